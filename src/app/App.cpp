@@ -1,0 +1,141 @@
+#include "app/App.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/Driver.h"
+#include "app/Options.h"
+#include "app/ServerLauncher.h"
+#include "app/ServerUrl.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/ThreadPool.h"
+#include "engine/WallClock.h"
+#include "scene/Scenes.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "mahjong").string();
+    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local" / "share" / "mahjong").string();
+    return (fs::temp_directory_path() / "mahjong").string();
+}
+
+std::string AssetDirsText() {
+    if (const char* env = std::getenv("MAHJONG_ASSETS"); env && *env) return env;
+    return MAHJONG_ASSET_DIRS;
+}
+
+bool Boot(const Options& o, std::string& error) {
+    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        error = "cannot create the data folder " + dataDir + ": " + ec.message();
+        return false;
+    }
+    engine::Application::persistentDataPath = dataDir;
+    engine::Preferences::Open((fs::path(dataDir) / "prefs.db").string());
+
+    std::vector<std::string> roots;
+    std::string dirs = AssetDirsText();
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t bar = dirs.find('|', start);
+        if (bar == std::string::npos) bar = dirs.size();
+        if (bar > start) roots.push_back(dirs.substr(start, bar - start));
+        start = bar + 1;
+    }
+    engine::Resources::SetRoots(roots);
+
+    if (o.seed) engine::Random::Seed(*o.seed);
+    if (!o.clock.empty()) {
+        engine::DateTime t;
+        if (!engine::DateTime::Parse(o.clock, t, engine::DateTime::Kind::Local)) {
+            error = "--clock must look like YYYY-MM-DDTHH:MM:SS, got '" + o.clock + "'";
+            return false;
+        }
+        engine::WallClock::SetLocal(t);
+    }
+    if (!o.server.empty()) SetServerBaseUrl(o.server);
+
+    scene::RegisterAll();
+    std::string first = o.gallery ? "Gallery" : "HomeScene";
+    if (!engine::SceneSystem::LoadScene(first)) {
+        error = "the scene '" + first + "' is missing";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+int RunHeadless(const Options& o) {
+    Driver driver;
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (!o.script.empty()) {
+        file.open(o.script);
+        if (!file) {
+            std::cerr << "mahjong: cannot read the script " << o.script << "\n";
+            return 2;
+        }
+        in = &file;
+    }
+    // The first frame runs the first-active hooks of the opening scene.
+    engine::Engine::Step(Driver::kFrameTime);
+    std::string line;
+    while (!driver.quitRequested() && std::getline(*in, line)) {
+        size_t i = line.find_first_not_of(" \t\r");
+        if (i == std::string::npos || line[i] == '#') continue;
+        std::cout << driver.Execute(line) << std::endl;
+    }
+    return 0;
+}
+}  // namespace
+
+int Main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!Options::Parse(argc, argv, o, error)) {
+        std::cerr << "mahjong: " << error << "\n" << Options::Usage();
+        return 2;
+    }
+    if (o.help) {
+        std::cout << Options::Usage();
+        return 0;
+    }
+    // Driver answers go to stdout; the log stays on stderr.
+    ServerLauncher server;
+    if (!o.runWithServer.empty()) {
+        std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+        std::error_code ec;
+        fs::create_directories(dataDir, ec);
+        if (!server.Start(o.runWithServer, dataDir, error)) {
+            std::cerr << "mahjong: the reference server did not start: " << error << "\n";
+            return 1;
+        }
+        if (o.server.empty()) o.server = server.baseUrl();
+        engine::Log::Info("Reference server at " + server.baseUrl());
+    }
+    if (!Boot(o, error)) {
+        std::cerr << "mahjong: " << error << "\n";
+        return 1;
+    }
+    int rc = 0;
+    if (!o.headless) engine::Log::Warning("The window is not available in this build; running the headless driver");
+    rc = RunHeadless(o);
+    engine::Engine::Quit();
+    engine::ThreadPool::WaitIdle();
+    engine::Engine::Reset();
+    engine::Preferences::Close();
+    return rc;
+}
+
+}  // namespace app

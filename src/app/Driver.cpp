@@ -1,0 +1,427 @@
+#include "app/Driver.h"
+
+#include <cxxabi.h>
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/InputField.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/Toggle.h"
+#include "engine/WallClock.h"
+
+namespace app {
+
+using nlohmann::json;
+using namespace engine;
+
+namespace {
+Driver::ScreensProvider& Screens() { static Driver::ScreensProvider p; return p; }
+Driver::Screenshotter& Shooter() { static Driver::Screenshotter s; return s; }
+Driver::BoardProvider& Board() { static Driver::BoardProvider b; return b; }
+
+struct CommandError {
+    std::string message;
+};
+
+std::string Ok(json j = json::object()) {
+    j["ok"] = true;
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string Fail(const std::string& message) {
+    return json{{"ok", false}, {"error", message}}.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+// The text after the first `n` words of `line`, untrimmed inside.
+std::string RestAfter(const std::string& line, size_t n) {
+    size_t i = 0;
+    for (size_t w = 0; w < n; ++w) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    }
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    std::string rest = line.substr(i);
+    while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.pop_back();
+    return rest;
+}
+
+long long ParseInt(const std::string& s, const char* what) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) throw CommandError{std::string(what) + " must be a whole number, got '" + s + "'"};
+    return v;
+}
+
+double ParseNumber(const std::string& s, const char* what) {
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v)) throw CommandError{std::string(what) + " must be a number, got '" + s + "'"};
+    return v;
+}
+
+std::string TypeName(const Component& c) {
+    int status = 0;
+    const char* mangled = typeid(c).name();
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string n = status == 0 && d ? d.get() : mangled;
+    if (n.rfind("engine::", 0) == 0) n = n.substr(8);
+    return n;
+}
+
+// Finds an object by "/" path from a root, or by name anywhere, active or not.
+GameObject* FindAny(const std::string& path) {
+    bool isPath = path.find('/') != std::string::npos;
+    std::string first = isPath ? path.substr(0, path.find('/')) : path;
+    std::string rest = isPath ? path.substr(path.find('/') + 1) : "";
+    for (Scene* scene : SceneSystem::LoadedScenes()) {
+        for (auto& root : scene->roots()) {
+            if (root->IsDestroyed()) continue;
+            if (isPath) {
+                if (root->name() != first) continue;
+                if (GameObject* o = rest.empty() ? root.get() : root->FindChild(rest)) return o;
+                continue;
+            }
+            GameObject* found = nullptr;
+            std::function<void(GameObject*)> dfs = [&](GameObject* o) {
+                if (found || o->IsDestroyed()) return;
+                if (o->name() == path) { found = o; return; }
+                for (auto& ch : o->children()) dfs(ch.get());
+            };
+            dfs(root.get());
+            if (found) return found;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Need(const std::string& path) {
+    GameObject* o = FindAny(path);
+    if (!o) throw CommandError{"no object at '" + path + "'"};
+    return o;
+}
+
+Vec2 CenterWorld(const GameObject* o) {
+    if (!o->hasRect()) return o->position().XY();
+    Rect r = o->LocalRect();
+    return o->LocalToWorld().Apply({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+// A point of the 1080 x 1920 reference canvas, origin top-left, in screen pixels.
+Vec2 ReferenceToScreen(double x, double y) {
+    return {float(x * Screen::width() / 1080.0), float(y * Screen::height() / 1920.0)};
+}
+
+json Vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+json Vec(Vec2 v) { return json::array({v.x, v.y}); }
+json Col(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+void StepFrame() { Engine::Step(Driver::kFrameTime); }
+
+void TapScreen(Vec2 screen) {
+    Engine::QueuePointer({PointerInput::Type::Down, screen, 0});
+    Engine::QueuePointer({PointerInput::Type::Up, screen, 0});
+    StepFrame();
+}
+
+json Describe(const Component& c) {
+    json j{{"type", TypeName(c)}, {"enabled", c.enabled()}};
+    if (auto* i = dynamic_cast<const Image*>(&c)) {
+        j["sprite"] = i->spriteName();
+        j["color"] = Col(i->color);
+        j["fillAmount"] = i->fillAmount;
+        j["raycastTarget"] = i->raycastTarget;
+    } else if (auto* t = dynamic_cast<const Text*>(&c)) {
+        j["text"] = t->text;
+        j["fontSize"] = t->fontSize;
+        j["color"] = Col(t->color);
+    } else if (auto* b = dynamic_cast<const Button*>(&c)) {
+        j["interactable"] = b->interactable;
+        json labels = json::array();
+        for (auto& l : b->onClick.listeners()) labels.push_back(l.label);
+        j["listeners"] = labels;
+    } else if (auto* g = dynamic_cast<const CanvasGroup*>(&c)) {
+        j["alpha"] = g->alpha;
+        j["interactable"] = g->interactable;
+        j["blocksRaycasts"] = g->blocksRaycasts;
+    } else if (auto* a = dynamic_cast<const AudioSource*>(&c)) {
+        j["clip"] = a->clip ? a->clip->name : "";
+        j["volume"] = a->volume();
+        j["mute"] = a->mute();
+        j["loop"] = a->loop;
+        j["playing"] = a->isPlaying();
+    } else if (auto* tg = dynamic_cast<const Toggle*>(&c)) {
+        j["isOn"] = tg->isOn();
+    } else if (auto* f = dynamic_cast<const InputField*>(&c)) {
+        j["text"] = f->text();
+    }
+    std::string extra = c.DescribeJson();
+    if (!extra.empty()) {
+        json e = json::parse(extra, nullptr, false);
+        if (e.is_object()) j.update(e);
+    }
+    return j;
+}
+
+std::vector<std::string> DefaultScreens() {
+    // Panels directly under a canvas that are shown: visible alpha and on the screen.
+    std::vector<std::string> out;
+    for (Scene* scene : SceneSystem::LoadedScenes())
+        for (auto& root : scene->roots()) {
+            if (!root->GetComponent<Canvas>() || !root->activeInHierarchy()) continue;
+            for (auto& ch : root->children()) {
+                auto* g = ch->GetComponent<CanvasGroup>();
+                if (g && ch->activeInHierarchy() && g->alpha > 0.001f && InputSystem::IsVisible(ch.get()))
+                    out.push_back(ch->name());
+            }
+        }
+    return out;
+}
+
+std::string PressButton(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args.size() > 3) throw CommandError{"usage: press LABEL [INDEX]"};
+    const std::string& label = args[1];
+    long long index = args.size() == 3 ? ParseInt(args[2], "INDEX") : 0;
+    if (index < 0) throw CommandError{"INDEX must not be negative"};
+    std::vector<Button*> candidates;
+    int seen = 0;
+    Engine::ForEachComponent([&](Component& c) {
+        auto* b = dynamic_cast<Button*>(&c);
+        if (!b || !b->onClick.HasLabel(label)) return;
+        ++seen;
+        if (b->interactable && InputSystem::IsInteractable(b->gameObject()) && InputSystem::IsVisible(b->gameObject()))
+            candidates.push_back(b);
+    });
+    if (candidates.empty()) {
+        if (seen) throw CommandError{"no visible, interactable button with label '" + label + "' (" + std::to_string(seen) + " hidden or disabled)"};
+        throw CommandError{"no button with label '" + label + "'"};
+    }
+    if (index >= (long long)candidates.size())
+        throw CommandError{"only " + std::to_string(candidates.size()) + " button(s) with label '" + label + "'"};
+    Button* b = candidates[size_t(index)];
+    Vec2 world = CenterWorld(b->gameObject());
+    GameObject* hit = InputSystem::ClickTargetAt(world);
+    if (hit != b->gameObject()) {
+        GameObject* raw = InputSystem::Raycast(world);
+        throw CommandError{"the raycast at '" + b->gameObject()->Path() + "' hits " +
+                           (raw ? "'" + raw->Path() + "'" : std::string("nothing")) + " instead"};
+    }
+    std::string path = b->gameObject()->Path();
+    TapScreen(Canvas::WorldToScreen(world));
+    return Ok({{"pressed", path}});
+}
+}  // namespace
+
+void Driver::SetScreensProvider(ScreensProvider p) { Screens() = std::move(p); }
+void Driver::SetScreenshotter(Screenshotter s) { Shooter() = std::move(s); }
+void Driver::SetBoardProvider(BoardProvider b) { Board() = std::move(b); }
+
+std::string Driver::Execute(const std::string& line) {
+    auto args = Split(line);
+    if (args.empty()) return Fail("empty command");
+    const std::string& cmd = args[0];
+    try {
+        if (cmd == "step") {
+            if (args.size() != 2) throw CommandError{"usage: step N"};
+            long long n = ParseInt(args[1], "N");
+            if (n < 0 || n > 3'600'000) throw CommandError{"N must be between 0 and 3600000"};
+            Engine::StepFrames(int(n), kFrameTime);
+            return Ok({{"frame", Time::frameCount()}, {"time", Time::time()}});
+        }
+        if (cmd == "wait") {
+            if (args.size() != 2) throw CommandError{"usage: wait SECONDS"};
+            double s = ParseNumber(args[1], "SECONDS");
+            if (s < 0 || s > 60'000) throw CommandError{"SECONDS must be between 0 and 60000"};
+            int frames = int(std::lround(s / kFrameTime));
+            Engine::StepFrames(frames, kFrameTime);
+            return Ok({{"frame", Time::frameCount()}, {"time", Time::time()}});
+        }
+        if (cmd == "press") return PressButton(args);
+        if (cmd == "tap") {
+            if (args.size() != 2) throw CommandError{"usage: tap PATH"};
+            GameObject* o = Need(args[1]);
+            TapScreen(Canvas::WorldToScreen(CenterWorld(o)));
+            return Ok({{"tapped", o->Path()}});
+        }
+        if (cmd == "tapxy") {
+            if (args.size() != 3) throw CommandError{"usage: tapxy X Y"};
+            Vec2 screen = ReferenceToScreen(ParseNumber(args[1], "X"), ParseNumber(args[2], "Y"));
+            GameObject* hit = InputSystem::Raycast(Canvas::ScreenToWorld(screen));
+            TapScreen(screen);
+            return Ok({{"hit", hit ? json(hit->Path()) : json(nullptr)}});
+        }
+        if (cmd == "drag") {
+            if (args.size() != 4) throw CommandError{"usage: drag PATH DX DY"};
+            GameObject* o = Need(args[1]);
+            double dx = ParseNumber(args[2], "DX"), dy = ParseNumber(args[3], "DY");
+            Vec2 start = Canvas::WorldToScreen(CenterWorld(o));
+            Vec2 delta = ReferenceToScreen(dx, dy);
+            Engine::QueuePointer({PointerInput::Type::Down, start, 0});
+            StepFrame();
+            const int steps = 8;
+            for (int i = 1; i <= steps; ++i) {
+                Engine::QueuePointer({PointerInput::Type::Move, start + delta * (float(i) / steps), 0});
+                StepFrame();
+            }
+            Engine::QueuePointer({PointerInput::Type::Up, start + delta, 0});
+            StepFrame();
+            return Ok({{"dragged", o->Path()}});
+        }
+        if (cmd == "find") {
+            if (args.size() != 2) throw CommandError{"usage: find PATH"};
+            GameObject* o = FindAny(args[1]);
+            if (!o) return Ok({{"exists", false}});
+            return Ok({{"exists", true}, {"path", o->Path()}, {"active", o->activeInHierarchy()},
+                       {"visible", InputSystem::IsVisible(o)}, {"position", Vec(o->position())},
+                       {"localPosition", Vec(o->localPosition())}, {"screen", Vec(Canvas::WorldToScreen(CenterWorld(o)))}});
+        }
+        if (cmd == "text") {
+            if (args.size() != 2) throw CommandError{"usage: text PATH"};
+            GameObject* o = Need(args[1]);
+            if (auto* f = o->GetComponent<InputField>()) return Ok({{"text", f->text()}});
+            if (auto* t = o->GetComponent<Text>()) return Ok({{"text", t->text}});
+            throw CommandError{"'" + o->Path() + "' has no text"};
+        }
+        if (cmd == "inspect") {
+            if (args.size() != 2) throw CommandError{"usage: inspect PATH"};
+            GameObject* o = Need(args[1]);
+            json comps = json::array();
+            for (auto& c : o->components())
+                if (!c->IsDestroyed()) comps.push_back(Describe(*c));
+            return Ok({{"path", o->Path()}, {"active", o->activeInHierarchy()}, {"components", comps}});
+        }
+        if (cmd == "screens") {
+            if (args.size() != 1) throw CommandError{"usage: screens"};
+            return Ok({{"screens", Screens() ? Screens()() : DefaultScreens()}});
+        }
+        if (cmd == "pref") {
+            if (args.size() < 2) throw CommandError{"usage: pref get|set|del|dump ..."};
+            const std::string& sub = args[1];
+            if (sub == "get") {
+                if (args.size() != 3) throw CommandError{"usage: pref get KEY"};
+                for (auto& e : Preferences::Dump()) {
+                    if (e.key != args[2]) continue;
+                    const char* type = e.type == Preferences::Entry::Type::Int ? "int" : e.type == Preferences::Entry::Type::Float ? "float" : "string";
+                    json value = e.value;
+                    if (e.type == Preferences::Entry::Type::Int) value = Preferences::GetInt(e.key);
+                    else if (e.type == Preferences::Entry::Type::Float) value = Preferences::GetFloat(e.key);
+                    return Ok({{"key", e.key}, {"exists", true}, {"type", type}, {"value", value}});
+                }
+                return Ok({{"key", args[2]}, {"exists", false}});
+            }
+            if (sub == "set") {
+                if (args.size() < 4) throw CommandError{"usage: pref set int|float|string KEY VALUE"};
+                const std::string& type = args[2];
+                const std::string& key = args[3];
+                std::string value = RestAfter(line, 4);
+                if (type == "int") {
+                    if (args.size() != 5) throw CommandError{"usage: pref set int KEY VALUE"};
+                    long long v = ParseInt(value, "VALUE");
+                    if (v < INT32_MIN || v > INT32_MAX) throw CommandError{"VALUE is out of the int range"};
+                    Preferences::SetInt(key, int(v));
+                    return Ok({{"key", key}, {"type", "int"}, {"value", v}});
+                }
+                if (type == "float") {
+                    if (args.size() != 5) throw CommandError{"usage: pref set float KEY VALUE"};
+                    double v = ParseNumber(value, "VALUE");
+                    Preferences::SetFloat(key, float(v));
+                    return Ok({{"key", key}, {"type", "float"}, {"value", float(v)}});
+                }
+                if (type == "string") {
+                    Preferences::SetString(key, value);
+                    return Ok({{"key", key}, {"type", "string"}, {"value", value}});
+                }
+                throw CommandError{"pref set: type must be int, float or string, got '" + type + "'"};
+            }
+            if (sub == "del") {
+                if (args.size() != 3) throw CommandError{"usage: pref del KEY"};
+                bool had = Preferences::HasKey(args[2]);
+                Preferences::DeleteKey(args[2]);
+                return Ok({{"key", args[2]}, {"deleted", had}});
+            }
+            if (sub == "dump") {
+                if (args.size() != 2) throw CommandError{"usage: pref dump"};
+                json all = json::object();
+                for (auto& e : Preferences::Dump()) all[e.key] = e.value;
+                return Ok({{"prefs", all}});
+            }
+            throw CommandError{"unknown pref command '" + sub + "'"};
+        }
+        if (cmd == "clock") {
+            if (args.size() < 2) throw CommandError{"usage: clock set TIME | clock advance SECONDS"};
+            if (args[1] == "set") {
+                std::string t = RestAfter(line, 2);
+                DateTime dt;
+                if (!DateTime::Parse(t, dt, DateTime::Kind::Local)) throw CommandError{"TIME must look like YYYY-MM-DDTHH:MM:SS, got '" + t + "'"};
+                WallClock::SetLocal(dt);
+                return Ok({{"now", WallClock::Now().ToString()}});
+            }
+            if (args[1] == "advance") {
+                if (args.size() != 3) throw CommandError{"usage: clock advance SECONDS"};
+                double s = ParseNumber(args[2], "SECONDS");
+                if (!WallClock::IsSet()) WallClock::SetLocal(WallClock::Now());
+                WallClock::Advance(s);
+                return Ok({{"now", WallClock::Now().ToString()}});
+            }
+            throw CommandError{"unknown clock command '" + args[1] + "'"};
+        }
+        if (cmd == "seed") {
+            if (args.size() != 2) throw CommandError{"usage: seed N"};
+            long long n = ParseInt(args[1], "N");
+            Random::Seed(uint64_t(n));
+            return Ok({{"seed", n}});
+        }
+        if (cmd == "log") {
+            if (args.size() > 2) throw CommandError{"usage: log [N]"};
+            long long n = args.size() == 2 ? ParseInt(args[1], "N") : 20;
+            if (n < 0) throw CommandError{"N must not be negative"};
+            return Ok({{"lines", Log::Recent(size_t(n))}});
+        }
+        if (cmd == "screenshot") {
+            if (args.size() != 2) throw CommandError{"usage: screenshot FILE"};
+            if (!Shooter()) throw CommandError{"screenshot is not available"};
+            std::string error;
+            if (!Shooter()(args[1], error)) throw CommandError{"screenshot failed: " + error};
+            return Ok({{"file", args[1]}});
+        }
+        if (cmd == "board") {
+            if (args.size() != 1) throw CommandError{"usage: board"};
+            if (!Board()) throw CommandError{"board is not available"};
+            return Ok({{"tiles", json::parse(Board()(), nullptr, false)}});
+        }
+        if (cmd == "quit") {
+            quit_ = true;
+            return Ok();
+        }
+        return Fail("unknown command '" + cmd + "'");
+    } catch (const CommandError& e) {
+        return Fail(e.message);
+    } catch (const std::exception& e) {
+        return Fail(std::string("internal error: ") + e.what());
+    }
+}
+
+}  // namespace app

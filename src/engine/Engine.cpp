@@ -1,0 +1,337 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/Canvas.h"
+#include "engine/Component.h"
+#include "engine/EngineInternal.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/InputField.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/WallClock.h"
+
+namespace engine {
+
+namespace {
+struct Schedule {
+    Component* owner;
+    std::weak_ptr<Component> alive;
+    double at;
+    float rate;  // <= 0: once
+    std::function<void()> fn;
+    bool cancelled = false;
+};
+
+struct DelayedDestroy {
+    std::weak_ptr<GameObject> obj;
+    double at;
+};
+
+struct EngineState {
+    std::vector<std::shared_ptr<GameObject>> destroyObjects;
+    std::vector<std::shared_ptr<Component>> destroyComponents;
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<Schedule> schedules;
+    std::vector<std::function<void()>> endOfFrame;
+    std::mutex inputMutex;
+    std::vector<PointerInput> pointers;
+    std::vector<std::string> texts;
+    std::vector<int> keys;
+    Renderer* renderer = nullptr;
+    bool focused = true;
+    bool quitRequested = false;
+    std::vector<Component*> scratch;
+    std::vector<std::string> openedUrls;
+    std::function<void(const std::string&)> urlOpener;
+    std::string systemLanguage;
+};
+
+EngineState& E() {
+    static EngineState s;
+    return s;
+}
+
+void Collect(GameObject* obj, std::vector<Component*>& out, bool includeInactive) {
+    if (!includeInactive && !obj->activeSelf()) return;
+    for (auto& c : obj->components())
+        if (!c->IsDestroyed() && (includeInactive || c->enabled())) out.push_back(c.get());
+    for (size_t i = 0; i < obj->childCount(); ++i) Collect(obj->GetChild(i), out, includeInactive);
+}
+
+void CollectAll(std::vector<Component*>& out, bool includeInactive) {
+    out.clear();
+    for (Scene* scene : SceneSystem::LoadedScenes())
+        for (auto& root : scene->roots()) Collect(root.get(), out, includeInactive);
+}
+
+void RunDestroys() {
+    auto& st = E();
+    // Destroy hooks may destroy more; loop until the queues are empty.
+    for (int guard = 0; guard < 64 && (!st.destroyObjects.empty() || !st.destroyComponents.empty()); ++guard) {
+        auto comps = std::move(st.destroyComponents);
+        st.destroyComponents.clear();
+        for (auto& c : comps) internal::DestroyComponentNow(c.get());
+        auto objs = std::move(st.destroyObjects);
+        st.destroyObjects.clear();
+        for (auto& o : objs) internal::DestroyObjectNow(o.get());
+    }
+}
+
+void ProcessInput() {
+    std::vector<PointerInput> pointers;
+    std::vector<std::string> texts;
+    std::vector<int> keys;
+    {
+        std::lock_guard lock(E().inputMutex);
+        pointers.swap(E().pointers);
+        texts.swap(E().texts);
+        keys.swap(E().keys);
+    }
+    for (auto& p : pointers) {
+        Vec2 world = Canvas::ScreenToWorld(p.screen);
+        switch (p.type) {
+            case PointerInput::Type::Down: InputSystem::PointerDown(world, p.pointerId); break;
+            case PointerInput::Type::Move: InputSystem::PointerMove(world, p.pointerId); break;
+            case PointerInput::Type::Up: InputSystem::PointerUp(world, p.pointerId); break;
+        }
+    }
+    auto* field = dynamic_cast<InputField*>(InputSystem::Focused());
+    if (!field) return;
+    for (auto& t : texts) field->Type(t);
+    for (int k : keys) {
+        if (k == 8) field->Backspace();
+        else if (k == 13) field->Submit();
+    }
+}
+}  // namespace
+
+namespace internal {
+void QueueDestroy(std::shared_ptr<GameObject> obj) { E().destroyObjects.push_back(std::move(obj)); }
+void QueueDestroy(std::shared_ptr<Component> c) { E().destroyComponents.push_back(std::move(c)); }
+void DestroyLater(std::weak_ptr<GameObject> obj, float delay) {
+    E().delayedDestroys.push_back({std::move(obj), Time::time() + delay});
+}
+void DestroyObjectNow(GameObject* obj) { obj->DestroyNow(); }
+void CancelSchedules(Component* owner) {
+    for (auto& s : E().schedules)
+        if (s.owner == owner) s.cancelled = true;
+}
+void DestroyComponentNow(Component* c) {
+    if (c->destroyed_) return;
+    GameObject* obj = c->gameObject_;
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        GuardedCall(c->name() + ".OnDisable", [&] { c->OnDisable(); });
+    }
+    c->destroyed_ = true;
+    RoutineScheduler::StopAll(c);
+    CancelSchedules(c);
+    Tweens::KillTarget(c);
+    GuardedCall(c->name() + ".OnDestroy", [&] { c->OnDestroy(); });
+    if (obj && !obj->pendingDestroy_) {
+        auto& list = obj->components_;
+        std::erase_if(list, [&](const std::shared_ptr<Component>& p) { return p.get() == c; });
+    }
+}
+}  // namespace internal
+
+void Component::Invoke(std::function<void()> fn, float delay) {
+    E().schedules.push_back({this, weak_from_this(), Time::time() + delay, 0, std::move(fn)});
+}
+
+void Component::InvokeRepeating(std::function<void()> fn, float delay, float rate) {
+    E().schedules.push_back({this, weak_from_this(), Time::time() + delay, rate > 0 ? rate : 0.0001f, std::move(fn)});
+}
+
+void Component::CancelInvoke() { internal::CancelSchedules(this); }
+
+bool Component::IsInvoking() const {
+    for (auto& s : E().schedules)
+        if (s.owner == this && !s.cancelled) return true;
+    return false;
+}
+
+void Engine::Step(float dt) {
+    auto& st = E();
+    if (dt < 0) dt = 0;
+    Time::unscaledDeltaTime_ = dt;
+    Time::deltaTime_ = dt * Time::timeScale_;
+    Time::time_ += Time::deltaTime_;
+    Time::realtime_ += dt;
+    ++Time::frameCount_;
+    WallClock::Advance(dt);
+
+    SceneSystem::StepLoads();
+    ProcessInput();
+
+    // First-active hooks, then per-frame updates, in hierarchy order.
+    CollectAll(st.scratch, false);
+    std::vector<Component*> comps = st.scratch;
+    for (Component* c : comps) {
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        GuardedCall(c->name() + ".Start", [&] { c->Start(); });
+    }
+    for (Component* c : comps) {
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        GuardedCall(c->name() + ".Update", [&] { c->Update(); });
+    }
+
+    // Schedules due by now, in the order they were made.
+    double now = Time::time();
+    for (size_t i = 0; i < st.schedules.size(); ++i) {
+        if (st.schedules[i].cancelled || st.schedules[i].at > now) continue;
+        if (st.schedules[i].alive.expired() || st.schedules[i].owner->IsDestroyed()) {
+            st.schedules[i].cancelled = true;
+            continue;
+        }
+        auto fn = st.schedules[i].fn;
+        if (st.schedules[i].rate > 0) st.schedules[i].at += st.schedules[i].rate;
+        else st.schedules[i].cancelled = true;
+        GuardedCall("Invoke", fn);
+    }
+    std::erase_if(st.schedules, [](const Schedule& s) { return s.cancelled; });
+
+    RoutineScheduler::ResumeFrame();
+    Tweens::Update(Time::deltaTime_, dt);
+
+    for (Component* c : comps) {
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        GuardedCall(c->name() + ".LateUpdate", [&] { c->LateUpdate(); });
+    }
+
+    RoutineScheduler::ResumeEndOfFrame();
+    auto eof = std::move(st.endOfFrame);
+    st.endOfFrame.clear();
+    for (auto& fn : eof) GuardedCall("EndOfFrame", fn);
+
+    for (auto& d : st.delayedDestroys)
+        if (d.at <= Time::time())
+            if (auto o = d.obj.lock()) GameObject::Destroy(o.get());
+    std::erase_if(st.delayedDestroys, [](const DelayedDestroy& d) { return d.at <= Time::time() || d.obj.expired(); });
+    RunDestroys();
+
+    if (st.renderer) st.renderer->Draw(BuildDrawList());
+}
+
+void Engine::StepFrames(int frames, float dt) {
+    for (int i = 0; i < frames && !E().quitRequested; ++i) Step(dt);
+}
+
+void Engine::Reset() {
+    auto& st = E();
+    for (Scene* scene : SceneSystem::LoadedScenes())
+        for (auto& root : std::vector<std::shared_ptr<GameObject>>(scene->roots())) internal::DestroyObjectNow(root.get());
+    RunDestroys();
+    RoutineScheduler::Clear();
+    Tweens::Clear();
+    InputSystem::Clear();
+    SceneSystem::Clear();
+    st.schedules.clear();
+    st.delayedDestroys.clear();
+    st.endOfFrame.clear();
+    {
+        std::lock_guard lock(st.inputMutex);
+        st.pointers.clear();
+        st.texts.clear();
+        st.keys.clear();
+    }
+    st.quitRequested = false;
+    st.focused = true;
+    st.openedUrls.clear();
+    Time::deltaTime_ = Time::unscaledDeltaTime_ = 0;
+    Time::time_ = Time::realtime_ = 0;
+    Time::frameCount_ = 0;
+    Time::timeScale_ = 1;
+}
+
+void Engine::QueuePointer(const PointerInput& input) {
+    std::lock_guard lock(E().inputMutex);
+    E().pointers.push_back(input);
+}
+
+void Engine::QueueText(const std::string& utf8) {
+    std::lock_guard lock(E().inputMutex);
+    E().texts.push_back(utf8);
+}
+
+void Engine::QueueKey(int key) {
+    std::lock_guard lock(E().inputMutex);
+    E().keys.push_back(key);
+}
+
+void Engine::SetFocus(bool focused) {
+    if (E().focused == focused) return;
+    E().focused = focused;
+    std::vector<Component*> comps;
+    CollectAll(comps, false);
+    for (Component* c : comps) {
+        GuardedCall(c->name() + ".OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+        GuardedCall(c->name() + ".OnApplicationPause", [&] { c->OnApplicationPause(!focused); });
+    }
+}
+
+void Engine::Quit() {
+    if (E().quitRequested) return;
+    E().quitRequested = true;
+    std::vector<Component*> comps;
+    CollectAll(comps, true);
+    for (Component* c : comps) GuardedCall(c->name() + ".OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+}
+
+bool Engine::QuitRequested() { return E().quitRequested; }
+void Engine::SetRenderer(Renderer* r) { E().renderer = r; }
+Renderer* Engine::GetRenderer() { return E().renderer; }
+void Engine::AtEndOfFrame(std::function<void()> fn) { E().endOfFrame.push_back(std::move(fn)); }
+
+void Engine::ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive) {
+    std::vector<Component*> comps;
+    CollectAll(comps, includeInactive);
+    for (Component* c : comps) fn(*c);
+}
+
+bool Application::isFocused() { return E().focused; }
+
+std::string Application::systemLanguage() {
+    if (!E().systemLanguage.empty()) return E().systemLanguage;
+    // The usual locale variables, in their order of precedence.
+    const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+    for (const char* v : vars) {
+        const char* val = std::getenv(v);
+        if (!val || !*val) continue;
+        std::string s(val);
+        if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
+        if (s.rfind("zh", 0) == 0) return "ChineseSimplified";
+        if (s.rfind("en", 0) == 0) return "English";
+        if (s.rfind("ja", 0) == 0) return "Japanese";
+        if (s.rfind("ko", 0) == 0) return "Korean";
+        if (s.rfind("fr", 0) == 0) return "French";
+        if (s.rfind("de", 0) == 0) return "German";
+        if (s.rfind("es", 0) == 0) return "Spanish";
+        if (s.rfind("ru", 0) == 0) return "Russian";
+        return "Unknown";
+    }
+    return "English";
+}
+
+void Application::SetSystemLanguage(const std::string& language) { E().systemLanguage = language; }
+
+void Application::OpenURL(const std::string& url) {
+    E().openedUrls.push_back(url);
+    Log::Info("OpenURL: " + url);
+    if (E().urlOpener) E().urlOpener(url);
+}
+
+const std::vector<std::string>& Application::OpenedUrls() { return E().openedUrls; }
+void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { E().urlOpener = std::move(opener); }
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Renderer;
+class Component;
+class GameObject;
+
+// Pointer input from the backend or the driver, in screen pixels (origin top-left).
+struct PointerInput {
+    enum class Type { Down, Move, Up } type;
+    Vec2 screen;
+    int pointerId = 0;
+};
+
+// The frame loop and the application-wide state. One step runs: input, Start/Update, schedules
+// and routines, tweens, LateUpdate, end-of-frame routines and deferred destroys, then drawing
+// when a renderer is attached.
+class Engine {
+public:
+    // Advances one frame of `dt` seconds (real time; scaled by Time::timeScale for game time).
+    static void Step(float dt);
+    // Steps `frames` frames of `dt`.
+    static void StepFrames(int frames, float dt = 1.0f / 60.0f);
+    // Destroys every scene, routine, tween and schedule and resets time (tests, shutdown).
+    static void Reset();
+
+    static void QueuePointer(const PointerInput& input);
+    static void QueueText(const std::string& utf8);  // typed text for the focused input field
+    static void QueueKey(int key);                    // backspace (8) and enter (13) for input fields
+    static void SetFocus(bool focused);               // application focus change
+    static void Quit();                               // runs quit hooks, sets QuitRequested
+    static bool QuitRequested();
+
+    static void SetRenderer(Renderer* renderer);
+    static Renderer* GetRenderer();
+    // Builds the frame's draw list (what the renderer gets).
+    static struct DrawList BuildDrawList();
+
+    // Runs `fn` at the end of the current frame (after routines and tweens).
+    static void AtEndOfFrame(std::function<void()> fn);
+    // Visits every component of every loaded scene in hierarchy order.
+    static void ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive = false);
+};
+
+// Screen size in pixels (the window's drawable size; 1080 x 1920 headless).
+class Screen {
+public:
+    static int width() { return width_; }
+    static int height() { return height_; }
+    static void SetSize(int w, int h) { width_ = w; height_ = h; }
+
+private:
+    static inline int width_ = 1080, height_ = 1920;
+};
+
+// Application facts and requests: identity, focus, frame rate, URLs.
+class Application {
+public:
+    static inline std::string identifier = "com.tovrel.mahjong";
+    static inline std::string version = "1.0.0";
+    static inline std::string productName = "Mahjong Garden";
+    static inline int targetFrameRate = 60;
+    static bool isFocused();
+    // "ChineseSimplified", "English", ...: from the locale variables on the desktop.
+    static std::string systemLanguage();
+    static void SetSystemLanguage(const std::string& language);
+    // Opens a URL with the platform; every call is also recorded.
+    static void OpenURL(const std::string& url);
+    static const std::vector<std::string>& OpenedUrls();
+    static void SetUrlOpener(std::function<void(const std::string&)> opener);
+    // Persistent data folder (preferences live here).
+    static inline std::string persistentDataPath;
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/Input.h"
+
+#include <map>
+
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/Text.h"
+#include "engine/UiWalk.h"
+
+namespace engine {
+
+namespace {
+struct PointerState {
+    std::weak_ptr<GameObject> downObj, clickObj, dragObj;
+    PointerEvent event;
+    bool pressed = false;
+    bool eligibleForClick = false;
+};
+
+struct InputState {
+    std::map<int, PointerState> pointers;
+    std::weak_ptr<Component> focused;
+};
+
+InputState& I() {
+    static InputState s;
+    return s;
+}
+
+bool IsTarget(GameObject* obj) {
+    if (auto* img = obj->GetComponent<Image>(); img && img->enabled() && img->raycastTarget) return true;
+    if (auto* txt = obj->GetComponent<Text>(); txt && txt->enabled() && txt->raycastTarget) return true;
+    return false;
+}
+
+// The first object from `obj` up whose active, enabled components include a handler of type H.
+template <class H> GameObject* HandlerUp(GameObject* obj, H** handler = nullptr) {
+    for (GameObject* o = obj; o; o = o->parent()) {
+        for (auto& c : o->components()) {
+            if (c->IsDestroyed() || !c->enabled()) continue;
+            if (auto* h = dynamic_cast<H*>(c.get())) {
+                if (handler) *handler = h;
+                return o;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class H> H* HandlerOn(const std::weak_ptr<GameObject>& w) {
+    auto o = w.lock();
+    if (!o || o->IsDestroyed() || !o->activeInHierarchy()) return nullptr;
+    H* h = nullptr;
+    for (auto& c : o->components())
+        if (!c->IsDestroyed() && c->enabled())
+            if ((h = dynamic_cast<H*>(c.get()))) return h;
+    return nullptr;
+}
+
+std::weak_ptr<GameObject> WeakOf(GameObject* o) { return o ? o->weak_from_this() : std::weak_ptr<GameObject>(); }
+}  // namespace
+
+std::vector<GameObject*> InputSystem::RaycastAll(Vec2 world) {
+    std::vector<GameObject*> hits;
+    Vec2 screen = Canvas::WorldToScreen(world);
+    WalkUi([&](const UiNode& n) {
+        if (n.clipped && !n.clip.Contains(screen)) {
+            // Clipped away here; children may still be clipped the same way, so keep walking.
+        } else if (n.blocksRaycasts && n.obj->hasRect() && IsTarget(n.obj)) {
+            Vec2 local = n.localToWorld.Inverse().Apply(world);
+            if (n.obj->LocalRect().Contains(local)) hits.push_back(n.obj);
+        }
+        return true;
+    });
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+GameObject* InputSystem::Raycast(Vec2 world) {
+    auto hits = RaycastAll(world);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+GameObject* InputSystem::ClickTargetAt(Vec2 world) {
+    GameObject* hit = Raycast(world);
+    return hit ? HandlerUp<IPointerClickHandler>(hit) : nullptr;
+}
+
+void InputSystem::PointerDown(Vec2 world, int pointerId) {
+    auto& ps = I().pointers[pointerId];
+    ps = PointerState{};
+    GameObject* hit = Raycast(world);
+    // A press elsewhere ends editing of the focused field.
+    if (auto f = I().focused.lock()) {
+        auto* field = dynamic_cast<InputField*>(f.get());
+        if (field && (!hit || (hit != field->gameObject() && !hit->IsChildOf(field->gameObject())))) field->Submit();
+    }
+    ps.pressed = true;
+    ps.eligibleForClick = true;
+    ps.event = PointerEvent{world, world, {0, 0}, pointerId, nullptr, false};
+    if (!hit) return;
+    IPointerDownHandler* down = nullptr;
+    GameObject* downObj = HandlerUp<IPointerDownHandler>(hit, &down);
+    GameObject* clickObj = HandlerUp<IPointerClickHandler>(hit);
+    GameObject* dragObj = HandlerUp<IDragHandler>(hit);
+    ps.downObj = WeakOf(downObj);
+    ps.clickObj = WeakOf(clickObj);
+    ps.dragObj = WeakOf(dragObj);
+    ps.event.pressed = downObj ? downObj : clickObj;
+    if (down) down->OnPointerDown(ps.event);
+}
+
+void InputSystem::PointerMove(Vec2 world, int pointerId) {
+    auto it = I().pointers.find(pointerId);
+    if (it == I().pointers.end() || !it->second.pressed) return;
+    auto& ps = it->second;
+    ps.event.delta = world - ps.event.position;
+    ps.event.position = world;
+    if (!ps.event.dragging && (world - ps.event.pressPosition).Length() > dragThreshold) {
+        if (auto* drag = HandlerOn<IDragHandler>(ps.dragObj)) {
+            ps.event.dragging = true;
+            ps.eligibleForClick = false;
+            drag->OnBeginDrag(ps.event);
+        }
+    }
+    if (ps.event.dragging)
+        if (auto* drag = HandlerOn<IDragHandler>(ps.dragObj)) drag->OnDrag(ps.event);
+}
+
+void InputSystem::PointerUp(Vec2 world, int pointerId) {
+    auto it = I().pointers.find(pointerId);
+    if (it == I().pointers.end() || !it->second.pressed) return;
+    PointerState ps = it->second;
+    I().pointers.erase(it);
+    ps.event.delta = world - ps.event.position;
+    ps.event.position = world;
+    if (auto* up = HandlerOn<IPointerUpHandler>(ps.downObj)) up->OnPointerUp(ps.event);
+    if (ps.eligibleForClick) {
+        GameObject* hit = Raycast(world);
+        GameObject* clickUp = hit ? HandlerUp<IPointerClickHandler>(hit) : nullptr;
+        auto clickDown = ps.clickObj.lock();
+        if (clickUp && clickUp == clickDown.get())
+            if (auto* click = HandlerOn<IPointerClickHandler>(ps.clickObj)) click->OnPointerClick(ps.event);
+    }
+    if (ps.event.dragging)
+        if (auto* drag = HandlerOn<IDragHandler>(ps.dragObj)) drag->OnEndDrag(ps.event);
+}
+
+void InputSystem::Tap(Vec2 world) {
+    PointerDown(world);
+    PointerUp(world);
+}
+
+bool InputSystem::IsInteractable(const GameObject* obj) {
+    if (!obj || obj->IsDestroyed() || !obj->activeInHierarchy()) return false;
+    for (const GameObject* o = obj; o; o = o->parent()) {
+        auto* g = o->GetComponent<CanvasGroup>();
+        if (!g || !g->enabled()) continue;
+        if (!g->interactable) return false;
+        if (g->ignoreParentGroups) break;
+    }
+    return true;
+}
+
+bool InputSystem::IsVisible(const GameObject* obj) {
+    if (!obj || obj->IsDestroyed() || !obj->activeInHierarchy()) return false;
+    for (const GameObject* o = obj; o; o = o->parent()) {
+        auto* g = o->GetComponent<CanvasGroup>();
+        if (!g || !g->enabled()) continue;
+        if (g->alpha <= 0.001f) return false;
+        if (g->ignoreParentGroups) break;
+    }
+    Vec2 c = Canvas::WorldToScreen(obj->position().XY());
+    return c.x >= 0 && c.y >= 0 && c.x <= Screen::width() && c.y <= Screen::height();
+}
+
+void InputSystem::SetFocus(Component* field) {
+    I().focused = field ? field->weak_from_this() : std::weak_ptr<Component>();
+}
+
+Component* InputSystem::Focused() {
+    auto f = I().focused.lock();
+    return f ? f.get() : nullptr;
+}
+
+void InputSystem::Clear() {
+    I().pointers.clear();
+    I().focused.reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Persistent key-value preferences: int, float and string values in one SQLite database
+// (WAL). Every set and delete is written through at once, so a killed process loses nothing it
+// had set. Reading a key stored with another type answers the default.
+class Preferences {
+public:
+    struct Entry {
+        std::string key;
+        enum class Type { Int, Float, String } type;
+        std::string value;  // textual form
+    };
+
+    // Opens (creating when needed) the database at `path`. A damaged database is reported with
+    // Log::Error, its readable rows are carried into a fresh database and the damaged file is kept
+    // beside it as "<path>.damaged-<unix ms>". Returns false only when no database can be opened;
+    // the store then works in memory and says so in the log.
+    static bool Open(const std::string& path);
+    static void Close();
+    static std::string Path();
+
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save() {}  // every set is already on disk
+    static std::vector<Entry> Dump();  // sorted by key
+};
+
+}  // namespace engine

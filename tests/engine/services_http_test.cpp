@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "engine/HttpClient.h"
+#include "engine/Log.h"
+#include "engine/ThreadPool.h"
+
+using engine::HttpClient;
+using engine::HttpResponse;
+using engine::Log;
+using engine::LogType;
+
+namespace {
+
+// A loopback server on a free port: /status/N answers N, /echo returns the request body and
+// records its headers, /slow holds the reply for two seconds (or until the test ends).
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server_.Get(R"(/status/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+            response.status = std::stoi(request.matches[1]);
+            response.set_content("status " + std::string(request.matches[1]), "text/plain");
+        });
+        server_.Post("/echo", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex_);
+            seenBody_ = request.body;
+            seenToken_ = request.get_header_value("X-Token");
+            seenContentType_ = request.get_header_value("Content-Type");
+            seenInjected_ = request.has_header("X-Injected");
+            response.set_content("echo:" + request.body, "text/plain");
+        });
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock lock(mutex_);
+            released_.wait_for(lock, std::chrono::seconds(2), [this] { return stopping_; });
+            response.set_content("late", "text/plain");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        released_.notify_all();
+        engine::ThreadPool::WaitIdle();
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool stopping_ = false;
+    std::string seenBody_, seenToken_, seenContentType_;
+    bool seenInjected_ = false;
+};
+
+TEST_F(HttpTest, StatusCodesAndBodiesComeBack)
+{
+    for (long status : {200L, 204L, 301L, 404L, 500L}) {
+        HttpResponse response = HttpClient::Perform("GET", Url("/status/" + std::to_string(status)), {}, "", 5000);
+        EXPECT_EQ(response.status, status);
+        EXPECT_EQ(response.error, "");
+        EXPECT_EQ(response.Ok(), status < 300) << status;
+        if (status != 204) {
+            EXPECT_EQ(response.body, "status " + std::to_string(status));
+        }
+    }
+}
+
+TEST_F(HttpTest, GetCompletesForPolling)
+{
+    auto request = HttpClient::Get(Url("/status/200"), 5000);
+    for (int i = 0; i < 500 && !request->IsDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_TRUE(request->Response().Ok());
+    EXPECT_EQ(request->Response().body, "status 200");
+}
+
+TEST_F(HttpTest, PostDeliversBodyAndHeadersAndCompletesOnAWorker)
+{
+    std::promise<std::pair<HttpResponse, std::thread::id>> completed;
+    std::string body = R"({"coins":12,"name":"玩家"})" + std::string(4000, ' ');  // past curl's 1 KiB "Expect" size
+    HttpClient::Post(Url("/echo"),
+                     {{"X-Token", "abc123"}, {"Content-Type", "application/json"}, {"X-Bad", "x\r\nX-Injected: 1"}},
+                     body, 5000, [&](const HttpResponse& response) {
+                         completed.set_value({response, std::this_thread::get_id()});
+                     });
+    auto future = completed.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    auto [response, thread] = future.get();
+    EXPECT_NE(thread, std::this_thread::get_id());
+    EXPECT_TRUE(response.Ok()) << response.error;
+    EXPECT_EQ(response.body, "echo:" + body);
+    std::lock_guard lock(mutex_);
+    EXPECT_EQ(seenBody_, body);
+    EXPECT_EQ(seenToken_, "abc123");
+    EXPECT_EQ(seenContentType_, "application/json");
+    EXPECT_FALSE(seenInjected_);  // a header value with a line break is dropped, not sent
+}
+
+TEST_F(HttpTest, SlowReplyTimesOut)
+{
+    HttpResponse response = HttpClient::Perform("GET", Url("/slow"), {}, "", 200);
+    EXPECT_TRUE(response.timedOut);
+    EXPECT_FALSE(response.Ok());
+    EXPECT_EQ(response.status, 0);
+    EXPECT_FALSE(response.error.empty());
+}
+
+TEST_F(HttpTest, RefusedConnectionAndForeignSchemesFailWithAReason)
+{
+    // A port that was free a moment ago and has nobody listening now.
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    int closedPort = ntohs(address.sin_port);
+    HttpResponse refused =
+        HttpClient::Perform("GET", "http://127.0.0.1:" + std::to_string(closedPort) + "/", {}, "", 2000);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_FALSE(refused.timedOut);
+    EXPECT_FALSE(refused.error.empty());
+    EXPECT_FALSE(refused.Ok());
+
+    HttpResponse file = HttpClient::Perform("GET", "file:///etc/hostname", {}, "", 2000);
+    EXPECT_FALSE(file.Ok());
+    EXPECT_FALSE(file.error.empty());
+    EXPECT_EQ(file.body, "");
+}
+
+TEST_F(HttpTest, ThrowingCompletionIsLogged)
+{
+    Log::SetEcho(false);
+    std::mutex mutex;
+    std::vector<std::string> exceptions;
+    int id = Log::Subscribe([&](const std::string& c, const std::string&, LogType t) {
+        std::lock_guard lock(mutex);
+        if (t == LogType::Exception)
+            exceptions.push_back(c);
+    });
+    HttpClient::Post(Url("/echo"), {}, "x", 5000, [](const HttpResponse&) { throw std::runtime_error("boom"); });
+    engine::ThreadPool::WaitIdle();
+    Log::Unsubscribe(id);
+    Log::SetEcho(true);
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(exceptions.size(), 1u);
+    EXPECT_NE(exceptions[0].find("boom"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::LogType;
+using engine::Preferences;
+
+namespace {
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A fresh database in a temporary folder, and the error lines logged meanwhile.
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        path_ = (dir_ / "prefs.db").string();
+        Log::SetEcho(false);
+        logId_ = Log::Subscribe([this](const std::string& c, const std::string&, LogType t) {
+            std::lock_guard lock(mutex_);
+            if (t == LogType::Error)
+                errors_.push_back(c);
+        });
+        ASSERT_TRUE(Preferences::Open(path_));
+    }
+    void TearDown() override
+    {
+        Preferences::Close();
+        Log::Unsubscribe(logId_);
+        Log::SetEcho(true);
+        fs::remove_all(dir_);
+    }
+    std::vector<std::string> Errors()
+    {
+        std::lock_guard lock(mutex_);
+        return errors_;
+    }
+    std::vector<fs::path> DamagedCopies()
+    {
+        std::vector<fs::path> copies;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (std::string name = entry.path().filename().string();
+                name.starts_with("prefs.db.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+                copies.push_back(entry.path());
+        return copies;
+    }
+    // Writes `count` rows large enough to fill several pages, and closes the database.
+    void FillAndClose(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Preferences::SetString(Key(i), Value(i));
+        Preferences::Close();
+    }
+    static std::string Key(int i) { return "Row." + std::to_string(i); }
+    static std::string Value(int i) { return std::string(100, static_cast<char>('a' + i % 26)) + std::to_string(i); }
+
+    fs::path dir_;
+    std::string path_;
+    int logId_ = 0;
+    std::mutex mutex_;
+    std::vector<std::string> errors_;
+};
+
+TEST_F(PrefsTest, ValuesReadBackByTheirOwnTypeOnly)
+{
+    Preferences::SetInt("Coins", -42);
+    Preferences::SetFloat("Volume", 0.1f);
+    Preferences::SetString("Name", "玩家 'one'; DROP TABLE prefs; --");
+    Preferences::SetString("Empty", "");
+
+    EXPECT_EQ(Preferences::GetInt("Coins"), -42);
+    EXPECT_EQ(Preferences::GetFloat("Volume"), 0.1f);
+    EXPECT_EQ(Preferences::GetString("Name"), "玩家 'one'; DROP TABLE prefs; --");
+    EXPECT_EQ(Preferences::GetString("Empty", "default"), "");
+
+    // Another type's read answers the default.
+    EXPECT_EQ(Preferences::GetInt("Volume", 7), 7);
+    EXPECT_EQ(Preferences::GetInt("Name", 7), 7);
+    EXPECT_EQ(Preferences::GetFloat("Coins", 2.5f), 2.5f);
+    EXPECT_EQ(Preferences::GetString("Coins", "none"), "none");
+    EXPECT_EQ(Preferences::GetInt("Missing", 3), 3);
+
+    // A set replaces value and type.
+    Preferences::SetString("Coins", "many");
+    EXPECT_EQ(Preferences::GetInt("Coins", -1), -1);
+    EXPECT_EQ(Preferences::GetString("Coins"), "many");
+
+    // Written through: a second open sees everything.
+    Preferences::Close();
+    ASSERT_TRUE(Preferences::Open(path_));
+    EXPECT_EQ(Preferences::GetFloat("Volume"), 0.1f);
+    EXPECT_EQ(Preferences::GetString("Coins"), "many");
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(PrefsTest, HasDeleteAndDumpSortedByKey)
+{
+    Preferences::SetInt("b", 2);
+    Preferences::SetFloat("a", 0.3f);
+    Preferences::SetString("c", "x");
+    EXPECT_TRUE(Preferences::HasKey("a"));
+    EXPECT_FALSE(Preferences::HasKey("A"));
+
+    auto dump = Preferences::Dump();
+    ASSERT_EQ(dump.size(), 3u);
+    using Type = Preferences::Entry::Type;
+    EXPECT_EQ(dump[0].key, "a");
+    EXPECT_EQ(dump[0].type, Type::Float);
+    EXPECT_EQ(dump[0].value, "0.3");  // shortest form that reads back as the same float
+    EXPECT_EQ(dump[1].key, "b");
+    EXPECT_EQ(dump[1].value, "2");
+    EXPECT_EQ(dump[2].type, Type::String);
+
+    Preferences::DeleteKey("b");
+    EXPECT_FALSE(Preferences::HasKey("b"));
+    EXPECT_EQ(Preferences::GetInt("b", -1), -1);
+    Preferences::DeleteAll();
+    EXPECT_TRUE(Preferences::Dump().empty());
+}
+
+TEST_F(PrefsTest, KilledProcessKeepsWhatItSet)
+{
+    // An open connection must not cross a fork.
+    Preferences::Close();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Log::SetEcho(false);
+        Preferences::Open(path_);
+        Preferences::SetInt("Level", 17);
+        Preferences::SetFloat("Music", 0.75f);
+        Preferences::SetString("Theme", "jade");
+        Preferences::DeleteKey("Level.Unset");
+        char done = 1;
+        (void)!write(ready[1], &done, 1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char done = 0;
+    ASSERT_EQ(read(ready[0], &done, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    ASSERT_TRUE(Preferences::Open(path_));
+    EXPECT_EQ(Preferences::GetInt("Level"), 17);
+    EXPECT_EQ(Preferences::GetFloat("Music"), 0.75f);
+    EXPECT_EQ(Preferences::GetString("Theme"), "jade");
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(PrefsTest, DamagedDatabaseIsReportedSalvagedAndKeptAside)
+{
+    constexpr int rows = 300;  // about ten pages
+    struct Case {
+        const char* name;
+        size_t minimumKept;
+        std::function<std::string(std::string)> damage;
+    };
+    const Case cases[] = {
+        {"garbage", 0, [](std::string) { return std::string(8192, 'Z'); }},
+        {"corrupt page", rows / 2,
+         [](std::string bytes) {
+             for (size_t i = 4 * 4096; i < 5 * 4096 && i < bytes.size(); ++i)
+                 bytes[i] = static_cast<char>(i * 37);
+             return bytes;
+         }},
+        {"truncated", rows / 2, [](std::string bytes) { return bytes.substr(0, bytes.size() - 4096 - 100); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        errors_.clear();
+        ASSERT_TRUE(Preferences::Open(path_));
+        FillAndClose(rows);
+        std::string damaged = c.damage(ReadAll(path_));
+        WriteAll(path_, damaged);
+
+        EXPECT_TRUE(Preferences::Open(path_));
+        auto errors = Errors();
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors[0].find(path_), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
+
+        auto copies = DamagedCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadAll(copies[0]), damaged);
+
+        size_t kept = 0;
+        for (int i = 0; i < rows; ++i) {
+            if (!Preferences::HasKey(Key(i)))
+                continue;
+            ++kept;
+            EXPECT_EQ(Preferences::GetString(Key(i)), Value(i));
+        }
+        EXPECT_GE(kept, c.minimumKept);
+
+        // The fresh database works and lasts.
+        Preferences::SetInt("After", 5);
+        Preferences::Close();
+        ASSERT_TRUE(Preferences::Open(path_));
+        EXPECT_EQ(Preferences::GetInt("After"), 5);
+        EXPECT_EQ(Preferences::Dump().size(), kept + 1);
+        Preferences::Close();
+    }
+}
+
+TEST_F(PrefsTest, LogSubscriberMayUsePreferencesWhileTheyReport)
+{
+    // The error report subscribes to the log and keeps state in the preferences.
+    int reporter = Log::Subscribe([](const std::string&, const std::string&, LogType t) {
+        if (t == LogType::Error)
+            Preferences::SetInt("Errors", Preferences::GetInt("Errors") + 1);
+    });
+    Preferences::Close();
+    WriteAll(path_, "not a database, not at all");
+    EXPECT_TRUE(Preferences::Open(path_));
+    Log::Unsubscribe(reporter);
+    EXPECT_EQ(Preferences::GetInt("Errors"), 1);
+}
+
+TEST_F(PrefsTest, UnopenableLocationFallsBackToMemory)
+{
+    std::string bad = (dir_ / "missing-folder" / "prefs.db").string();
+    EXPECT_FALSE(Preferences::Open(bad));
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(bad), std::string::npos);
+    EXPECT_NE(errors[0].find("memory"), std::string::npos);
+    Preferences::SetInt("Session", 1);
+    EXPECT_EQ(Preferences::GetInt("Session"), 1);
+    EXPECT_FALSE(fs::exists(bad));
+}
+
+TEST_F(PrefsTest, ConcurrentSetsAllLand)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 50; ++i)
+                Preferences::SetInt("T" + std::to_string(t) + "." + std::to_string(i), i);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(Preferences::Dump().size(), 200u);
+    EXPECT_EQ(Preferences::GetInt("T3.49"), 49);
+}
+
+}  // namespace
