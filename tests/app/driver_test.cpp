@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/Driver.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Preferences.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/WallClock.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+// A screen with a visible "Play" button, a hidden "Shop" button and a label.
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("driver_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        Preferences::Open((dir / "prefs.db").string());
+        Preferences::DeleteAll();
+        Screen::SetSize(1080, 1920);
+        GameObject* canvas = GameObject::CreateUI("Canvas", nullptr);
+        canvas->AddComponent<Canvas>();
+        GameObject* home = GameObject::CreateUI("Home", canvas, {1080, 1920});
+        home->AddComponent<CanvasGroup>();
+        GameObject* play = GameObject::CreateUI("Play", home, {300, 120});
+        play->AddComponent<Image>();
+        play->AddComponent<Button>()->onClick.AddListener("HomeController.OnPlayClick", [this] { ++plays; });
+        GameObject* shop = GameObject::CreateUI("Shop", canvas, {300, 120});
+        shop->SetLocalPosition({10000, 10000, 0});
+        shop->AddComponent<Image>();
+        shop->AddComponent<Button>()->onClick.AddListener("HomeController.OnShopClick", [] {});
+        GameObject* title = GameObject::CreateUI("Title", home, {600, 100});
+        title->SetLocalPosition({0, 600, 0});
+        title->AddComponent<Text>()->text = "麻将";
+        cover = GameObject::CreateUI("Cover", canvas, {1080, 1920});
+        cover->AddComponent<Image>();
+        cover->SetActive(false);
+    }
+    void TearDown() override {
+        Engine::Reset();
+        WallClock::UseSystemClock();
+        Preferences::Close();
+        std::filesystem::remove_all(dir);
+    }
+    json Run(const std::string& line) { return json::parse(driver.Execute(line)); }
+
+    std::filesystem::path dir;
+    app::Driver driver;
+    GameObject* cover = nullptr;
+    int plays = 0;
+};
+
+TEST_F(DriverTest, PressTapsThroughTheRaycast) {
+    json r = Run("press HomeController.OnPlayClick");
+    EXPECT_TRUE(r["ok"]) << r.dump();
+    EXPECT_EQ(r["pressed"], "Canvas/Home/Play");
+    EXPECT_EQ(plays, 1);
+}
+
+TEST_F(DriverTest, PressErrorsNameTheProblem) {
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"press Nobody.OnClick", "no button with label 'Nobody.OnClick'"},
+        {"press HomeController.OnShopClick", "no visible, interactable button with label 'HomeController.OnShopClick' (1 hidden or disabled)"},
+        {"press HomeController.OnPlayClick 1", "only 1 button(s) with label 'HomeController.OnPlayClick'"},
+        {"press HomeController.OnPlayClick x", "INDEX must be a whole number, got 'x'"},
+        {"press", "usage: press LABEL [INDEX]"},
+    };
+    for (auto& c : cases) {
+        json r = Run(c.line);
+        EXPECT_FALSE(r["ok"]) << c.line;
+        EXPECT_EQ(r["error"], c.error) << c.line;
+    }
+    cover->SetActive(true);
+    json r = Run("press HomeController.OnPlayClick");
+    EXPECT_FALSE(r["ok"]);
+    EXPECT_EQ(r["error"], "the raycast at 'Canvas/Home/Play' hits 'Canvas/Cover' instead");
+    EXPECT_EQ(plays, 0);
+}
+
+TEST_F(DriverTest, WaitAndStepAdvanceGameTime) {
+    double before = Time::time();
+    EXPECT_TRUE(Run("wait 1")["ok"]);
+    EXPECT_NEAR(Time::time() - before, 1.0, 1e-4);
+    int64_t frame = Time::frameCount();
+    EXPECT_EQ(Run("step 5")["frame"], frame + 5);
+    EXPECT_FALSE(Run("wait -1")["ok"]);
+    EXPECT_FALSE(Run("step many")["ok"]);
+    EXPECT_EQ(Time::frameCount(), frame + 5) << "a malformed command changes nothing";
+}
+
+TEST_F(DriverTest, PreferencesByType) {
+    EXPECT_TRUE(Run("pref set int HINT 7")["ok"]);
+    EXPECT_TRUE(Run("pref set float VOLUME 0.5")["ok"]);
+    EXPECT_TRUE(Run("pref set string NAME 玩家 one")["ok"]);
+    json hint = Run("pref get HINT");
+    EXPECT_EQ(hint["value"], 7);
+    EXPECT_EQ(hint["type"], "int");
+    EXPECT_FLOAT_EQ(Run("pref get VOLUME")["value"].get<float>(), 0.5f);
+    EXPECT_EQ(Run("pref get NAME")["value"], "玩家 one");
+    EXPECT_EQ(Run("pref get MISSING")["exists"], false);
+    EXPECT_FALSE(Run("pref set int HINT seven")["ok"]);
+    EXPECT_FALSE(Run("pref set bool HINT 1")["ok"]);
+    EXPECT_EQ(Preferences::GetInt("HINT"), 7) << "a malformed set changes nothing";
+    EXPECT_EQ(Run("pref del HINT")["deleted"], true);
+    EXPECT_FALSE(Preferences::HasKey("HINT"));
+    json dump = Run("pref dump");
+    EXPECT_EQ(dump["prefs"]["NAME"], "玩家 one");
+}
+
+TEST_F(DriverTest, ClockSeedAndLog) {
+    EXPECT_EQ(Run("clock set 2026-02-28T23:59:30")["now"], "2026-02-28 23:59:30");
+    EXPECT_EQ(Run("clock advance 45")["now"], "2026-03-01 00:00:15");
+    EXPECT_FALSE(Run("clock set yesterday")["ok"]);
+    EXPECT_EQ(WallClock::Now().ToString(), "2026-03-01 00:00:15");
+    EXPECT_TRUE(Run("seed 42")["ok"]);
+    EXPECT_TRUE(Run("log 5")["lines"].is_array());
+}
+
+TEST_F(DriverTest, FindTextInspect) {
+    json f = Run("find Canvas/Home/Title");
+    EXPECT_EQ(f["exists"], true);
+    EXPECT_EQ(f["visible"], true);
+    EXPECT_EQ(Run("find Cover")["active"], false);
+    EXPECT_EQ(Run("find Nope")["exists"], false);
+    EXPECT_EQ(Run("text Title")["text"], "麻将");
+    EXPECT_FALSE(Run("text Play")["ok"]);
+    json in = Run("inspect Play");
+    ASSERT_TRUE(in["ok"]);
+    EXPECT_EQ(in["components"][1]["type"], "Button");
+    EXPECT_EQ(in["components"][1]["listeners"][0], "HomeController.OnPlayClick");
+    EXPECT_EQ(Run("screens")["screens"], json::array({"Home"}));
+}
+
+TEST_F(DriverTest, UnknownAndUnavailableCommands) {
+    EXPECT_EQ(Run("fly away")["error"], "unknown command 'fly'");
+    EXPECT_EQ(Run("board")["error"], "board is not available");
+    EXPECT_FALSE(driver.quitRequested());
+    EXPECT_TRUE(Run("quit")["ok"]);
+    EXPECT_TRUE(driver.quitRequested());
+}
+
+TEST_F(DriverTest, TapAndDragByPath) {
+    EXPECT_TRUE(Run("tap Play")["ok"]);
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(Run("tapxy 540 960")["hit"], "Canvas/Home/Play");
+    EXPECT_EQ(plays, 2);
+    EXPECT_FALSE(Run("tap Nowhere")["ok"]);
+    EXPECT_TRUE(Run("drag Title 0 100")["ok"]);
+}
+
+}  // namespace
