@@ -1,0 +1,102 @@
+#include "ReportFraming.h"
+
+#include <cstdint>
+
+#include <fmt/format.h>
+
+namespace mahjong::server {
+
+namespace {
+
+constexpr size_t kShortTrailer = 4;
+constexpr size_t kLongHeader = 6;
+constexpr size_t kLongTrailer = 2;
+// The smallest payload sent in the long form is one byte more than the largest short one.
+constexpr size_t kLongPayloadMin = ReportFraming::kShortBodyMax - kShortTrailer + 1;
+constexpr size_t kLongBodyMin = kLongPayloadMin + kLongHeader + kLongTrailer;
+
+bool AllZero(std::string_view bytes) {
+    for (char c : bytes)
+        if (c != '\0') return false;
+    return true;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t extra = 0;
+        uint32_t cp = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        static constexpr uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+ReportFraming::Result Fail(std::string error) {
+    ReportFraming::Result result;
+    result.error = std::move(error);
+    return result;
+}
+
+}  // namespace
+
+ReportFraming::Result ReportFraming::Decode(std::string_view body) {
+    const size_t size = body.size();
+    Result result;
+    if (size < kShortTrailer)
+        return Fail(fmt::format("report body of {} bytes is too short: it must end in four zero bytes", size));
+    if (size <= kShortBodyMax) {
+        if (!AllZero(body.substr(size - kShortTrailer)))
+            return Fail(fmt::format("report body of {} bytes must end in four zero bytes", size));
+        result.form = Form::Short;
+        result.payload = std::string(body.substr(0, size - kShortTrailer));
+    } else if (size < kLongBodyMin) {
+        return Fail(fmt::format("report body of {} bytes fits neither framing (short bodies are at most {} "
+                                "bytes, long bodies at least {})",
+                                size, kShortBodyMax, kLongBodyMin));
+    } else {
+        if (!AllZero(body.substr(0, 2)))
+            return Fail(fmt::format("long report body of {} bytes must start with two zero bytes", size));
+        uint64_t declared = 0;
+        for (size_t k = 2; k < kLongHeader; ++k) declared = (declared << 8) | static_cast<unsigned char>(body[k]);
+        if (declared != size)
+            return Fail(fmt::format("long report body declares {} bytes but carries {}", declared, size));
+        if (!AllZero(body.substr(size - kLongTrailer)))
+            return Fail(fmt::format("long report body of {} bytes must end in two zero bytes", size));
+        result.form = Form::Long;
+        result.payload = std::string(body.substr(kLongHeader, size - kLongHeader - kLongTrailer));
+    }
+    if (!IsValidUtf8(result.payload)) return Fail("report payload is not valid UTF-8 text");
+    result.ok = true;
+    return result;
+}
+
+const char* ReportFraming::FormName(Form form) {
+    return form == Form::Short ? "short" : "long";
+}
+
+}  // namespace mahjong::server

@@ -1,0 +1,35 @@
+#include "ReportStore.h"
+
+#include <fmt/format.h>
+
+namespace mahjong::server {
+
+namespace {
+
+constexpr const char* kTableSchema =
+    "CREATE TABLE IF NOT EXISTS {} ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " received_at INTEGER NOT NULL,"  // Unix milliseconds
+    " sender TEXT NOT NULL,"          // the client's IP address
+    " framing TEXT NOT NULL,"         // 'short' or 'long'
+    " body TEXT NOT NULL)";
+
+}  // namespace
+
+ReportStore::ReportStore(Database& db) : db_(db) {
+    // The table names are fixed here, never taken from a request.
+    for (Kind kind : {Kind::Event, Kind::Error}) db_.Execute(fmt::format(kTableSchema, TableName(kind)));
+}
+
+int64_t ReportStore::Add(Kind kind, int64_t receivedAtMs, const std::string& sender, const std::string& body,
+                         const std::string& framing) {
+    const std::string sql =
+        fmt::format("INSERT INTO {} (received_at, sender, framing, body) VALUES (?1, ?2, ?3, ?4)", TableName(kind));
+    return db_.Run(sql, {receivedAtMs, sender, framing, body});
+}
+
+const char* ReportStore::TableName(Kind kind) {
+    return kind == Kind::Event ? "event_reports" : "error_reports";
+}
+
+}  // namespace mahjong::server

@@ -1,0 +1,31 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+#include <httplib.h>
+
+#include "ConfigDocument.h"
+#include "Database.h"
+#include "HostAddress.h"
+#include "ReportStore.h"
+
+namespace mahjong::server {
+
+// What the route modules share: the stores, the served documents and the address we listen on.
+// Owned by ServerApp, which outlives every request.
+struct ServerContext {
+    Database& db;
+    ReportStore& reports;
+    const ConfigDocument& config;
+    std::string bindHost;
+    std::atomic<int> port{0};  // set once bound
+    size_t maxBodyBytes = 0;
+
+    // The base address this request's client used to reach us.
+    std::string BaseUrlFor(const httplib::Request& req) const {
+        return HostAddress::BaseUrl(req.get_header_value("Host"), bindHost, port.load());
+    }
+};
+
+}  // namespace mahjong::server

@@ -1,0 +1,99 @@
+#include "ServerOptions.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+namespace mahjong::server {
+
+namespace {
+
+bool ParsePort(const std::string& text, int& port) {
+    if (text.empty() || text.size() > 5) return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value > 65535) return false;
+    port = value;
+    return true;
+}
+
+}  // namespace
+
+bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool hasValue = false;
+        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasValue = true;
+        }
+        if (name == "--help" || name == "-h") {
+            out.help = true;
+            continue;
+        }
+        const bool takesValue = name == "--port" || name == "--bind" || name == "--db" || name == "--port-file" ||
+                                name == "--config";
+        if (!takesValue) {
+            error = fmt::format("unknown option '{}'", args[i]);
+            return false;
+        }
+        if (!hasValue) {
+            if (i + 1 >= args.size()) {
+                error = fmt::format("option {} needs a value", name);
+                return false;
+            }
+            value = args[++i];
+        }
+        if (name == "--port") {
+            if (!ParsePort(value, out.port)) {
+                error = fmt::format("--port must be a number from 0 to 65535, not '{}'", value);
+                return false;
+            }
+        } else if (value.empty()) {
+            error = fmt::format("option {} needs a non-empty value", name);
+            return false;
+        } else if (name == "--bind") {
+            out.bind = value;
+        } else if (name == "--db") {
+            out.dbPath = value;
+        } else if (name == "--port-file") {
+            out.portFile = value;
+        } else {
+            out.configTemplate = value;
+        }
+    }
+    return true;
+}
+
+std::string ServerOptions::Usage() {
+    return "usage: mahjong-server [options]\n"
+           "Reference server for the game's configuration and report requests.\n"
+           "  --port N          port to listen on (default 8787; 0 picks a free port)\n"
+           "  --bind ADDR       address to listen on (default 127.0.0.1)\n"
+           "  --db FILE         SQLite file (default $XDG_DATA_HOME/mahjong/server.db,\n"
+           "                    or ~/.local/share/mahjong/server.db)\n"
+           "  --port-file FILE  write the port actually bound to FILE once listening\n"
+           "  --config FILE     game-configuration template (default data/game_config.json\n"
+           "                    beside the executable)\n"
+           "  --help            show this text\n";
+}
+
+std::string ServerOptions::DefaultDbPath() {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = fs::path(home) / ".local" / "share";
+    else
+        return "";
+    return (base / "mahjong" / "server.db").string();
+}
+
+}  // namespace mahjong::server

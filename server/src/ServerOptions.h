@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace mahjong::server {
+
+// The command line of mahjong-server, parsed and checked.
+struct ServerOptions {
+    int port = 8787;                // 0: let the system pick a free port
+    std::string bind = "127.0.0.1";
+    std::string dbPath;             // empty: DefaultDbPath()
+    std::string portFile;           // empty: do not write one
+    std::string configTemplate;     // empty: data/game_config.json beside the executable
+    bool help = false;
+
+    // Parses `args` (without the program name); on a bad option returns false with `error` set.
+    static bool Parse(const std::vector<std::string>& args, ServerOptions& out, std::string& error);
+
+    // The usage text shown by --help.
+    static std::string Usage();
+
+    // $XDG_DATA_HOME/mahjong/server.db, else ~/.local/share/mahjong/server.db; "" when neither is known.
+    static std::string DefaultDbPath();
+};
+
+}  // namespace mahjong::server
