@@ -20,8 +20,8 @@ constexpr int MaxLoopsPerUpdate = 1000;
 constexpr float Pi = 3.14159265358979f;
 constexpr float BackOvershoot = 1.70158f;
 
-// The facility's state. Tweens are only appended while the update or callbacks run; ended ones
-// leave the list in Compact, at a point where no callback of theirs can be running.
+// The facility's state. New tweens are appended at any time (also from callbacks during the
+// update); ended ones leave the list in Compact, when no callback of theirs can be running.
 struct Facility {
     std::vector<TweenPtr> list;
     int nextId = 0;
@@ -374,7 +374,11 @@ void Tween::PlayForward(float dt) {
                 double whole = std::floor(double(elapsed_) / duration_);
                 elapsed_ = float(elapsed_ - whole * duration_);
                 if (!(elapsed_ >= 0 && elapsed_ < duration_)) elapsed_ = 0;
-                completedLoops_ += int(std::min(whole, double(1 << 30)));
+                // The count stays far from overflow; its parity keeps a yoyo's direction.
+                double next = double(completedLoops_) + whole;
+                if (!std::isfinite(next)) next = double(1 << 30);
+                else if (next > double(1 << 30)) next = double(1 << 30) + std::fmod(next, 2.0);
+                completedLoops_ = int(next);
             } else {
                 elapsed_ = 0;
             }
@@ -622,7 +626,7 @@ void Sequence::KillChildrenOwnedBy(const GameObject* obj) {
     for (size_t i = 0; i < items_.size(); ++i) {
         auto t = items_[i].tween;
         if (!t || t->killed_) continue;
-        if (!t->TargetAlive() || t->OwnedBy(obj)) t->KillNow();
+        if (t->target_ == obj || !t->TargetAlive() || t->OwnedBy(obj)) t->KillNow();
         else t->KillChildrenOwnedBy(obj);
     }
 }
@@ -755,7 +759,7 @@ SequencePtr Tweens::NewSequence() {
 
 TweenPtr Tweens::Find(int id) {
     for (auto& t : F().list)
-        if (t->id_ == id && !t->killed_ && !t->nested_) return t;
+        if (t->id_ == id && t->Live()) return t;
     return nullptr;
 }
 
@@ -774,8 +778,9 @@ int Tweens::KillTarget(const void* target, bool complete) {
     // Tweens made by the callbacks of those killed here are new and stay.
     const size_t n = f.list.size();
     for (size_t i = 0; i < n && gen == f.generation; ++i) {
+        const Tween& raw = *f.list[i];
+        if (!raw.Live() || (raw.target_ != target && raw.owner_ != target)) continue;
         TweenPtr t = f.list[i];
-        if (t->killed_ || t->nested_ || (t->target_ != target && t->owner_ != target)) continue;
         t->Kill(complete);
         ++count;
     }
@@ -789,7 +794,7 @@ int Tweens::KillAll(bool complete) {
     const size_t n = f.list.size();
     for (size_t i = 0; i < n && gen == f.generation; ++i) {
         TweenPtr t = f.list[i];
-        if (t->killed_ || t->nested_) continue;
+        if (!t->Live()) continue;
         t->Kill(complete);
         ++count;
     }
@@ -799,7 +804,7 @@ int Tweens::KillAll(bool complete) {
 int Tweens::PauseAll() {
     int count = 0;
     for (auto& t : F().list)
-        if (!t->killed_ && !t->nested_ && !t->paused_) {
+        if (t->Live() && !t->paused_) {
             t->paused_ = true;
             ++count;
         }
@@ -809,7 +814,7 @@ int Tweens::PauseAll() {
 int Tweens::PlayAll() {
     int count = 0;
     for (auto& t : F().list)
-        if (!t->killed_ && !t->nested_ && t->paused_) {
+        if (t->Live() && t->paused_) {
             t->paused_ = false;
             ++count;
         }
@@ -819,7 +824,7 @@ int Tweens::PlayAll() {
 size_t Tweens::Count() {
     size_t count = 0;
     for (auto& t : F().list)
-        if (!t->killed_ && !t->nested_) ++count;
+        if (t->Live()) ++count;
     return count;
 }
 
@@ -849,7 +854,7 @@ void Tweens::OnObjectDestroyed(GameObject* obj) {
         TweenPtr t = f.list[i];
         if (t->killed_ || t->nested_) continue;
         // A dead target is never dereferenced: its tween just ends.
-        if (!t->TargetAlive() || t->OwnedBy(obj)) t->KillNow();
+        if (t->target_ == obj || !t->TargetAlive() || t->OwnedBy(obj)) t->KillNow();
         else t->KillChildrenOwnedBy(obj);
     }
 }

@@ -99,6 +99,8 @@ protected:
     // Runs a callback inside the exception guard.
     void Fire(const std::function<void()>& fn, const std::string& label);
     int PlayLoops() const { return loops_ > 0 ? loops_ : 1; }
+    // Counted, found and cancelled by the facility: not ended, not finishing, not nested.
+    bool Live() const { return !killed_ && !completed_ && !nested_; }
 
     int id_ = 0;
     float duration_ = 0, delay_ = 0, elapsed_ = 0, delayElapsed_ = 0;
@@ -158,6 +160,7 @@ private:
 using SequencePtr = std::shared_ptr<Sequence>;
 
 // The tweening facility: factories, cancel by id, by target or all, and the per-frame drive.
+// Main thread only. A factory given a null target answers an already ended tween.
 class Tweens {
 public:
     static TweenPtr Move(GameObject* obj, Vec3 to, float duration);
@@ -188,9 +191,12 @@ public:
     static int PlayAll();
     static size_t Count();  // live tweens
 
-    // Frame drive: scaled and real frame time.
+    // Frame drive: scaled and real frame time. Tweens made during it start on the next one.
     static void Update(float scaledDt, float realDt);
+    // Kills, without completing, the tweens owned by `obj` or a descendant, or targeting `obj`
+    // (called before it is freed); nested ones leave their sequences.
     static void OnObjectDestroyed(GameObject* obj);
+    // Drops every tween without running callbacks (engine reset).
     static void Clear();
 
 private:
