@@ -1,0 +1,5 @@
+#include "common/DontDestoryObj.h"
+
+#include "engine/Scene.h"
+
+void DontDestoryObj::Awake() { engine::SceneSystem::MarkDontDestroyOnLoad(gameObject()); }
