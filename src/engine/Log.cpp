@@ -77,7 +77,10 @@ void Write(LogType type, const std::string& message)
     if (insideSubscriber || subscribers->empty())
         return;
 
-    std::string trace = CaptureStackTrace();
+    // Traces are costly (symbol lookup); only errors and exceptions carry one, as the error
+    // report is the one reader that needs them.
+    std::string trace = (type == LogType::Error || type == LogType::Exception || type == LogType::Assert)
+                            ? CaptureStackTrace() : std::string();
     insideSubscriber = true;
     for (const auto& [id, subscriber] : *subscribers) {
         try {

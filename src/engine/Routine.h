@@ -19,6 +19,11 @@ struct RoutineWait {
 // A frame-spanning routine written as a C++20 coroutine:
 //   Routine Fade() { co_await Seconds(0.5f); ... co_await NextFrame(); }
 // Start it with Component::StartRoutine. It runs at once up to its first wait.
+// GCC 12 destroys the temporaries of a co_await expression twice, so a wait whose condition
+// owns state (a lambda capturing a shared_ptr, a string...) must be bound to a local first:
+//   auto ready = Until([req] { return req->done; });
+//   co_await ready;
+// Waits without owned state (NextFrame(), Seconds(s), awaiting a Routine) are safe inline.
 class Routine {
 public:
     struct promise_type {

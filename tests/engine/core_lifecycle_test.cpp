@@ -267,3 +267,29 @@ TEST_F(CoreTest, RoutineOnInactiveObjectDoesNotStart) {
 }
 
 }  // namespace
+
+namespace {
+// A routine whose wait condition owns shared state, as network waits do.
+class SharedWaiter : public Component {
+public:
+    int resumed = 0;
+    Routine Wait(std::shared_ptr<bool> done) {
+        // Named first: see the note in Routine.h on temporaries inside co_await.
+        auto ready = Until([done] { return *done; });
+        co_await ready;
+        ++resumed;
+    }
+};
+
+TEST(CoreRoutineTemporaries, ConditionOwningSharedStateIsReleasedOnce) {
+    auto done = std::make_shared<bool>(false);
+    auto* w = GameObject::Create("w")->AddComponent<SharedWaiter>();
+    w->StartRoutine(w->Wait(done));
+    Engine::StepFrames(2);
+    *done = true;
+    Engine::StepFrames(2);
+    EXPECT_EQ(w->resumed, 1);
+    EXPECT_EQ(done.use_count(), 1) << "the wait's copy is gone once the routine ended";
+    Engine::Reset();
+}
+}  // namespace

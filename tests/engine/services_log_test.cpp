@@ -63,7 +63,8 @@ TEST_F(LogTest, SubscribersGetEachLineWithTypeAndTrace)
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(lines[i].condition, expected[i].first);
         EXPECT_EQ(lines[i].type, expected[i].second);
-        EXPECT_FALSE(lines[i].stackTrace.empty());
+        // Only errors and exceptions carry a trace.
+        EXPECT_EQ(lines[i].stackTrace.empty(), i < 2);
     }
     EXPECT_EQ(Log::Recent(4), (std::vector<std::string>{"[Log] info line", "[Warning] warning line",
                                                         "[Error] error line", "[Exception] exception line"}));

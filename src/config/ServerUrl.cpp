@@ -1,6 +1,6 @@
-#include "app/ServerUrl.h"
+#include "config/ServerUrl.h"
 
-namespace app {
+namespace TovrelGames::Config {
 
 namespace {
 std::string& Url() {
@@ -17,4 +17,4 @@ void SetServerBaseUrl(const std::string& url) {
     Url() = u;
 }
 
-}  // namespace app
+}  // namespace TovrelGames::Config

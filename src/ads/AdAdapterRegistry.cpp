@@ -1,0 +1,26 @@
+#include "ads/AdAdapterRegistry.h"
+
+#include <map>
+
+#include "ads/DebugAdAdapter.h"
+
+namespace TovrelGames::ad {
+
+namespace {
+std::map<std::string, AdAdapterRegistry::Factory>& Factories() {
+    static std::map<std::string, AdAdapterRegistry::Factory> factories = {
+        {"DebugAdAdapter", [] { return std::make_shared<DebugAdAdapter>(); }}};
+    return factories;
+}
+}  // namespace
+
+std::shared_ptr<IAdAdapter> AdAdapterRegistry::Create(const std::string& className) {
+    auto it = Factories().find(className);
+    return it == Factories().end() ? nullptr : it->second();
+}
+
+void AdAdapterRegistry::Register(const std::string& className, Factory factory) { Factories()[className] = std::move(factory); }
+
+void AdAdapterRegistry::Unregister(const std::string& className) { Factories().erase(className); }
+
+}  // namespace TovrelGames::ad

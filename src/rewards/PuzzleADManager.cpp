@@ -1,0 +1,34 @@
+#include "rewards/PuzzleADManager.h"
+
+#include <memory>
+
+#include "ads/AdManager.h"
+#include "config/ConfigManager.h"
+#include "config/PuzzleConfig.h"
+#include "engine/Log.h"
+#include "rewards/BubbleManager.h"
+#include "tracking/platform/Reachability.h"
+
+void PuzzleADManager::ShowRewardVideo(const std::string& position, std::function<void()> callback) {
+    auto* ads = TovrelGames::ad::AdManager::Instance();
+    if (ads && ads->canShowRewardAd(true)) {
+        failedShowCount = 0;
+        auto listener = std::make_shared<TovrelGames::ad::AdShowListener>();
+        listener->onCloseListener = [callback](const std::string&) {
+            if (callback) callback();
+        };
+        ads->ShowRewardBasedVideoWithKey(listener, position);
+        return;
+    }
+    ++failedShowCount;
+    const int limit = TovrelGames::Config::ConfigManager<PuzzleConfig>::Instance().GetConfig()->rewardADTipsCount;
+    if (failedShowCount < limit)
+        ShowTip(TovrelGames::Tracking::Reachability::IsReachable() ? kTipTryLater : kTipNoNetwork);
+    else
+        ShowTip(kTipRestart);
+}
+
+void PuzzleADManager::ShowTip(const std::string& text) {
+    engine::Log::Info("ShowTips:" + text);
+    if (auto* toast = tovrel::BubbleManager::Instance()) toast->ShowTips(text);
+}

@@ -1,0 +1,112 @@
+#include "tracking/DataTrackingManager.h"
+
+#include <exception>
+
+#include "common/GameUtils.h"
+#include "common/TypeName.h"
+#include "config/AppConfig.h"
+#include "engine/Log.h"
+#include "tracking/TovrelDataTracker.h"
+#include "tracking/platform/TrackingPlatform.h"
+
+namespace TovrelGames::Tracking {
+
+namespace {
+template <class Fn>
+void Guarded(const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string(what) + ": " + e.what());
+    } catch (...) {
+        engine::Log::Error(std::string(what) + ": unknown exception");
+    }
+}
+}  // namespace
+
+void DataTrackingManager::Init(const BuildTools::Config::AppConfig& config) {
+    appConfig = &config;
+    const std::string talkingDataKey = config.GetLocalizedConfig().talkingDataKey;
+    const std::string channel = config.GetChannelID();
+    const std::string appFlyersKey = config.appFlyersKey;
+    auto& talkingData = TrackingPlatform::TalkingData();
+    talkingData.SetVerboseLogEnabled(true);
+    talkingData.OnStart(talkingDataKey, channel);
+    talkingData.SetExceptionReportEnabled(true);
+    trackEvent("EnterGame");
+    TovrelDataTracker::trackBase("Base_StartGame");
+    if (!appFlyersKey.empty()) {
+        _appFlyersKey = appFlyersKey;
+        auto& appsFlyer = TrackingPlatform::AppsFlyer();
+        appsFlyer.SetAppsFlyerKey(appFlyersKey);
+        appsFlyer.SetAppID(config.applicationID);
+        appsFlyer.InitSDK(appFlyersKey, "AppsFlyerTrackerCallbacks");
+    }
+    if (!config.RangersAppLogId.empty()) {
+        auto& rangers = TrackingPlatform::RangersAppLog();
+        rangers.Init(config.RangersAppLogId, "default");
+        rangers.SetEnableLog(true);
+        rangers.SetEnablePlay(true);
+    }
+}
+
+bool DataTrackingManager::RegisterTracker(std::shared_ptr<DataTracker> tracker) {
+    if (!tracker) return false;
+    const std::type_index type(typeid(*tracker));
+    for (const auto& [registered, _] : _dataTrackers) {
+        if (registered == type) {
+            engine::Log::Error("Tracker [" + Utils::TypeName::Full(typeid(*tracker)) + "] has been registered!");
+            return false;
+        }
+    }
+    _dataTrackers.emplace_back(type, std::move(tracker));
+    return true;
+}
+
+bool DataTrackingManager::RegisterTracker(DataTracker* tracker) {
+    return RegisterTracker(std::shared_ptr<DataTracker>(tracker, [](DataTracker*) {}));
+}
+
+void DataTrackingManager::trackEvent(const std::string& eventName, const TrackParameters& parameters) {
+    Guarded("trackEvent", [&] {
+        std::string rendering;
+        if (parameters) rendering = Utils::GameUtils::DictionaryToJson(*parameters);
+        engine::Log::Info("+++++++++++++++++++++trackEvent:" + eventName + ", jsonParams:" + rendering);
+        const std::string label = Utils::GameUtils::GetUserLabel();
+        for (const auto& [type, tracker] : _dataTrackers)
+            Guarded("tracker failed", [&] { tracker->trackEvent(eventName, label, parameters); });
+        auto& talkingData = TrackingPlatform::TalkingData();
+        if (parameters)
+            talkingData.OnEvent(eventName, label, *parameters);
+        else
+            talkingData.OnEvent(eventName);
+        if (!_appFlyersKey.empty())
+            TrackingPlatform::AppsFlyer().TrackRichEvent(eventName, parameters ? *parameters : std::map<std::string, std::string>{});
+    });
+}
+
+void DataTrackingManager::trackLevel(const std::string& type, const std::string& level) {
+    for (const auto& [t, tracker] : _dataTrackers)
+        Guarded("trackLevel failed", [&] { tracker->trackLevel(type, level); });
+}
+
+void DataTrackingManager::trackingLogin() { engine::Log::Info("tracking login:" + Utils::GameUtils::GetAccount()); }
+
+void DataTrackingManager::trackingRegister() { engine::Log::Info("tracking Register:" + Utils::GameUtils::GetAccount()); }
+
+void DataTrackingManager::trackingIOManualInit() {
+    if (!appConfig || !appConfig->trackingIOManualInit) return;
+    engine::Log::Info("TrackingIO manual init!");
+    TrackingPlatform::TrackingIO().Init(appConfig->trackingIOKey, appConfig->GetChannelID());
+}
+
+void DataTrackingManager::OnApplicationFocus(bool focused) {
+    TovrelDataTracker::trackBase(focused ? "Base_Reception" : "Base_Backstage");
+}
+
+void DataTrackingManager::OnDestroy() {
+    TrackingPlatform::TalkingData().OnStop();
+    engine::Log::Info("onDestroy");
+}
+
+}  // namespace TovrelGames::Tracking

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "ServicesFixture.h"
+#include "config/ServerAddress.h"
+#include "engine/Scene.h"
+#include "server/ReportDb.h"
+#include "support/ServerProcess.h"
+#include "tracking/DataTrackingManager.h"
+#include "tracking/ErrorReport.h"
+#include "tracking/EventReport.h"
+#include "tracking/HttpReport.h"
+#include "tracking/TovrelDataTracker.h"
+
+namespace services_test {
+namespace {
+
+using namespace TovrelGames::Tracking;
+using TovrelGames::Config::GameConfigHelper;
+using mahjong::testing::ReadReports;
+
+std::shared_ptr<PuzzleConfig> Switches(bool tracker, bool base, bool errors) {
+    auto c = std::make_shared<PuzzleConfig>();
+    c->openDataTracker = tracker;
+    c->openDataTrackerBase = base;
+    c->openErrorReport = errors;
+    return c;
+}
+
+TEST(ReportFrameTest, ShortAndLongFormsMeetAt32764Bytes) {
+    const struct {
+        size_t payload;
+        size_t body;
+        bool longForm;
+    } cases[] = {{0, 4, false}, {32763, 32767, false}, {32764, 32772, true}, {100000, 100008, true}};
+    for (const auto& c : cases) {
+        const std::string payload(c.payload, 'x');
+        const std::string body = HttpReport::Frame(payload);
+        ASSERT_EQ(body.size(), c.body) << c.payload;
+        if (!c.longForm) {
+            EXPECT_EQ(body.substr(0, c.payload), payload);
+            EXPECT_EQ(body.substr(c.payload), std::string(4, '\0'));
+        } else {
+            const auto* b = reinterpret_cast<const unsigned char*>(body.data());
+            EXPECT_EQ(b[0], 0);
+            EXPECT_EQ(b[1], 0);
+            const uint32_t length = (uint32_t(b[2]) << 24) | (uint32_t(b[3]) << 16) | (uint32_t(b[4]) << 8) | b[5];
+            EXPECT_EQ(length, c.payload + 8);
+            EXPECT_EQ(body.substr(6, c.payload), payload);
+            EXPECT_EQ(body.substr(6 + c.payload), std::string(2, '\0'));
+        }
+    }
+}
+
+// Reports against the reference server, read back from its SQLite file.
+class Reports : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        ASSERT_TRUE(server_.Start(Path("server.db"))) << server_.Error();
+        TovrelGames::Config::SetServerBaseUrl(server_.BaseUrl());
+        EventReport::GetInstance().Init(server_.BaseUrl() + "/event");
+    }
+    std::vector<mahjong::testing::StoredReport> Events() {
+        engine::ThreadPool::WaitIdle();
+        return ReadReports(Path("server.db"), "event_reports");
+    }
+    std::vector<mahjong::testing::StoredReport> Errors() {
+        engine::ThreadPool::WaitIdle();
+        return ReadReports(Path("server.db"), "error_reports");
+    }
+    // Loads a scene so that the start-up hooks run.
+    static void LoadFirstScene() {
+        engine::SceneSystem::Register("ServicesTestScene", [] {});
+        InstallStartupHooks();
+        engine::SceneSystem::LoadScene("ServicesTestScene");
+    }
+    mahjong::testing::ServerProcess server_;
+};
+
+TEST_F(Reports, BothFramingsReachTheServerIntact) {
+    const std::string shortPayload(32763, 's');
+    const std::string longPayload(32764, 'l');
+    EventReport::GetInstance().SendEvent(shortPayload);
+    engine::ThreadPool::WaitIdle();
+    EventReport::GetInstance().SendEvent(longPayload);
+    auto rows = Events();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].framing, "short");
+    EXPECT_EQ(rows[0].body, shortPayload);
+    EXPECT_EQ(rows[1].framing, "long");
+    EXPECT_EQ(rows[1].body, longPayload);
+}
+
+TEST_F(Reports, MakersTrackerIsSilentUntilTheRemoteConfigThenSendsInitOnce) {
+    LoadFirstScene();
+    auto* manager = DataTrackingManager::Instance();
+    ASSERT_TRUE(TovrelDataTracker::IsRegister);
+    ASSERT_EQ(manager->_dataTrackers.size(), 1u);
+    manager->trackEvent("level_start", std::map<std::string, std::string>{{"level", "3"}});
+    TovrelDataTracker::trackBase("Base_StartGame");
+    StepFrames(30);
+    EXPECT_TRUE(Events().empty()) << "nothing before the remote configuration";
+    EXPECT_EQ(PlatformCallLog::CallsTo("TalkingData").size(), 1u) << "TalkingData hears every event from the start";
+
+    GameConfigHelper::SetGameConfig(Switches(true, false, false));
+    StepFrames(30);
+    manager->trackEvent("level_start", std::map<std::string, std::string>{{"level", "4"}});
+    TovrelDataTracker::trackBase("Base_Backstage");  // base switch off
+    StepFrames(30);
+    auto rows = Events();
+    ASSERT_EQ(rows.size(), 2u);
+    auto init = nlohmann::json::parse(rows[0].body);
+    EXPECT_EQ(init["eventName"], "TovrelDataTracker_Init");
+    EXPECT_EQ(init["userInfo"]["device"], "android");
+    EXPECT_TRUE(init["userInfo"].contains("udid"));
+    EXPECT_EQ(init["parameters"], nlohmann::json::object());
+    auto level = nlohmann::json::parse(rows[1].body);
+    EXPECT_EQ(level["eventName"], "level_start");
+    EXPECT_EQ(level["parameters"]["level"], "4");
+    EXPECT_FALSE(level["userInfo"].contains("udid")) << "ordinary events carry the short record";
+    EXPECT_EQ(rows[1].body.find("{\"eventName\""), 0u) << "keys in record order";
+}
+
+TEST_F(Reports, StartupHooksRunOnceAndRefuseASecondTracker) {
+    LoadFirstScene();
+    InstallStartupHooks();
+    engine::SceneSystem::LoadScene("ServicesTestScene");
+    auto* manager = DataTrackingManager::Instance();
+    EXPECT_EQ(manager->_dataTrackers.size(), 1u);
+    EXPECT_FALSE(manager->RegisterTracker(static_cast<DataTracker*>(TovrelDataTracker::Instance())));
+    EXPECT_EQ(LogCount("Tracker [TovrelGames::Tracking::TovrelDataTracker] has been registered!"), 1);
+}
+
+TEST_F(Reports, GameStartFetchesTheRemoteConfigStoresTheLabelAndSendsInit) {
+    LoadFirstScene();
+    GameConfigManager::Instance()->Init();
+    ASSERT_TRUE(StepUntil([] { return GameConfigHelper::IsRemoteConfigLoaded(); }));
+    StepFrames(10);
+    const std::string label = engine::Preferences::GetString("userLabel");
+    EXPECT_TRUE(label == "UserA" || label == "UserB") << label;
+    EXPECT_TRUE(GameConfigManager::isOpenRedEnvelope);
+    EXPECT_TRUE(GameConfigManager::isOpenRob);
+    int inits = 0;
+    for (const auto& row : Events())
+        if (nlohmann::json::parse(row.body)["eventName"] == "TovrelDataTracker_Init") ++inits;
+    EXPECT_EQ(inits, 1);
+    StepFrames(120);
+    inits = 0;
+    for (const auto& row : Events())
+        if (nlohmann::json::parse(row.body)["eventName"] == "TovrelDataTracker_Init") ++inits;
+    EXPECT_EQ(inits, 1);
+}
+
+TEST_F(Reports, ErrorReportThrottlesAndRemembersWhatItSent) {
+    LoadFirstScene();
+    EXPECT_EQ(ErrorReport::serverUrl, server_.BaseUrl() + "/MusicError");
+    engine::Log::Error("before the remote configuration");
+    GameConfigHelper::SetGameConfig(Switches(false, false, false));
+    engine::Log::Error("switch off");
+    EXPECT_TRUE(ErrorReport::errDic.empty()) << "nothing recorded while off or before the configuration";
+
+    GameConfigHelper::SetGameConfig(Switches(false, false, true));
+    struct Step {
+        double advance;
+        const char* condition;
+        const char* trace;
+        engine::LogType type;
+    } steps[] = {
+        {1.0, "first", "trace-1", engine::LogType::Error},           // sent
+        {1.0, "first", "trace-1", engine::LogType::Exception},       // same error a second later: not again
+        {1.0, "second", "trace-2", engine::LogType::Error},          // sent
+        {0.05, "third", "trace-3", engine::LogType::Error},          // 50 ms after the last: throttled
+        {0.05, "fourth", "trace-4", engine::LogType::Error},         // burst goes on: throttled
+        {1.0, "a warning", "trace-5", engine::LogType::Warning},     // ignored
+        {1.0, "other condition", "trace-2", engine::LogType::Error}, // stack trace already sent
+    };
+    for (const auto& s : steps) {
+        engine::WallClock::Advance(s.advance);
+        ErrorReport::OnLogMessage(s.condition, s.trace, s.type);
+    }
+    auto rows = Errors();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].body.find("\nErrorCondition:first\nErrorStackTracetrace-1\n"), std::string::npos);
+    EXPECT_EQ(rows[0].body.find("APPIdentifier:" + engine::Application::identifier + "\nAppVersion:"), 0u);
+    EXPECT_NE(rows[0].body.find("\nIMEI:\nTime:2024-03-01 12:00:01"), std::string::npos);
+    EXPECT_NE(rows[1].body.find("ErrorCondition:second"), std::string::npos);
+    EXPECT_EQ(ErrorReport::errDic.size(), 2u);
+}
+
+}  // namespace
+}  // namespace services_test

@@ -1,0 +1,95 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "ads/DebugAdBehaviour.h"
+#include "config/ServerUrl.h"
+#include "common/MainThreadDispatcher.h"
+#include "config/AppConfig.h"
+#include "config/ConfigManager.h"
+#include "config/GameConfigHelper.h"
+#include "config/GameConfigManager.h"
+#include "config/Lang.h"
+#include "config/PuzzleConfig.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/ThreadPool.h"
+#include "engine/WallClock.h"
+#include "tracking/StartupHooks.h"
+#include "tracking/platform/PlatformCallLog.h"
+#include "tracking/platform/Reachability.h"
+#include "tracking/platform/TrackingPlatform.h"
+
+namespace services_test {
+
+// A fresh engine, preference file, clock, seed and service state for every test.
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAll();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("mahjong-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        std::filesystem::create_directories(dir_);
+        engine::Preferences::Open((dir_ / "prefs.db").string());
+        engine::Resources::SetRoots({MAHJONG_SOURCE_DIR "/assets", MAHJONG_BIN_DIR "/gen"});
+        engine::WallClock::SetLocal(engine::DateTime::FromParts(2024, 3, 1, 12, 0, 0));
+        engine::Random::Seed(7);
+        engine::Application::SetSystemLanguage("English");
+    }
+    void TearDown() override {
+        ResetAll();
+        engine::Preferences::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    static void ResetAll() {
+        engine::ThreadPool::WaitIdle();
+        engine::Engine::Reset();
+        TovrelGames::Thread::MainThreadDispatcher::ClearQueue();
+        TovrelGames::Config::ConfigManager<PuzzleConfig>::ResetForTests();
+        TovrelGames::Config::GameConfigHelper::Reset();
+        TovrelGames::Tracking::ResetStartupHooks();
+        TovrelGames::Tracking::PlatformCallLog::Clear();
+        TovrelGames::Tracking::TrackingPlatform::UseDesktopClients();
+        TovrelGames::Tracking::Reachability::Override(std::nullopt);
+        TovrelGames::ad::DebugAdBehaviour::Reset();
+        TovrelGames::BuildTools::Config::AppConfig::Reload();
+        TovrelGames::i18n::Lang::Reload();
+        GameConfigManager::isOpenRedEnvelope = GameConfigManager::isOpenRob = false;
+        TovrelGames::Config::SetServerBaseUrl("");
+    }
+
+    // Steps frames (giving worker threads a moment between them) until `done` or `maxFrames`.
+    static bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            engine::Engine::Step(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    static void StepFrames(int n) {
+        for (int i = 0; i < n; ++i) engine::Engine::Step(1.0f / 60.0f);
+    }
+    // How many log lines of the recent log contain `text`.
+    static int LogCount(const std::string& text) {
+        int n = 0;
+        for (const auto& line : engine::Log::Recent(1000))
+            if (line.find(text) != std::string::npos) ++n;
+        return n;
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::filesystem::path dir_;
+    static inline int counter_ = 0;
+};
+
+}  // namespace services_test
