@@ -8,16 +8,20 @@
 #include "app/Driver.h"
 #include "app/Options.h"
 #include "app/ServerLauncher.h"
-#include "app/ServerUrl.h"
+#include "config/ServerUrl.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/ThreadPool.h"
 #include "engine/WallClock.h"
+#include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/Window.h"
 #include "scene/Scenes.h"
+#include "tracking/StartupHooks.h"
 
 namespace app {
 
@@ -64,9 +68,15 @@ bool Boot(const Options& o, std::string& error) {
         }
         engine::WallClock::SetLocal(t);
     }
-    if (!o.server.empty()) SetServerBaseUrl(o.server);
+    if (!o.server.empty()) TovrelGames::Config::SetServerBaseUrl(o.server);
 
     scene::RegisterAll();
+    TovrelGames::Tracking::InstallStartupHooks();
+    // Screenshots draw the current frame offscreen; no display needed.
+    Driver::SetScreenshotter([](const std::string& file, std::string& err) {
+        static std::unique_ptr<engine::Renderer> offscreen = engine::sdl::CreateOffscreenRenderer();
+        return offscreen->Screenshot(engine::Engine::BuildDrawList(), file, err);
+    });
     std::string first = o.gallery ? "Gallery" : "HomeScene";
     if (!engine::SceneSystem::LoadScene(first)) {
         error = "the scene '" + first + "' is missing";
@@ -129,8 +139,13 @@ int Main(int argc, char** argv) {
         return 1;
     }
     int rc = 0;
-    if (!o.headless) engine::Log::Warning("The window is not available in this build; running the headless driver");
-    rc = RunHeadless(o);
+    if (o.headless) {
+        rc = RunHeadless(o);
+    } else {
+        engine::sdl::WindowOptions window;
+        window.title = engine::Application::productName;
+        rc = engine::sdl::RunWindow(window);
+    }
     engine::Engine::Quit();
     engine::ThreadPool::WaitIdle();
     engine::Engine::Reset();

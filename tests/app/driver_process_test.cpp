@@ -43,7 +43,7 @@ TEST_F(DriverProcessTest, PreferenceSurvivesAKilledProcess) {
     json got = Parse(second.Ask("pref get HINT"));
     EXPECT_EQ(got["value"], 7) << got.dump();
     EXPECT_TRUE(Parse(second.Ask("quit"))["ok"]);
-    EXPECT_EQ(second.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0) << second.ErrorLog();
 }
 
 TEST_F(DriverProcessTest, ScriptAnswersEveryLineAndErrorsChangeNothing) {
@@ -57,7 +57,7 @@ TEST_F(DriverProcessTest, ScriptAnswersEveryLineAndErrorsChangeNothing) {
     EXPECT_NEAR(waited["time"].get<double>() - before["time"].get<double>(), 1.0, 1e-3);
     EXPECT_FALSE(Parse(p.Ask("garbage in"))["ok"]);
     p.CloseInput();
-    EXPECT_EQ(p.Wait(), 0);
+    EXPECT_EQ(p.Wait(), 0) << p.ErrorLog();
 }
 
 }  // namespace

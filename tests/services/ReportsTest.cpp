@@ -109,6 +109,8 @@ TEST_F(Reports, MakersTrackerIsSilentUntilTheRemoteConfigThenSendsInitOnce) {
     StepFrames(30);
     auto rows = Events();
     ASSERT_EQ(rows.size(), 2u);
+    // Each record posts from its own worker, so they may reach the server in either order.
+    if (rows[0].body.find("TovrelDataTracker_Init") == std::string::npos) std::swap(rows[0], rows[1]);
     auto init = nlohmann::json::parse(rows[0].body);
     EXPECT_EQ(init["eventName"], "TovrelDataTracker_Init");
     EXPECT_EQ(init["userInfo"]["device"], "android");
@@ -180,6 +182,8 @@ TEST_F(Reports, ErrorReportThrottlesAndRemembersWhatItSent) {
     }
     auto rows = Errors();
     ASSERT_EQ(rows.size(), 2u);
+    // Each report posts from its own worker, so they may reach the server in either order.
+    if (rows[0].body.find("ErrorCondition:first") == std::string::npos) std::swap(rows[0], rows[1]);
     EXPECT_NE(rows[0].body.find("\nErrorCondition:first\nErrorStackTracetrace-1\n"), std::string::npos);
     EXPECT_EQ(rows[0].body.find("APPIdentifier:" + engine::Application::identifier + "\nAppVersion:"), 0u);
     EXPECT_NE(rows[0].body.find("\nIMEI:\nTime:2024-03-01 12:00:01"), std::string::npos);

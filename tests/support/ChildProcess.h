@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,18 +16,22 @@ namespace testsupport {
 
 class ChildProcess {
 public:
-    ~ChildProcess() { Kill(); }
+    ~ChildProcess() {
+        Kill();
+        if (!errPath_.empty()) unlink(errPath_.c_str());
+    }
 
     bool Start(const std::vector<std::string>& argv) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return false;
+        errPath_ = "/tmp/mahjong-child-" + std::to_string(getpid()) + "-" + std::to_string(++counter_) + ".log";
         pid_ = fork();
         if (pid_ < 0) return false;
         if (pid_ == 0) {
             dup2(in[0], 0);
             dup2(out[1], 1);
-            int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0) dup2(devnull, 2);
+            int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (err >= 0) dup2(err, 2);
             close(in[1]);
             close(out[0]);
             std::vector<char*> args;
@@ -69,6 +74,18 @@ public:
         }
     }
 
+    // What the child wrote to standard error (its log), for failure messages.
+    std::string ErrorLog() const {
+        std::string text;
+        if (FILE* f = fopen(errPath_.c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+            fclose(f);
+        }
+        return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
+    }
+
     void CloseInput() {
         if (stdin_ >= 0) close(stdin_);
         stdin_ = -1;
@@ -98,6 +115,8 @@ private:
     pid_t pid_ = -1;
     int stdin_ = -1, stdout_ = -1;
     std::string buffer_;
+    std::string errPath_;
+    static inline int counter_ = 0;
 };
 
 }  // namespace testsupport

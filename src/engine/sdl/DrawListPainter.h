@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/Renderer.h"
+
+struct SDL_Renderer;
+
+namespace engine::sdl {
+
+class FontLibrary;
+class TextRasterizer;
+class TextCache;
+class TextureCache;
+
+// Draws the engine's draw list with one SDL renderer, in order: axis-aligned quads as texture
+// copies, everything else (rotations, radial fills) as triangle geometry, texts from the text
+// cache; clip rectangles per item. Keeps the renderer's textures and fonts.
+class DrawListPainter {
+public:
+    DrawListPainter(SDL_Renderer* renderer, FontLibrary& fonts);
+    ~DrawListPainter();
+    DrawListPainter(const DrawListPainter&) = delete;
+    DrawListPainter& operator=(const DrawListPainter&) = delete;
+
+    // Clears the current viewport to the list's clear colour and draws every item.
+    void Paint(const DrawList& list);
+    // A cheap digest of everything that changes the picture of `list`.
+    static uint64_t Hash(const DrawList& list);
+
+    TextCache& texts() { return *texts_; }
+    TextureCache& textures() { return *textures_; }
+
+private:
+    void PaintTriangles(const DrawItem& item);
+    void PaintText(const DrawItem& item, float tagScale);
+    void SetClip(const DrawItem& item);
+    SDL_Renderer* renderer_;
+    std::unique_ptr<TextRasterizer> rasterizer_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<TextCache> texts_;
+    bool clipOn_ = false;
+    bool software_ = false;  // scaling is costly: copy resampled pictures instead
+};
+
+}  // namespace engine::sdl

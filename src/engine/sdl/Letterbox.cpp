@@ -1,0 +1,31 @@
+#include "engine/sdl/Letterbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+Viewport Letterbox::Fit(int drawableW, int drawableH)
+{
+    if (drawableW <= 0 || drawableH <= 0) return {};
+    float aspect = float(drawableW) / float(drawableH);
+    Viewport v{0, 0, drawableW, drawableH};
+    if (aspect > kSquattest) {
+        v.w = std::max(1, int(std::lround(drawableH * kSquattest)));
+        v.x = (drawableW - v.w) / 2;
+    } else if (aspect < kTallest) {
+        v.h = std::max(1, int(std::lround(drawableW / kTallest)));
+        v.y = (drawableH - v.h) / 2;
+    }
+    return v;
+}
+
+float Letterbox::CanvasPixelScale(int w, int h)
+{
+    if (w <= 0 || h <= 0) return 1;
+    float match = float(h) / float(w) < 1.35f ? 1.0f : 0.5f;
+    float logW = std::log2(float(w) / 1080.0f), logH = std::log2(float(h) / 1920.0f);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,74 @@
+#include "engine/sdl/TextCache.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/sdl/TextRasterizer.h"
+
+namespace engine::sdl {
+
+namespace {
+constexpr size_t kMaxEntries = 1024;
+void Append(std::string& key, const void* data, size_t n) { key.append(static_cast<const char*>(data), n); }
+}  // namespace
+
+TextCache::~TextCache()
+{
+    for (auto& slot : lru_)
+        if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
+}
+
+std::string TextCache::Key(const DrawItem& item, int boxW, int boxH, float tagScale)
+{
+    std::string key;
+    key.reserve(item.text.size() + item.font.size() + 64);
+    float nums[] = {item.fontSize, item.minFontSize, item.lineSpacing, item.color.r, item.color.g, item.color.b, tagScale};
+    int ints[] = {boxW, boxH, int(item.alignment), item.bestFit, item.richText, item.bold};
+    Append(key, nums, sizeof nums);
+    Append(key, ints, sizeof ints);
+    key += item.font;
+    key.push_back('\0');
+    key += item.text;
+    return key;
+}
+
+const TextCache::Entry& TextCache::Get(const DrawItem& item, int boxW, int boxH, float tagScale)
+{
+    std::string key = Key(item, boxW, boxH, tagScale);
+    if (auto it = map_.find(key); it != map_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->entry;
+    }
+    Entry e;
+    TextRasterizer::Result r = rasterizer_.Render(item, boxW, boxH, tagScale);
+    ++renders_;
+    if (r.surface) {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
+        e.width = r.surface->w;
+        e.height = r.surface->h;
+        e.top = r.top;
+        SDL_FreeSurface(r.surface);
+        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+    lru_.push_front({key, e});
+    map_[key] = lru_.begin();
+    bytes_ += size_t(e.width) * size_t(e.height) * 4;
+    Trim();
+    return lru_.front().entry;
+}
+
+void TextCache::Trim()
+{
+    // Keep at least the entry just made, whatever its size.
+    while ((bytes_ > maxBytes_ || lru_.size() > kMaxEntries) && lru_.size() > 1) {
+        Slot& old = lru_.back();
+        bytes_ -= size_t(old.entry.width) * size_t(old.entry.height) * 4;
+        if (old.entry.texture) SDL_DestroyTexture(old.entry.texture);
+        map_.erase(old.key);
+        lru_.pop_back();
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+class TextRasterizer;
+
+// Rendered texts as textures of one SDL renderer, keyed by what shapes their pixels (text,
+// size, colour, box, alignment, ...), least recently used dropped first once the pixels kept
+// pass a bound. Alpha is not part of the key: fades reuse the texture.
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, TextRasterizer& rasterizer, size_t maxBytes = 24u << 20)
+        : renderer_(renderer), rasterizer_(rasterizer), maxBytes_(maxBytes) {}
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    struct Entry {
+        SDL_Texture* texture = nullptr;  // null: nothing to draw
+        int width = 0, height = 0;
+        int top = 0;  // texture rows above the box's top edge
+    };
+    // The texture for `item` drawn in a `boxW` x `boxH` pixel box.
+    const Entry& Get(const DrawItem& item, int boxW, int boxH, float tagScale);
+    size_t count() const { return map_.size(); }
+    size_t bytes() const { return bytes_; }
+    size_t renders() const { return renders_; }  // textures made so far (tests)
+
+private:
+    static std::string Key(const DrawItem& item, int boxW, int boxH, float tagScale);
+    void Trim();
+    struct Slot {
+        std::string key;
+        Entry entry;
+    };
+    SDL_Renderer* renderer_;
+    TextRasterizer& rasterizer_;
+    size_t maxBytes_;
+    size_t bytes_ = 0;
+    size_t renders_ = 0;
+    std::list<Slot> lru_;  // most recent first
+    std::unordered_map<std::string, std::list<Slot>::iterator> map_;
+};
+
+}  // namespace engine::sdl

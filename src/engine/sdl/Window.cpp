@@ -1,0 +1,207 @@
+#include "engine/sdl/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Event.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/sdl/KeyShortcuts.h"
+#include "engine/sdl/Letterbox.h"
+#include "engine/sdl/MixerAudioDevice.h"
+#include "engine/sdl/WindowRenderer.h"
+
+namespace engine::sdl {
+
+namespace {
+
+std::function<void()>& BackAction()
+{
+    static std::function<void()> action;
+    return action;
+}
+
+constexpr float kMaxFrameTime = 0.1f;
+
+// Window state the event handlers share.
+struct Loop {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    WindowRenderer* drawer = nullptr;
+    Viewport viewport;
+    float pixelsPerPoint = 1;  // drawable pixels per window point (high DPI)
+    bool mouseDown = false;
+    bool running = true;
+
+    void Resize()
+    {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &dw, &dh);
+        pixelsPerPoint = ww > 0 ? float(dw) / float(ww) : 1;
+        viewport = Letterbox::Fit(dw, dh);
+        if (viewport.w > 0 && viewport.h > 0) Screen::SetSize(viewport.w, viewport.h);
+        drawer->SetViewport(viewport);
+    }
+    // Window points -> screen pixels of the game area.
+    Vec2 ToScreen(float x, float y) const
+    {
+        return {x * pixelsPerPoint - float(viewport.x), y * pixelsPerPoint - float(viewport.y)};
+    }
+    void Pointer(PointerInput::Type type, Vec2 at, int id) { Engine::QueuePointer({type, at, id}); }
+
+    void Key(const SDL_KeyboardEvent& k)
+    {
+        SDL_Keycode key = k.keysym.sym;
+        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+            Window::RunBackAction();
+        } else if (key == SDLK_F11) {
+            bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else if (InputSystem::Focused()) {
+            if (key == SDLK_BACKSPACE) Engine::QueueKey(8);
+            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) Engine::QueueKey(13);
+        } else if (!k.repeat) {
+            if (const char* label = KeyShortcuts::LabelFor(key)) KeyShortcuts::Press(label);
+        }
+    }
+
+    void Handle(const SDL_Event& e)
+    {
+        switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: Resize(); break;
+                    case SDL_WINDOWEVENT_EXPOSED: drawer->Invalidate(); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::SetFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: Engine::SetFocus(false); break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown = true;
+                Pointer(PointerInput::Type::Down, ToScreen(float(e.button.x), float(e.button.y)), 0);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+                Pointer(PointerInput::Type::Move, ToScreen(float(e.motion.x), float(e.motion.y)), 0);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown = false;
+                Pointer(PointerInput::Type::Up, ToScreen(float(e.button.x), float(e.button.y)), 0);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int dw = 0, dh = 0;
+                SDL_GetRendererOutputSize(renderer, &dw, &dh);
+                Vec2 at{e.tfinger.x * float(dw) - float(viewport.x), e.tfinger.y * float(dh) - float(viewport.y)};
+                auto type = e.type == SDL_FINGERDOWN ? PointerInput::Type::Down
+                            : e.type == SDL_FINGERUP ? PointerInput::Type::Up : PointerInput::Type::Move;
+                // Fingers after the mouse pointer's id 0.
+                Pointer(type, at, 1 + int(e.tfinger.fingerId & 0xFFFF));
+                break;
+            }
+            case SDL_TEXTINPUT: Engine::QueueText(e.text.text); break;
+            case SDL_KEYDOWN: Key(e.key); break;
+            case SDL_APP_WILLENTERBACKGROUND: Engine::SetFocus(false); break;
+            case SDL_APP_DIDENTERFOREGROUND: Engine::SetFocus(true); break;
+            default: break;
+        }
+    }
+};
+
+}  // namespace
+
+void Window::SetBackAction(std::function<void()> action) { BackAction() = std::move(action); }
+
+void Window::RunBackAction()
+{
+    if (auto& action = BackAction()) GuardedCall("Window.BackAction", action);
+}
+
+int Window::Run(const WindowOptions& options)
+{
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+        return 1;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Loop loop;
+    loop.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(1, options.width), std::max(1, options.height), flags);
+    if (!loop.window) {
+        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(loop.window, 180, 240);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    loop.renderer = SDL_CreateRenderer(loop.window, -1, rflags);
+    if (!loop.renderer) loop.renderer = SDL_CreateRenderer(loop.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!loop.renderer) {
+        Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
+        SDL_DestroyWindow(loop.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(loop.renderer, &info);
+    bool vsynced = options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+
+    auto drawer = std::make_unique<WindowRenderer>(loop.renderer);
+    loop.drawer = drawer.get();
+    auto audio = std::make_unique<MixerAudioDevice>();
+    AudioDevice::SetCurrent(audio.get());
+    Renderer* previous = Engine::GetRenderer();
+    Engine::SetRenderer(drawer.get());
+    loop.Resize();
+    SDL_StartTextInput();
+
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    bool first = true;
+    while (loop.running && !Engine::QuitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) loop.Handle(e);
+        if (!loop.running) break;
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = std::clamp(float(double(now - last) / double(freq)), 0.0f, kMaxFrameTime);
+        last = now;
+        Engine::Step(dt);  // draws through the window renderer
+        if (first && drawer->presented()) {
+            first = false;
+            if (options.onFirstFrame) GuardedCall("Window.onFirstFrame", options.onFirstFrame);
+        }
+        // An unchanged frame is not presented, so vsync does not pace it: sleep out the frame.
+        if (!drawer->presented() || !vsynced) {
+            double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
+            double target = 1.0 / std::max(1, Application::targetFrameRate);
+            if (spent < target) SDL_Delay(Uint32((target - spent) * 1000));
+        }
+        if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
+    }
+    if (!Engine::QuitRequested()) Engine::Quit();
+
+    SDL_StopTextInput();
+    Engine::SetRenderer(previous);
+    AudioDevice::SetCurrent(nullptr);
+    audio.reset();
+    drawer.reset();
+    SDL_DestroyRenderer(loop.renderer);
+    SDL_DestroyWindow(loop.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 0;
+}
+
+}  // namespace engine::sdl

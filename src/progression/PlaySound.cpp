@@ -1,0 +1,10 @@
+#include "progression/PlaySound.h"
+
+#include "progression/SoundManager.h"
+
+void PlaySound::Play(const std::string& /*soundName*/) { PlayType(0); }
+
+void PlaySound::PlayType(int type)
+{
+    if (SoundManager::instance) SoundManager::instance->SoundOn(type);
+}

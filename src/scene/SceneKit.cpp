@@ -1,0 +1,97 @@
+#include "scene/SceneKit.h"
+
+#include <algorithm>
+
+#include "common/CanvasFix.h"
+#include "engine/Resources.h"
+
+namespace scene::kit {
+
+using engine::GameObject;
+
+GameObject* Canvas(const std::string& name, int sortingOrder)
+{
+    GameObject* root = GameObject::CreateUI(name, nullptr, {1080, 1920});
+    root->AddComponentWith<engine::Canvas>([&](engine::Canvas& c) { c.sortingOrder = sortingOrder; });
+    root->AddComponent<CanvasFix>();
+    return root;
+}
+
+void Stretch(GameObject* obj)
+{
+    auto& r = obj->rect();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.sizeDelta = {0, 0};
+    obj->SetLocalPosition({0, 0, 0});
+}
+
+GameObject* Node(const std::string& name, GameObject* parent, engine::Vec2 pos, engine::Vec2 size)
+{
+    GameObject* obj = GameObject::CreateUI(name, parent, size);
+    obj->SetLocalPosition({pos.x, pos.y, 0});
+    return obj;
+}
+
+std::shared_ptr<const engine::Sprite> SpriteOrNull(const std::string& path)
+{
+    if (path.empty() || !engine::Resources::FindFile(path, {".png"})) return nullptr;
+    return engine::Resources::LoadSprite(path);
+}
+
+engine::Image* Picture(const std::string& name, GameObject* parent, const std::string& path, engine::Vec2 pos,
+                       engine::Vec2 size, engine::Color fallback)
+{
+    GameObject* obj = Node(name, parent, pos, size);
+    auto sprite = SpriteOrNull(path);
+    return obj->AddComponentWith<engine::Image>([&](engine::Image& img) {
+        img.sprite = sprite;
+        if (!sprite) img.color = fallback;
+        img.raycastTarget = false;
+    });
+}
+
+engine::Text* Label(const std::string& name, GameObject* parent, const std::string& text, engine::Vec2 pos,
+                    engine::Vec2 size, float fontSize, engine::Color color, engine::TextAnchor align, bool bold)
+{
+    GameObject* obj = Node(name, parent, pos, size);
+    return obj->AddComponentWith<engine::Text>([&](engine::Text& t) {
+        t.text = text;
+        t.fontSize = fontSize;
+        t.color = color;
+        t.alignment = align;
+        t.bold = bold;
+    });
+}
+
+engine::Text* ShadowLabel(const std::string& name, GameObject* parent, const std::string& text, engine::Vec2 pos,
+                          engine::Vec2 size, float fontSize, engine::Color color, bool bold)
+{
+    float drop = std::max(2.0f, fontSize / 18);
+    Label(name + "Shadow", parent, text, {pos.x + drop * 0.6f, pos.y - drop}, size, fontSize, {0.1f, 0.05f, 0.02f, 0.55f},
+          engine::TextAnchor::MiddleCenter, bold);
+    return Label(name, parent, text, pos, size, fontSize, color, engine::TextAnchor::MiddleCenter, bold);
+}
+
+engine::Button* SpriteButton(const std::string& name, GameObject* parent, const std::string& sprite,
+                             const std::string& caption, engine::Vec2 pos, engine::Vec2 size, const std::string& label,
+                             std::function<void()> fn)
+{
+    engine::Image* img = Picture(name, parent, "UI/" + sprite, pos, size, {0.3f, 0.7f, 0.3f, 1});
+    img->raycastTarget = true;
+    GameObject* obj = img->gameObject();
+    engine::Button* button = obj->AddComponentWith<engine::Button>([&](engine::Button& b) {
+        b.targetGraphic = img;
+        b.pressedSprite = SpriteOrNull("UI/" + sprite + "_pressed");
+        b.disabledSprite = SpriteOrNull("UI/" + sprite + "_disabled");
+    });
+    button->onClick.AddListener(label, std::move(fn));
+    if (!caption.empty()) {
+        // The pill's body sits a little above its centre (the lip is below).
+        Label("Caption", obj, caption, {0, size.y * 0.04f}, {size.x * 0.86f, size.y * 0.6f}, size.y * 0.36f,
+              engine::Color::White(), engine::TextAnchor::MiddleCenter, true);
+    }
+    return button;
+}
+
+}  // namespace scene::kit

@@ -1,0 +1,39 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+
+// Small helpers the scene builders share: the canvas every screen sits on, and images, texts
+// and buttons set up the way the game's screens use them.
+namespace scene::kit {
+
+// A root canvas (1080 x 1920 reference, fitted by CanvasFix) at `sortingOrder`.
+engine::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
+// Makes `obj` fill its parent.
+void Stretch(engine::GameObject* obj);
+// A UI object at `pos` (canvas units from the parent's centre) of `size`.
+engine::GameObject* Node(const std::string& name, engine::GameObject* parent, engine::Vec2 pos, engine::Vec2 size);
+// An image showing the sprite at `path`; when the sprite is missing, a flat `fallback` colour.
+engine::Image* Picture(const std::string& name, engine::GameObject* parent, const std::string& path, engine::Vec2 pos,
+                       engine::Vec2 size, engine::Color fallback = {1, 1, 1, 0});
+// A text, not a raycast target.
+engine::Text* Label(const std::string& name, engine::GameObject* parent, const std::string& text, engine::Vec2 pos,
+                    engine::Vec2 size, float fontSize, engine::Color color,
+                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = false);
+// A text with a soft dark shadow under it (titles on pictures).
+engine::Text* ShadowLabel(const std::string& name, engine::GameObject* parent, const std::string& text, engine::Vec2 pos,
+                          engine::Vec2 size, float fontSize, engine::Color color, bool bold = true);
+// A button on the sprite family `UI/<sprite>` (with _pressed and _disabled when they exist),
+// labelled with `caption`, whose click runs `fn` under the listener label `label`.
+engine::Button* SpriteButton(const std::string& name, engine::GameObject* parent, const std::string& sprite,
+                             const std::string& caption, engine::Vec2 pos, engine::Vec2 size, const std::string& label,
+                             std::function<void()> fn);
+// A sprite resource, or null when it is missing (no warning).
+std::shared_ptr<const engine::Sprite> SpriteOrNull(const std::string& path);
+
+}  // namespace scene::kit

@@ -1,0 +1,39 @@
+#include "engine/Canvas.h"
+#include "engine/Scene.h"
+#include "rewards/BubbleManager.h"
+#include "scene/Builders.h"
+#include "scene/SceneKit.h"
+
+namespace scene {
+
+using engine::GameObject;
+
+GameObject* BuildToastHost()
+{
+    if (auto* existing = tovrel::BubbleManager::Instance(); existing && existing->gameObject())
+        return existing->gameObject()->Root();
+    GameObject* canvas = kit::Canvas("BubbleCanvas", 1000);
+    // A rounded dark strip: the inner panel, darkened and sliced to any width.
+    engine::Image* strip = kit::Picture("Bubble", canvas, "UI/panel_inner", {0, 0}, {864, 96}, {1, 1, 1, 1});
+    strip->color = {0.16f, 0.13f, 0.11f, 0.9f};
+    strip->type = engine::Image::Type::Sliced;
+    strip->sliceBorder = 40;
+    GameObject* obj = strip->gameObject();
+    auto* group = obj->AddComponentWith<engine::CanvasGroup>([](engine::CanvasGroup& g) {
+        g.blocksRaycasts = false;
+        g.interactable = false;
+    });
+    engine::Text* text = kit::Label("Text", obj, "", {0, 0}, {820, 90}, 44, engine::Color::White());
+    kit::Stretch(text->gameObject());
+    text->bestFit = true;
+    text->minSize = 20;
+    obj->AddComponentWith<tovrel::BubbleManager>([&](tovrel::BubbleManager& b) {
+        b.tipsText = text;
+        b.tipsBG = strip;
+        b.fade = group;
+    });
+    engine::SceneSystem::MarkDontDestroyOnLoad(canvas);
+    return canvas;
+}
+
+}  // namespace scene
