@@ -28,8 +28,7 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
-    std::shared_ptr<GameObject> obj(new GameObject(name));
+void GameObject::Adopt(std::shared_ptr<GameObject> obj, GameObject* parent) {
     GameObject* raw = obj.get();
     if (parent) {
         raw->parent_ = parent;
@@ -40,6 +39,12 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
         raw->scene_ = scene;
         scene->AddRoot(std::move(obj));
     }
+}
+
+GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
+    std::shared_ptr<GameObject> obj(new GameObject(name));
+    GameObject* raw = obj.get();
+    Adopt(std::move(obj), parent);
     return raw;
 }
 
@@ -87,15 +92,7 @@ GameObject* GameObject::CloneTree(const GameObject* src, GameObject* parent, Clo
         map.components[c.get()] = copy.get();
         raw->components_.push_back(std::move(copy));
     }
-    if (parent) {
-        raw->parent_ = parent;
-        raw->scene_ = parent->scene_;
-        parent->children_.push_back(std::move(obj));
-    } else {
-        Scene* scene = SceneSystem::ActiveScene();
-        raw->scene_ = scene;
-        scene->AddRoot(std::move(obj));
-    }
+    Adopt(std::move(obj), parent);
     for (auto& ch : src->children_)
         if (!ch->pendingDestroy_) CloneTree(ch.get(), raw, map);
     return raw;

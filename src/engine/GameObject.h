@@ -170,6 +170,8 @@ private:
     void Attach(std::shared_ptr<Component> c, const std::function<void()>& init);
     void PropagateActive(bool nowActive);
     void DestroyNow();  // runs OnDisable/OnDestroy for the subtree and detaches it
+    // Puts a new object last under `parent`, or last among the active scene's roots.
+    static void Adopt(std::shared_ptr<GameObject> obj, GameObject* parent);
     static GameObject* CloneTree(const GameObject* src, GameObject* parent, CloneMap& map);
 
     std::string name_;
