@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+
+#include "common/SingletonSlot.h"
 #include <string>
 
 #include "common/TypeName.h"
@@ -33,19 +35,10 @@ protected:
     void DontDestroyOnLoad() { engine::SceneSystem::MarkDontDestroyOnLoad(gameObject()); }
 
 private:
-    static T* Current();
+    static T* Current() { return slot_.Get(); }
     static T* FindExisting();
-    // A destroyed holder reads as an empty slot, as a destroyed scene object compares to none.
-    static inline std::weak_ptr<engine::Component> slot_;
+    static inline SingletonSlot<T> slot_;
 };
-
-template <class T>
-T* SingletonComponent<T>::Current()
-{
-    auto held = slot_.lock();
-    if (!held || held->IsDestroyed()) return nullptr;
-    return dynamic_cast<T*>(held.get());
-}
 
 template <class T>
 T* SingletonComponent<T>::FindExisting()
@@ -63,7 +56,7 @@ T* SingletonComponent<T>::Instance()
 {
     if (T* held = Current()) return held;
     if (T* existing = FindExisting()) {
-        slot_ = existing->weak_from_this();
+        slot_.Set(existing);
         return existing;
     }
     const std::string name = Utils::TypeName::Short(typeid(T));
@@ -71,7 +64,7 @@ T* SingletonComponent<T>::Instance()
     engine::GameObject* obj = engine::GameObject::Create(name);
     engine::SceneSystem::MarkDontDestroyOnLoad(obj);
     T* created = obj->AddComponent<T>();  // its Awake takes the slot
-    if (!Current() && created && !created->IsDestroyed()) slot_ = created->weak_from_this();
+    if (!Current() && created && !created->IsDestroyed()) slot_.Set(created);
     if (T* held = Current()) return held;
     engine::Log::Warning("Can't find singleton object: " + name);
     engine::Log::Error("Can't create singleton object: " + name);
@@ -84,7 +77,7 @@ void SingletonComponent<T>::Awake()
     T* self = dynamic_cast<T*>(this);
     T* held = Current();
     if (!held && self) {
-        slot_ = weak_from_this();
+        slot_.Set(this);
         DontDestroyOnLoad();
         AwakeValidly();
     } else if (held == self) {

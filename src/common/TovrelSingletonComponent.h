@@ -1,6 +1,8 @@
 #pragma once
 #include <atomic>
 #include <memory>
+
+#include "common/SingletonSlot.h"
 #include <mutex>
 #include <string>
 
@@ -37,20 +39,12 @@ protected:
 
 private:
     static void ClearQuitting() { applicationIsQuitting_ = false; }
-    static T* Current();
+    static T* Current() { return slot_.Get(); }
 
     static inline std::recursive_mutex lock_;
     static inline std::atomic<bool> applicationIsQuitting_{false};
-    static inline std::weak_ptr<engine::Component> slot_;
+    static inline TovrelGames::Singleton::SingletonSlot<T> slot_;
 };
-
-template <class T>
-T* SingletonComponent<T>::Current()
-{
-    auto held = slot_.lock();
-    if (!held || held->IsDestroyed()) return nullptr;
-    return dynamic_cast<T*>(held.get());
-}
 
 template <class T>
 T* SingletonComponent<T>::Instance()
@@ -73,7 +67,7 @@ T* SingletonComponent<T>::Instance()
             ++count;
         }
     });
-    if (first) slot_ = first->weak_from_this();
+    if (first) slot_.Set(first);
     if (count > 1) {
         engine::Log::Error("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
                            "Reopening the scene might fix it.");
@@ -82,7 +76,7 @@ T* SingletonComponent<T>::Instance()
     if (!first) {
         engine::GameObject* obj = engine::GameObject::Create("(singleton) " + type);
         T* created = obj->AddComponent<T>();
-        slot_ = created->weak_from_this();
+        slot_.Set(created);
         engine::SceneSystem::MarkDontDestroyOnLoad(obj);
     }
     return Current();
