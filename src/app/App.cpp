@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,7 @@ int RunHeadless(const Options& o) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     Options o;
     std::string error;
     if (!Options::Parse(argc, argv, o, error)) {
@@ -144,6 +146,11 @@ int Main(int argc, char** argv) {
     } else {
         engine::sdl::WindowOptions window;
         window.title = engine::Application::productName;
+        window.maxFrames = o.frames;
+        window.onFirstFrame = [started] {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+            engine::Log::Info("First frame presented " + std::to_string(ms) + " ms after start");
+        };
         rc = engine::sdl::RunWindow(window);
     }
     engine::Engine::Quit();

@@ -14,7 +14,8 @@ const char* Options::Usage() {
            "  --data-dir DIR    where preferences are kept (default: $XDG_DATA_HOME/mahjong)\n"
            "  --seed N          seed of the random generator\n"
            "  --clock T         set the wall clock to local time T\n"
-           "  --server URL      base address of the game's servers (replaces the built-in ones)\n";
+           "  --server URL      base address of the game's servers (replaces the built-in ones)\n"
+           "  --frames N        close the window after N frames and log the time to the first frame\n";
 }
 
 bool Options::Parse(int argc, char** argv, Options& o, std::string& error) {
@@ -36,7 +37,17 @@ bool Options::Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--clock") { if (!value(o.clock)) return false; }
         else if (a == "--server") { if (!value(o.server)) return false; }
         else if (a == "--run-with-server") { if (!value(o.runWithServer)) return false; }
-        else if (a == "--seed") {
+        else if (a == "--frames") {
+            std::string v;
+            if (!value(v)) return false;
+            int n = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || p != v.data() + v.size() || n <= 0) {
+                error = "--frames needs a positive whole number, got '" + v + "'";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
             std::string v;
             if (!value(v)) return false;
             uint64_t n = 0;

@@ -16,6 +16,7 @@ struct Options {
     std::string clock;         // --clock YYYY-MM-DDTHH:MM:SS (local time)
     std::string server;        // --server URL
     std::string runWithServer; // --run-with-server PATH: start the reference server beside the game
+    int frames = 0;            // --frames N: close the window after N frames (measurements)
 
     // Parses argv; false with `error` set on a malformed or unknown option.
     static bool Parse(int argc, char** argv, Options& out, std::string& error);
