@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/sdl/Letterbox.h"
+#include "engine/sdl/SurfaceBlend.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/sdl/TextRasterizer.h"
 #include "engine/sdl/TextureCache.h"
@@ -102,6 +103,12 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, FontLibrary& fonts)
 
 DrawListPainter::~DrawListPainter() = default;
 
+void DrawListPainter::SetTarget(SDL_Surface* target)
+{
+    target_ = software_ ? target : nullptr;
+    textures_->KeepPixels(target_ != nullptr);
+}
+
 uint64_t DrawListPainter::Hash(const DrawList& list)
 {
     Hasher h;
@@ -135,6 +142,7 @@ void DrawListPainter::SetClip(const DrawItem& item)
                    int(std::ceil(item.clip.h))};
         if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
         SDL_RenderSetClipRect(renderer_, &r);
+        clip_ = r;
         clipOn_ = true;
     } else if (clipOn_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -212,6 +220,16 @@ void DrawListPainter::PaintTriangles(const DrawItem& item)
                 SDL_Rect src{int(std::lround(u0 * use->width)), int(std::lround(v0 * use->height)), 0, 0};
                 src.w = std::max(1, int(std::lround(u1 * use->width)) - src.x);
                 src.h = std::max(1, int(std::lround(v1 * use->height)) - src.y);
+                bool wholeCopy = src.x == 0 && src.y == 0 && src.w == use->width && src.h == use->height &&
+                                 int(std::lround(dst.w)) == use->width && int(std::lround(dst.h)) == use->height;
+                if (target_ && use->pixels && q.flip == SDL_FLIP_NONE && wholeCopy) {
+                    // Earlier queued commands land first, then this copy goes straight in.
+                    SDL_RenderFlush(renderer_);
+                    BlendCopy(use->pixels, target_, int(std::lround(dst.x)), int(std::lround(dst.y)), clipOn_ ? &clip_ : nullptr,
+                              Channel(q.color.r), Channel(q.color.g), Channel(q.color.b), a, use->opaque);
+                    i += 6;
+                    continue;
+                }
                 SDL_SetTextureBlendMode(use->texture, use->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetTextureColorMod(use->texture, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b));
                 SDL_SetTextureAlphaMod(use->texture, a);

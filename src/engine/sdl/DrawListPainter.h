@@ -4,7 +4,10 @@
 
 #include "engine/Renderer.h"
 
+#include <SDL_rect.h>
+
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine::sdl {
 
@@ -28,6 +31,9 @@ public:
     // A cheap digest of everything that changes the picture of `list`.
     static uint64_t Hash(const DrawList& list);
 
+    // The surface a software renderer draws on: unscaled picture copies then go straight into it.
+    void SetTarget(SDL_Surface* target);
+
     TextCache& texts() { return *texts_; }
     TextureCache& textures() { return *textures_; }
 
@@ -40,6 +46,8 @@ private:
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;
     bool clipOn_ = false;
+    SDL_Surface* target_ = nullptr;
+    SDL_Rect clip_{};
     bool software_ = false;  // scaling is costly: copy resampled pictures instead
 };
 

@@ -38,6 +38,7 @@ bool OffscreenRenderer::Prepare(int w, int h, std::string& error)
         return false;
     }
     painter_ = std::make_unique<DrawListPainter>(renderer_, *fonts_);
+    painter_->SetTarget(surface_);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <utility>
+
 #include "engine/Log.h"
 
 namespace engine::sdl {
@@ -33,10 +35,16 @@ bool AllOpaque(SDL_Surface* s)
 
 TextureCache::~TextureCache()
 {
-    for (auto& [file, e] : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
-    for (auto& [key, e] : scaled_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto* map : {&entries_, &scaled_})
+        for (auto& [key, e] : *map) Release(e);
+}
+
+void TextureCache::Release(Entry& e)
+{
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+    e.texture = nullptr;
+    e.pixels = nullptr;
 }
 
 const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, int h)
@@ -47,8 +55,7 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
     // Resampled sizes change only with the layout; past the bound start afresh.
     constexpr size_t kMaxScaledBytes = 48u << 20;
     if (scaledBytes_ > kMaxScaledBytes) {
-        for (auto& [k, e] : scaled_)
-            if (e.texture) SDL_DestroyTexture(e.texture);
+        for (auto& [k, e] : scaled_) Release(e);
         scaled_.clear();
         scaledBytes_ = 0;
     }
@@ -66,6 +73,7 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
             e.height = h;
             if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             scaledBytes_ += size_t(w) * size_t(h) * 4;
+            if (keepPixels_ && e.texture) std::swap(e.pixels, dst);
         }
         if (dst) SDL_FreeSurface(dst);
         if (argb) SDL_FreeSurface(argb);
@@ -84,6 +92,7 @@ const TextureCache::Entry& TextureCache::Get(const std::string& file)
         e.texture = SDL_CreateTextureFromSurface(renderer_, s);
         e.width = s->w;
         e.height = s->h;
+        if (keepPixels_ && e.texture) e.pixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
         if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         else Log::Warning("Cannot make a texture of " + file + ": " + SDL_GetError());

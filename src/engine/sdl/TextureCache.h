@@ -4,6 +4,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine::sdl {
 
@@ -20,6 +21,7 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool opaque = false;  // every pixel fully opaque: may be copied without blending
+        SDL_Surface* pixels = nullptr;  // ARGB8888 copy, kept when KeepPixels is on (software frames)
     };
     // The texture of the PNG at `file`; an entry with a null texture when it cannot be loaded.
     const Entry& Get(const std::string& file);
@@ -27,13 +29,17 @@ public:
     // kept, least recently used dropped past a bound.
     const Entry& Scaled(const std::string& file, int w, int h);
     size_t size() const { return entries_.size(); }
+    // Keeps a CPU copy of every picture loaded from now on, for drawing it without SDL's blitter.
+    void KeepPixels(bool keep) { keepPixels_ = keep; }
 
 private:
+    static void Release(Entry& e);
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_map<std::string, Entry> scaled_;
     std::unordered_map<std::string, std::string> sources_;  // scaled key -> file (loaded surfaces are not kept)
     size_t scaledBytes_ = 0;
+    bool keepPixels_ = false;
 };
 
 }  // namespace engine::sdl

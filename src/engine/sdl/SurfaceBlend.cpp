@@ -1,0 +1,120 @@
+#include "engine/sdl/SurfaceBlend.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace engine::sdl {
+
+namespace {
+// x / 255, rounded, for x up to 255 * 255 + 255.
+inline uint32_t Div255(uint32_t x) { x += 128; return (x + (x >> 8)) >> 8; }
+
+// `s` tinted by the per-channel factors `m` (0xAARRGGBB, 0xFFFFFFFF = none).
+inline uint32_t Tint(uint32_t s, uint32_t m)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) out |= Div255(((s >> shift) & 0xFF) * ((m >> shift) & 0xFF)) << shift;
+    return out;
+}
+
+// `s` (un-premultiplied) over `d`; the result's alpha is sa + da * (1 - sa).
+inline uint32_t Over(uint32_t s, uint32_t d)
+{
+    uint32_t sa = s >> 24, ia = 255 - sa, out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= Div255(((s >> shift) & 0xFF) * sa + ((d >> shift) & 0xFF) * ia) << shift;
+    return out | ((sa + Div255((d >> 24) * ia)) << 24);
+}
+
+inline void BlendRowScalar(const uint32_t* s, uint32_t* d, int n, uint32_t mod, bool tinted)
+{
+    for (int i = 0; i < n; ++i) {
+        uint32_t p = tinted ? Tint(s[i], mod) : s[i];
+        uint32_t sa = p >> 24;
+        if (sa == 255) d[i] = p;
+        else if (sa != 0) d[i] = Over(p, d[i]);
+    }
+}
+
+#ifdef __SSE2__
+// Lane-wise x / 255 for 16-bit lanes holding up to 255 * 255 + 255.
+inline __m128i Div255(__m128i x)
+{
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels widened to 16-bit lanes (B, G, R, A each).
+inline __m128i BlendPair(__m128i s, __m128i d)
+{
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    // The alpha lane weighs 255 so that it comes out as sa + da * (1 - sa).
+    __m128i s255 = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    return Div255(_mm_add_epi16(_mm_mullo_epi16(s255, a), _mm_mullo_epi16(d, ia)));
+}
+
+inline void BlendRow(const uint32_t* s, uint32_t* d, int n, uint32_t mod, bool tinted)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i modLanes = _mm_unpacklo_epi8(_mm_set1_epi32(int(mod)), zero);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
+        if (tinted) {
+            slo = Div255(_mm_mullo_epi16(slo, modLanes));
+            shi = Div255(_mm_mullo_epi16(shi, modLanes));
+            sv = _mm_packus_epi16(slo, shi);
+        }
+        __m128i alpha = _mm_and_si128(sv, alphaMask);
+        int transparent = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero));
+        if (transparent == 0xFFFF) continue;
+        int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask));
+        if (opaque == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+            continue;
+        }
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i lo = BlendPair(slo, _mm_unpacklo_epi8(dv, zero));
+        __m128i hi = BlendPair(shi, _mm_unpackhi_epi8(dv, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+    BlendRowScalar(s + i, d + i, n - i, mod, tinted);
+}
+#else
+inline void BlendRow(const uint32_t* s, uint32_t* d, int n, uint32_t mod, bool tinted) { BlendRowScalar(s, d, n, mod, tinted); }
+#endif
+}  // namespace
+
+void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Rect* clip, Uint8 r, Uint8 g, Uint8 b,
+               Uint8 a, bool opaque)
+{
+    if (!src || !dst || a == 0) return;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + src->w, dst->w), y1 = std::min(y + src->h, dst->h);
+    if (clip) {
+        x0 = std::max(x0, clip->x);
+        y0 = std::max(y0, clip->y);
+        x1 = std::min(x1, clip->x + clip->w);
+        y1 = std::min(y1, clip->y + clip->h);
+    }
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t mod = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    const bool tinted = mod != 0xFFFFFFFFu;
+    for (int row = y0; row < y1; ++row) {
+        const uint32_t* s =
+            reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(src->pixels) + (row - y) * src->pitch) + (x0 - x);
+        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(dst->pixels) + row * dst->pitch) + x0;
+        if (opaque && !tinted) std::memcpy(d, s, size_t(x1 - x0) * 4);
+        else BlendRow(s, d, x1 - x0, mod, tinted);
+    }
+}
+
+}  // namespace engine::sdl

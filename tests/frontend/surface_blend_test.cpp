@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/sdl/SurfaceBlend.h"
+
+using engine::sdl::BlendCopy;
+
+namespace {
+
+// Two ARGB8888 surfaces: a source row of the given pixels over a destination row of `under`.
+struct Rows {
+    explicit Rows(const std::vector<uint32_t>& pixels, uint32_t under) {
+        int n = int(pixels.size());
+        src = SDL_CreateRGBSurfaceWithFormat(0, n, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        dst = SDL_CreateRGBSurfaceWithFormat(0, n + 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int i = 0; i < n; ++i) Src()[i] = pixels[size_t(i)];
+        for (int i = 0; i < n + 2; ++i) Dst()[i] = under;
+    }
+    ~Rows() {
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(dst);
+    }
+    uint32_t* Src() { return static_cast<uint32_t*>(src->pixels); }
+    uint32_t* Dst() { return static_cast<uint32_t*>(dst->pixels); }
+    SDL_Surface* src;
+    SDL_Surface* dst;
+};
+
+int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
+
+void ExpectNear(uint32_t got, uint32_t want, const char* what, int i) {
+    for (int shift = 0; shift < 32; shift += 8)
+        EXPECT_NEAR(Channel(got, shift), Channel(want, shift), 1) << what << " pixel " << i << " channel " << shift / 8;
+}
+
+TEST(SurfaceBlend, OverMatchesTheFormulaOnEveryPathAndLength) {
+    // Lengths below, at and past the 4-pixel groups, with every kind of alpha in each group.
+    const uint32_t kinds[] = {0x00FF0000u, 0xFF00FF00u, 0x800000FFu, 0x40FFFFFFu, 0xC0102030u};
+    const uint32_t under = 0xFF204060u;
+    for (int n : {1, 3, 4, 5, 8, 11}) {
+        std::vector<uint32_t> row;
+        for (int i = 0; i < n; ++i) row.push_back(kinds[i % 5]);
+        Rows r(row, under);
+        BlendCopy(r.src, r.dst, 1, 0, nullptr, 255, 255, 255, 255);
+        EXPECT_EQ(r.Dst()[0], under) << "left of the copy untouched";
+        EXPECT_EQ(r.Dst()[n + 1], under) << "right of the copy untouched";
+        for (int i = 0; i < n; ++i) {
+            uint32_t s = row[size_t(i)];
+            int sa = int(s >> 24);
+            uint32_t want = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8)
+                want |= uint32_t((Channel(s, shift) * sa + Channel(under, shift) * (255 - sa) + 127) / 255) << shift;
+            ExpectNear(r.Dst()[i + 1], want, "n", n);
+        }
+    }
+}
+
+TEST(SurfaceBlend, TintFadeClipAndOpaqueCopy) {
+    Rows tint({0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}, 0xFFFFFFFFu);
+    // Black at 74 %: the darkening of a blocked tile.
+    BlendCopy(tint.src, tint.dst, 0, 0, nullptr, 0, 0, 0, 189);
+    for (int i = 0; i < 5; ++i) ExpectNear(tint.Dst()[i], 0xFF424242u, "tint", i);
+
+    Rows clip({0xFF112233u, 0xFF112233u, 0xFF112233u, 0xFF112233u}, 0xFF000000u);
+    SDL_Rect keep{1, 0, 2, 1};
+    BlendCopy(clip.src, clip.dst, 0, 0, &keep, 255, 255, 255, 255, true);
+    EXPECT_EQ(clip.Dst()[0], 0xFF000000u);
+    EXPECT_EQ(clip.Dst()[1], 0xFF112233u);
+    EXPECT_EQ(clip.Dst()[2], 0xFF112233u);
+    EXPECT_EQ(clip.Dst()[3], 0xFF000000u);
+
+    Rows off({0xFF112233u, 0xFF112233u}, 0xFF000000u);
+    BlendCopy(off.src, off.dst, -5, 0, nullptr, 255, 255, 255, 255);
+    BlendCopy(off.src, off.dst, 0, 3, nullptr, 255, 255, 255, 255);
+    EXPECT_EQ(off.Dst()[0], 0xFF000000u) << "copies outside the destination draw nothing";
+}
+
+}  // namespace
