@@ -107,6 +107,7 @@ void DrawListPainter::SetTarget(SDL_Surface* target)
 {
     target_ = software_ ? target : nullptr;
     textures_->KeepPixels(target_ != nullptr);
+    texts_->KeepPixels(target_ != nullptr);
 }
 
 uint64_t DrawListPainter::Hash(const DrawList& list)
@@ -260,6 +261,12 @@ void DrawListPainter::PaintText(const DrawItem& item, float tagScale)
     Vec2 r = across / wLen, d = down / hLen;
     Vec2 tl = item.box[0] - d * float(e.top);
     if (std::fabs(r.y) < 1e-4f && std::fabs(d.x) < 1e-4f && r.x > 0 && d.y > 0) {
+        if (target_ && e.pixels) {
+            SDL_RenderFlush(renderer_);
+            BlendCopy(e.pixels, target_, int(std::lround(tl.x)), int(std::lround(tl.y)), clipOn_ ? &clip_ : nullptr, 255, 255,
+                      255, a);
+            return;
+        }
         SDL_FRect dst{tl.x, tl.y, float(e.width), float(e.height)};
         SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
         return;

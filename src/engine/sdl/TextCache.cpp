@@ -16,8 +16,15 @@ void Append(std::string& key, const void* data, size_t n) { key.append(static_ca
 
 TextCache::~TextCache()
 {
-    for (auto& slot : lru_)
-        if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
+    for (auto& slot : lru_) Release(slot.entry);
+}
+
+void TextCache::Release(Entry& e)
+{
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+    e.texture = nullptr;
+    e.pixels = nullptr;
 }
 
 std::string TextCache::Key(const DrawItem& item, int boxW, int boxH, float tagScale)
@@ -49,7 +56,8 @@ const TextCache::Entry& TextCache::Get(const DrawItem& item, int boxW, int boxH,
         e.width = r.surface->w;
         e.height = r.surface->h;
         e.top = r.top;
-        SDL_FreeSurface(r.surface);
+        if (keepPixels_ && e.texture) e.pixels = r.surface;
+        else SDL_FreeSurface(r.surface);
         if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     }
     lru_.push_front({key, e});
@@ -65,7 +73,7 @@ void TextCache::Trim()
     while ((bytes_ > maxBytes_ || lru_.size() > kMaxEntries) && lru_.size() > 1) {
         Slot& old = lru_.back();
         bytes_ -= size_t(old.entry.width) * size_t(old.entry.height) * 4;
-        if (old.entry.texture) SDL_DestroyTexture(old.entry.texture);
+        Release(old.entry);
         map_.erase(old.key);
         lru_.pop_back();
     }

@@ -8,6 +8,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine::sdl {
 
@@ -28,9 +29,12 @@ public:
         SDL_Texture* texture = nullptr;  // null: nothing to draw
         int width = 0, height = 0;
         int top = 0;  // texture rows above the box's top edge
+        SDL_Surface* pixels = nullptr;  // ARGB8888 copy, kept when KeepPixels is on (software frames)
     };
     // The texture for `item` drawn in a `boxW` x `boxH` pixel box.
     const Entry& Get(const DrawItem& item, int boxW, int boxH, float tagScale);
+    // Keeps a CPU copy of every text rendered from now on, for drawing it without SDL's blitter.
+    void KeepPixels(bool keep) { keepPixels_ = keep; }
     size_t count() const { return map_.size(); }
     size_t bytes() const { return bytes_; }
     size_t renders() const { return renders_; }  // textures made so far (tests)
@@ -38,6 +42,7 @@ public:
 private:
     static std::string Key(const DrawItem& item, int boxW, int boxH, float tagScale);
     void Trim();
+    static void Release(Entry& e);
     struct Slot {
         std::string key;
         Entry entry;
@@ -47,6 +52,7 @@ private:
     size_t maxBytes_;
     size_t bytes_ = 0;
     size_t renders_ = 0;
+    bool keepPixels_ = false;
     std::list<Slot> lru_;  // most recent first
     std::unordered_map<std::string, std::list<Slot>::iterator> map_;
 };
