@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
+#include <ctime>
+#include <unistd.h>
 
 #include "app/Driver.h"
 #include "app/Options.h"
@@ -87,6 +91,29 @@ bool Boot(const Options& o, std::string& error) {
 }
 
 namespace {
+// Milliseconds since the process started (Linux: its start time in /proc, 10 ms resolution),
+// so start-up figures include loading the program; -1 where unknown.
+long ProcessAgeMs() {
+#ifdef __linux__
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // Fields after the command name start at the third; the start time is the 22nd.
+    for (int i = 3; i < 22 && fields >> field; ++i) {}
+    unsigned long long startTicks = 0;
+    if (!(fields >> startTicks)) return -1;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    double ms = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6 - double(startTicks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    return long(ms);
+#else
+    return -1;
+#endif
+}
+
 int RunHeadless(const Options& o) {
     Driver driver;
     std::ifstream file;
@@ -149,7 +176,8 @@ int Main(int argc, char** argv) {
         window.maxFrames = o.frames;
         window.onFirstFrame = [started] {
             auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-            engine::Log::Info("First frame presented " + std::to_string(ms) + " ms after start");
+            engine::Log::Info("First frame presented " + std::to_string(ProcessAgeMs()) + " ms after process start (" +
+                              std::to_string(ms) + " ms after main)");
         };
         rc = engine::sdl::RunWindow(window);
     }

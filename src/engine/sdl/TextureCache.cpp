@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/sdl/PicturePrefetch.h"
 
 namespace engine::sdl {
 
@@ -87,7 +88,9 @@ const TextureCache::Entry& TextureCache::Get(const std::string& file)
     auto it = entries_.find(file);
     if (it != entries_.end()) return it->second;
     Entry e;
-    if (SDL_Surface* s = IMG_Load(file.c_str())) {
+    SDL_Surface* s = PicturePrefetch::Take(file);
+    if (!s) s = IMG_Load(file.c_str());
+    if (s) {
         e.opaque = AllOpaque(s);
         e.texture = SDL_CreateTextureFromSurface(renderer_, s);
         e.width = s->w;

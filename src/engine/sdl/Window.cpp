@@ -10,7 +10,9 @@
 #include "engine/Event.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/sdl/KeyShortcuts.h"
+#include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/MixerAudioDevice.h"
 #include "engine/sdl/WindowRenderer.h"
@@ -130,9 +132,17 @@ void Window::RunBackAction()
 
 int Window::Run(const WindowOptions& options)
 {
+    // The opening frame's pictures decode while the video system and the renderer start.
+    {
+        std::vector<std::string> files;
+        for (const DrawItem& item : Engine::BuildDrawList().items)
+            if (item.sprite) files.push_back(item.sprite->file);
+        PicturePrefetch::Start(files);
+    }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+        PicturePrefetch::Clear();
         return 1;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -142,6 +152,7 @@ int Window::Run(const WindowOptions& options)
     if (!loop.window) {
         Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        PicturePrefetch::Clear();
         return 1;
     }
     SDL_SetWindowMinimumSize(loop.window, 180, 240);
@@ -152,6 +163,7 @@ int Window::Run(const WindowOptions& options)
         Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
         SDL_DestroyWindow(loop.window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        PicturePrefetch::Clear();
         return 1;
     }
     SDL_RendererInfo info{};
@@ -194,6 +206,7 @@ int Window::Run(const WindowOptions& options)
     if (!Engine::QuitRequested()) Engine::Quit();
 
     SDL_StopTextInput();
+    PicturePrefetch::Clear();
     Engine::SetRenderer(previous);
     AudioDevice::SetCurrent(nullptr);
     audio.reset();
