@@ -260,6 +260,12 @@ TEST_F(OffscreenDraw, TextTexturesAreCachedAndFadesReuseThem)
     list.items[0].text = "Other";
     r.Draw(list);
     EXPECT_EQ(r.painter()->texts().renders(), made + 1);
+    // A smoothly scaling text (a pulsing button) reuses whole-pixel renderings.
+    for (float size : {32.1f, 32.2f, 31.8f, 32.3f}) {
+        list.items[0].fontSize = size;
+        r.Draw(list);
+    }
+    EXPECT_EQ(r.painter()->texts().renders(), made + 1);
 }
 
 TEST_F(OffscreenDraw, DrawListHashSeesEveryVisibleChange)

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -41,8 +42,13 @@ std::string TextCache::Key(const DrawItem& item, int boxW, int boxH, float tagSc
     return key;
 }
 
-const TextCache::Entry& TextCache::Get(const DrawItem& item, int boxW, int boxH, float tagScale)
+const TextCache::Entry& TextCache::Get(const DrawItem& original, int boxW, int boxH, float tagScale)
 {
+    // Whole-pixel font sizes: a text that scales smoothly (a pulsing button) then reuses a handful
+    // of renderings instead of making a new one every frame.
+    DrawItem item = original;
+    item.fontSize = std::max(1.0f, std::round(item.fontSize));
+    item.minFontSize = std::max(1.0f, std::round(item.minFontSize));
     std::string key = Key(item, boxW, boxH, tagScale);
     if (auto it = map_.find(key); it != map_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
