@@ -6,7 +6,7 @@
 #include <vector>
 #include <map>
 
-#include "ads/AdConfig.h"
+#include "config/AdConfig.h"
 #include "ads/CompositeAdAdapter.h"
 #include "common/SingletonComponent.h"
 #include "config/IGameConfig.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdConfig.h"
+#include "config/AdConfig.h"
 #include "ads/AdShowListener.h"
 
 namespace TovrelGames::ad {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/LabelPress.h"
 #include "engine/InputField.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -33,11 +35,6 @@ using namespace engine;
 namespace {
 Driver::ScreensProvider& Screens() { static Driver::ScreensProvider p; return p; }
 Driver::Screenshotter& Shooter() { static Driver::Screenshotter s; return s; }
-Driver::BoardProvider& Board() { static Driver::BoardProvider b; return b; }
-
-struct CommandError {
-    std::string message;
-};
 
 std::string Ok(json j = json::object()) {
     j["ok"] = true;
@@ -54,19 +51,6 @@ std::vector<std::string> Split(const std::string& line) {
     std::string w;
     while (in >> w) out.push_back(w);
     return out;
-}
-
-// The text after the first `n` words of `line`, untrimmed inside.
-std::string RestAfter(const std::string& line, size_t n) {
-    size_t i = 0;
-    for (size_t w = 0; w < n; ++w) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    }
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    std::string rest = line.substr(i);
-    while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.pop_back();
-    return rest;
 }
 
 long long ParseInt(const std::string& s, const char* what) {
@@ -201,222 +185,277 @@ std::vector<std::string> DefaultScreens() {
     return out;
 }
 
-std::string PressButton(const std::vector<std::string>& args) {
+json PressButton(const DriverArgs& a) {
+    const auto& args = a.words;
     if (args.size() < 2 || args.size() > 3) throw CommandError{"usage: press LABEL [INDEX]"};
-    const std::string& label = args[1];
     long long index = args.size() == 3 ? ParseInt(args[2], "INDEX") : 0;
     if (index < 0) throw CommandError{"INDEX must not be negative"};
-    std::vector<Button*> candidates;
-    int seen = 0;
-    Engine::ForEachComponent([&](Component& c) {
-        auto* b = dynamic_cast<Button*>(&c);
-        if (!b || !b->onClick.HasLabel(label)) return;
-        ++seen;
-        if (b->interactable && InputSystem::IsInteractable(b->gameObject()) && InputSystem::IsVisible(b->gameObject()))
-            candidates.push_back(b);
-    });
-    if (candidates.empty()) {
-        if (seen) throw CommandError{"no visible, interactable button with label '" + label + "' (" + std::to_string(seen) + " hidden or disabled)"};
-        throw CommandError{"no button with label '" + label + "'"};
+    LabelPress::Target t = LabelPress::Find(args[1], int(std::min<long long>(index, INT32_MAX)));
+    if (!t.button) throw CommandError{t.error};
+    std::string path = t.button->Path();
+    TapScreen(Canvas::WorldToScreen(t.world));
+    return {{"pressed", path}};
+}
+
+
+// ---- Commands: one small function each, dispatched through the table below. ----
+
+json Frame() { return {{"frame", Time::frameCount()}, {"time", Time::time()}}; }
+
+json CmdStep(const DriverArgs& a) {
+    if (a.words.size() != 2) throw CommandError{"usage: step N"};
+    long long n = ParseInt(a.words[1], "N");
+    if (n < 0 || n > 3'600'000) throw CommandError{"N must be between 0 and 3600000"};
+    Engine::StepFrames(int(n), Driver::kFrameTime);
+    return Frame();
+}
+
+json CmdWait(const DriverArgs& a) {
+    if (a.words.size() != 2) throw CommandError{"usage: wait SECONDS"};
+    double s = ParseNumber(a.words[1], "SECONDS");
+    if (s < 0 || s > 60'000) throw CommandError{"SECONDS must be between 0 and 60000"};
+    Engine::StepFrames(int(std::lround(s / Driver::kFrameTime)), Driver::kFrameTime);
+    return Frame();
+}
+
+json CmdTap(const DriverArgs& a) {
+    if (a.words.size() != 2) throw CommandError{"usage: tap PATH"};
+    GameObject* o = Need(a.words[1]);
+    std::string path = o->Path();
+    TapScreen(Canvas::WorldToScreen(CenterWorld(o)));
+    return {{"tapped", path}};
+}
+
+json CmdTapXY(const DriverArgs& a) {
+    if (a.words.size() != 3) throw CommandError{"usage: tapxy X Y"};
+    Vec2 screen = ReferenceToScreen(ParseNumber(a.words[1], "X"), ParseNumber(a.words[2], "Y"));
+    GameObject* hit = InputSystem::Raycast(Canvas::ScreenToWorld(screen));
+    json answer{{"hit", hit ? json(hit->Path()) : json(nullptr)}};
+    TapScreen(screen);
+    return answer;
+}
+
+json CmdDrag(const DriverArgs& a) {
+    if (a.words.size() != 4) throw CommandError{"usage: drag PATH DX DY"};
+    GameObject* o = Need(a.words[1]);
+    double dx = ParseNumber(a.words[2], "DX"), dy = ParseNumber(a.words[3], "DY");
+    std::string path = o->Path();
+    Vec2 start = Canvas::WorldToScreen(CenterWorld(o));
+    Vec2 delta = ReferenceToScreen(dx, dy);
+    Engine::QueuePointer({PointerInput::Type::Down, start, 0});
+    StepFrame();
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        Engine::QueuePointer({PointerInput::Type::Move, start + delta * (float(i) / steps), 0});
+        StepFrame();
     }
-    if (index >= (long long)candidates.size())
-        throw CommandError{"only " + std::to_string(candidates.size()) + " button(s) with label '" + label + "'"};
-    Button* b = candidates[size_t(index)];
-    Vec2 world = CenterWorld(b->gameObject());
-    GameObject* hit = InputSystem::ClickTargetAt(world);
-    if (hit != b->gameObject()) {
-        GameObject* raw = InputSystem::Raycast(world);
-        throw CommandError{"the raycast at '" + b->gameObject()->Path() + "' hits " +
-                           (raw ? "'" + raw->Path() + "'" : std::string("nothing")) + " instead"};
+    Engine::QueuePointer({PointerInput::Type::Up, start + delta, 0});
+    StepFrame();
+    return {{"dragged", path}};
+}
+
+json CmdFind(const DriverArgs& a) {
+    if (a.words.size() != 2) throw CommandError{"usage: find PATH"};
+    GameObject* o = FindAny(a.words[1]);
+    if (!o) return {{"exists", false}};
+    return {{"exists", true}, {"path", o->Path()}, {"active", o->activeInHierarchy()},
+            {"visible", InputSystem::IsVisible(o)}, {"position", Vec(o->position())},
+            {"localPosition", Vec(o->localPosition())}, {"screen", Vec(Canvas::WorldToScreen(CenterWorld(o)))}};
+}
+
+json CmdText(const DriverArgs& a) {
+    if (a.words.size() != 2) throw CommandError{"usage: text PATH"};
+    GameObject* o = Need(a.words[1]);
+    if (auto* f = o->GetComponent<InputField>()) return {{"text", f->text()}};
+    if (auto* t = o->GetComponent<Text>()) return {{"text", t->text}};
+    throw CommandError{"'" + o->Path() + "' has no text"};
+}
+
+json CmdInspect(const DriverArgs& a) {
+    if (a.words.size() != 2) throw CommandError{"usage: inspect PATH"};
+    GameObject* o = Need(a.words[1]);
+    json comps = json::array();
+    for (auto& c : o->components())
+        if (!c->IsDestroyed()) comps.push_back(Describe(*c));
+    return {{"path", o->Path()}, {"active", o->activeInHierarchy()}, {"components", comps}};
+}
+
+json CmdScreens(const DriverArgs& a) {
+    if (a.words.size() != 1) throw CommandError{"usage: screens"};
+    return {{"screens", Screens() ? Screens()() : DefaultScreens()}};
+}
+
+const char* TypeText(Preferences::Entry::Type t) {
+    return t == Preferences::Entry::Type::Int ? "int" : t == Preferences::Entry::Type::Float ? "float" : "string";
+}
+
+json PrefGet(const DriverArgs& a) {
+    if (a.words.size() != 3) throw CommandError{"usage: pref get KEY"};
+    for (auto& e : Preferences::Dump()) {
+        if (e.key != a.words[2]) continue;
+        json value = e.value;
+        if (e.type == Preferences::Entry::Type::Int) value = Preferences::GetInt(e.key);
+        else if (e.type == Preferences::Entry::Type::Float) value = Preferences::GetFloat(e.key);
+        return {{"key", e.key}, {"exists", true}, {"type", TypeText(e.type)}, {"value", value}};
     }
-    std::string path = b->gameObject()->Path();
-    TapScreen(Canvas::WorldToScreen(world));
-    return Ok({{"pressed", path}});
+    return {{"key", a.words[2]}, {"exists", false}};
+}
+
+json PrefSet(const DriverArgs& a) {
+    if (a.words.size() < 4) throw CommandError{"usage: pref set int|float|string KEY VALUE"};
+    const std::string& type = a.words[2];
+    const std::string& key = a.words[3];
+    std::string value = a.RestAfter(4);
+    if (type == "int") {
+        if (a.words.size() != 5) throw CommandError{"usage: pref set int KEY VALUE"};
+        long long v = ParseInt(value, "VALUE");
+        if (v < INT32_MIN || v > INT32_MAX) throw CommandError{"VALUE is out of the int range"};
+        Preferences::SetInt(key, int(v));
+        return {{"key", key}, {"type", "int"}, {"value", v}};
+    }
+    if (type == "float") {
+        if (a.words.size() != 5) throw CommandError{"usage: pref set float KEY VALUE"};
+        double v = ParseNumber(value, "VALUE");
+        Preferences::SetFloat(key, float(v));
+        return {{"key", key}, {"type", "float"}, {"value", float(v)}};
+    }
+    if (type == "string") {
+        Preferences::SetString(key, value);
+        return {{"key", key}, {"type", "string"}, {"value", value}};
+    }
+    throw CommandError{"pref set: type must be int, float or string, got '" + type + "'"};
+}
+
+json PrefDel(const DriverArgs& a) {
+    if (a.words.size() != 3) throw CommandError{"usage: pref del KEY"};
+    bool had = Preferences::HasKey(a.words[2]);
+    Preferences::DeleteKey(a.words[2]);
+    return {{"key", a.words[2]}, {"deleted", had}};
+}
+
+json PrefDump(const DriverArgs& a) {
+    if (a.words.size() != 2) throw CommandError{"usage: pref dump"};
+    json all = json::object();
+    for (auto& e : Preferences::Dump()) all[e.key] = e.value;
+    return {{"prefs", all}};
+}
+
+json CmdPref(const DriverArgs& a) {
+    if (a.words.size() < 2) throw CommandError{"usage: pref get|set|del|dump ..."};
+    const std::string& sub = a.words[1];
+    if (sub == "get") return PrefGet(a);
+    if (sub == "set") return PrefSet(a);
+    if (sub == "del") return PrefDel(a);
+    if (sub == "dump") return PrefDump(a);
+    throw CommandError{"unknown pref command '" + sub + "'"};
+}
+
+json CmdClock(const DriverArgs& a) {
+    if (a.words.size() < 2) throw CommandError{"usage: clock set TIME | clock advance SECONDS"};
+    if (a.words[1] == "set") {
+        std::string t = a.RestAfter(2);
+        DateTime dt;
+        if (!DateTime::Parse(t, dt, DateTime::Kind::Local)) throw CommandError{"TIME must look like YYYY-MM-DDTHH:MM:SS, got '" + t + "'"};
+        WallClock::SetLocal(dt);
+        return {{"now", WallClock::Now().ToString()}};
+    }
+    if (a.words[1] == "advance") {
+        if (a.words.size() != 3) throw CommandError{"usage: clock advance SECONDS"};
+        double s = ParseNumber(a.words[2], "SECONDS");
+        if (!WallClock::IsSet()) WallClock::SetLocal(WallClock::Now());
+        WallClock::Advance(s);
+        return {{"now", WallClock::Now().ToString()}};
+    }
+    throw CommandError{"unknown clock command '" + a.words[1] + "'"};
+}
+
+json CmdSeed(const DriverArgs& a) {
+    if (a.words.size() != 2) throw CommandError{"usage: seed N"};
+    long long n = ParseInt(a.words[1], "N");
+    Random::Seed(uint64_t(n));
+    return {{"seed", n}};
+}
+
+json CmdLog(const DriverArgs& a) {
+    if (a.words.size() > 2) throw CommandError{"usage: log [N]"};
+    long long n = a.words.size() == 2 ? ParseInt(a.words[1], "N") : 20;
+    if (n < 0) throw CommandError{"N must not be negative"};
+    return {{"lines", Log::Recent(size_t(n))}};
+}
+
+json CmdScreenshot(const DriverArgs& a) {
+    if (a.words.size() != 2) throw CommandError{"usage: screenshot FILE"};
+    if (!Shooter()) throw CommandError{"screenshot is not available"};
+    std::string error;
+    if (!Shooter()(a.words[1], error)) throw CommandError{"screenshot failed: " + error};
+    return {{"file", a.words[1]}};
+}
+
+json JsonOf(const std::string& text) {
+    json j = json::parse(text, nullptr, false);
+    if (!j.is_object()) throw CommandError{"internal error: a command answered something other than an object"};
+    return j;
+}
+
+// The built-in commands, and those the game added.
+std::map<std::string, Driver::Handler>& Commands() {
+    static std::map<std::string, Driver::Handler> table = [] {
+        std::map<std::string, Driver::Handler> t;
+        auto add = [&](const char* name, json (*fn)(const DriverArgs&)) {
+            t[name] = [fn](const DriverArgs& a) { return fn(a).dump(); };
+        };
+        add("step", CmdStep);
+        add("wait", CmdWait);
+        add("press", PressButton);
+        add("tap", CmdTap);
+        add("tapxy", CmdTapXY);
+        add("drag", CmdDrag);
+        add("find", CmdFind);
+        add("text", CmdText);
+        add("inspect", CmdInspect);
+        add("screens", CmdScreens);
+        add("pref", CmdPref);
+        add("clock", CmdClock);
+        add("seed", CmdSeed);
+        add("log", CmdLog);
+        add("screenshot", CmdScreenshot);
+        add("board", [](const DriverArgs&) -> json { throw CommandError{"board is not available"}; });
+        return t;
+    }();
+    return table;
 }
 }  // namespace
 
+std::string DriverArgs::RestAfter(size_t n) const {
+    size_t i = 0;
+    for (size_t w = 0; w < n; ++w) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    }
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    std::string rest = line.substr(i);
+    while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.pop_back();
+    return rest;
+}
+
 void Driver::SetScreensProvider(ScreensProvider p) { Screens() = std::move(p); }
 void Driver::SetScreenshotter(Screenshotter s) { Shooter() = std::move(s); }
-void Driver::SetBoardProvider(BoardProvider b) { Board() = std::move(b); }
+void Driver::AddCommand(const std::string& name, Handler handler) { Commands()[name] = std::move(handler); }
+long long Driver::ParseInt(const std::string& s, const char* what) { return app::ParseInt(s, what); }
 
 std::string Driver::Execute(const std::string& line) {
-    auto args = Split(line);
-    if (args.empty()) return Fail("empty command");
-    const std::string& cmd = args[0];
+    DriverArgs args{Split(line), line};
+    if (args.words.empty()) return Fail("empty command");
+    const std::string& cmd = args.words[0];
     try {
-        if (cmd == "step") {
-            if (args.size() != 2) throw CommandError{"usage: step N"};
-            long long n = ParseInt(args[1], "N");
-            if (n < 0 || n > 3'600'000) throw CommandError{"N must be between 0 and 3600000"};
-            Engine::StepFrames(int(n), kFrameTime);
-            return Ok({{"frame", Time::frameCount()}, {"time", Time::time()}});
-        }
-        if (cmd == "wait") {
-            if (args.size() != 2) throw CommandError{"usage: wait SECONDS"};
-            double s = ParseNumber(args[1], "SECONDS");
-            if (s < 0 || s > 60'000) throw CommandError{"SECONDS must be between 0 and 60000"};
-            int frames = int(std::lround(s / kFrameTime));
-            Engine::StepFrames(frames, kFrameTime);
-            return Ok({{"frame", Time::frameCount()}, {"time", Time::time()}});
-        }
-        if (cmd == "press") return PressButton(args);
-        if (cmd == "tap") {
-            if (args.size() != 2) throw CommandError{"usage: tap PATH"};
-            GameObject* o = Need(args[1]);
-            TapScreen(Canvas::WorldToScreen(CenterWorld(o)));
-            return Ok({{"tapped", o->Path()}});
-        }
-        if (cmd == "tapxy") {
-            if (args.size() != 3) throw CommandError{"usage: tapxy X Y"};
-            Vec2 screen = ReferenceToScreen(ParseNumber(args[1], "X"), ParseNumber(args[2], "Y"));
-            GameObject* hit = InputSystem::Raycast(Canvas::ScreenToWorld(screen));
-            TapScreen(screen);
-            return Ok({{"hit", hit ? json(hit->Path()) : json(nullptr)}});
-        }
-        if (cmd == "drag") {
-            if (args.size() != 4) throw CommandError{"usage: drag PATH DX DY"};
-            GameObject* o = Need(args[1]);
-            double dx = ParseNumber(args[2], "DX"), dy = ParseNumber(args[3], "DY");
-            Vec2 start = Canvas::WorldToScreen(CenterWorld(o));
-            Vec2 delta = ReferenceToScreen(dx, dy);
-            Engine::QueuePointer({PointerInput::Type::Down, start, 0});
-            StepFrame();
-            const int steps = 8;
-            for (int i = 1; i <= steps; ++i) {
-                Engine::QueuePointer({PointerInput::Type::Move, start + delta * (float(i) / steps), 0});
-                StepFrame();
-            }
-            Engine::QueuePointer({PointerInput::Type::Up, start + delta, 0});
-            StepFrame();
-            return Ok({{"dragged", o->Path()}});
-        }
-        if (cmd == "find") {
-            if (args.size() != 2) throw CommandError{"usage: find PATH"};
-            GameObject* o = FindAny(args[1]);
-            if (!o) return Ok({{"exists", false}});
-            return Ok({{"exists", true}, {"path", o->Path()}, {"active", o->activeInHierarchy()},
-                       {"visible", InputSystem::IsVisible(o)}, {"position", Vec(o->position())},
-                       {"localPosition", Vec(o->localPosition())}, {"screen", Vec(Canvas::WorldToScreen(CenterWorld(o)))}});
-        }
-        if (cmd == "text") {
-            if (args.size() != 2) throw CommandError{"usage: text PATH"};
-            GameObject* o = Need(args[1]);
-            if (auto* f = o->GetComponent<InputField>()) return Ok({{"text", f->text()}});
-            if (auto* t = o->GetComponent<Text>()) return Ok({{"text", t->text}});
-            throw CommandError{"'" + o->Path() + "' has no text"};
-        }
-        if (cmd == "inspect") {
-            if (args.size() != 2) throw CommandError{"usage: inspect PATH"};
-            GameObject* o = Need(args[1]);
-            json comps = json::array();
-            for (auto& c : o->components())
-                if (!c->IsDestroyed()) comps.push_back(Describe(*c));
-            return Ok({{"path", o->Path()}, {"active", o->activeInHierarchy()}, {"components", comps}});
-        }
-        if (cmd == "screens") {
-            if (args.size() != 1) throw CommandError{"usage: screens"};
-            return Ok({{"screens", Screens() ? Screens()() : DefaultScreens()}});
-        }
-        if (cmd == "pref") {
-            if (args.size() < 2) throw CommandError{"usage: pref get|set|del|dump ..."};
-            const std::string& sub = args[1];
-            if (sub == "get") {
-                if (args.size() != 3) throw CommandError{"usage: pref get KEY"};
-                for (auto& e : Preferences::Dump()) {
-                    if (e.key != args[2]) continue;
-                    const char* type = e.type == Preferences::Entry::Type::Int ? "int" : e.type == Preferences::Entry::Type::Float ? "float" : "string";
-                    json value = e.value;
-                    if (e.type == Preferences::Entry::Type::Int) value = Preferences::GetInt(e.key);
-                    else if (e.type == Preferences::Entry::Type::Float) value = Preferences::GetFloat(e.key);
-                    return Ok({{"key", e.key}, {"exists", true}, {"type", type}, {"value", value}});
-                }
-                return Ok({{"key", args[2]}, {"exists", false}});
-            }
-            if (sub == "set") {
-                if (args.size() < 4) throw CommandError{"usage: pref set int|float|string KEY VALUE"};
-                const std::string& type = args[2];
-                const std::string& key = args[3];
-                std::string value = RestAfter(line, 4);
-                if (type == "int") {
-                    if (args.size() != 5) throw CommandError{"usage: pref set int KEY VALUE"};
-                    long long v = ParseInt(value, "VALUE");
-                    if (v < INT32_MIN || v > INT32_MAX) throw CommandError{"VALUE is out of the int range"};
-                    Preferences::SetInt(key, int(v));
-                    return Ok({{"key", key}, {"type", "int"}, {"value", v}});
-                }
-                if (type == "float") {
-                    if (args.size() != 5) throw CommandError{"usage: pref set float KEY VALUE"};
-                    double v = ParseNumber(value, "VALUE");
-                    Preferences::SetFloat(key, float(v));
-                    return Ok({{"key", key}, {"type", "float"}, {"value", float(v)}});
-                }
-                if (type == "string") {
-                    Preferences::SetString(key, value);
-                    return Ok({{"key", key}, {"type", "string"}, {"value", value}});
-                }
-                throw CommandError{"pref set: type must be int, float or string, got '" + type + "'"};
-            }
-            if (sub == "del") {
-                if (args.size() != 3) throw CommandError{"usage: pref del KEY"};
-                bool had = Preferences::HasKey(args[2]);
-                Preferences::DeleteKey(args[2]);
-                return Ok({{"key", args[2]}, {"deleted", had}});
-            }
-            if (sub == "dump") {
-                if (args.size() != 2) throw CommandError{"usage: pref dump"};
-                json all = json::object();
-                for (auto& e : Preferences::Dump()) all[e.key] = e.value;
-                return Ok({{"prefs", all}});
-            }
-            throw CommandError{"unknown pref command '" + sub + "'"};
-        }
-        if (cmd == "clock") {
-            if (args.size() < 2) throw CommandError{"usage: clock set TIME | clock advance SECONDS"};
-            if (args[1] == "set") {
-                std::string t = RestAfter(line, 2);
-                DateTime dt;
-                if (!DateTime::Parse(t, dt, DateTime::Kind::Local)) throw CommandError{"TIME must look like YYYY-MM-DDTHH:MM:SS, got '" + t + "'"};
-                WallClock::SetLocal(dt);
-                return Ok({{"now", WallClock::Now().ToString()}});
-            }
-            if (args[1] == "advance") {
-                if (args.size() != 3) throw CommandError{"usage: clock advance SECONDS"};
-                double s = ParseNumber(args[2], "SECONDS");
-                if (!WallClock::IsSet()) WallClock::SetLocal(WallClock::Now());
-                WallClock::Advance(s);
-                return Ok({{"now", WallClock::Now().ToString()}});
-            }
-            throw CommandError{"unknown clock command '" + args[1] + "'"};
-        }
-        if (cmd == "seed") {
-            if (args.size() != 2) throw CommandError{"usage: seed N"};
-            long long n = ParseInt(args[1], "N");
-            Random::Seed(uint64_t(n));
-            return Ok({{"seed", n}});
-        }
-        if (cmd == "log") {
-            if (args.size() > 2) throw CommandError{"usage: log [N]"};
-            long long n = args.size() == 2 ? ParseInt(args[1], "N") : 20;
-            if (n < 0) throw CommandError{"N must not be negative"};
-            return Ok({{"lines", Log::Recent(size_t(n))}});
-        }
-        if (cmd == "screenshot") {
-            if (args.size() != 2) throw CommandError{"usage: screenshot FILE"};
-            if (!Shooter()) throw CommandError{"screenshot is not available"};
-            std::string error;
-            if (!Shooter()(args[1], error)) throw CommandError{"screenshot failed: " + error};
-            return Ok({{"file", args[1]}});
-        }
-        if (cmd == "board") {
-            if (args.size() != 1) throw CommandError{"usage: board"};
-            if (!Board()) throw CommandError{"board is not available"};
-            return Ok({{"tiles", json::parse(Board()(), nullptr, false)}});
-        }
         if (cmd == "quit") {
+            if (args.words.size() != 1) throw CommandError{"usage: quit"};
             quit_ = true;
             return Ok();
         }
-        return Fail("unknown command '" + cmd + "'");
+        auto it = Commands().find(cmd);
+        if (it == Commands().end()) return Fail("unknown command '" + cmd + "'");
+        return Ok(JsonOf(it->second(args)));
     } catch (const CommandError& e) {
         return Fail(e.message);
     } catch (const std::exception& e) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdConfig.h"
+#include "config/AdConfig.h"
 #include "config/DefaultGameConfig.h"
 
 // A group of server addresses of the game configuration (`serverURL`).

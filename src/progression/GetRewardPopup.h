@@ -5,7 +5,7 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "progression/CoinsSystem.h"
-#include "progression/Popup.h"
+#include "ui/Popup.h"
 
 // The pop-up shown after a rewarded video: draws one reward (a hint, a shuffle, or 100 or 200
 // coins), grants it and shows its amount and picture.

@@ -1,9 +1,9 @@
 #include "progression/HomeScene.h"
 
-#include "config/GameConfigManager.h"
+#include "ads/GameConfigManager.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
-#include "rewards/BubbleManager.h"
+#include "ui/BubbleManager.h"
 
 void HomeScene::Awake() { engine::Application::targetFrameRate = 60; }
 

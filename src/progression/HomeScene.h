@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "progression/BaseScene.h"
+#include "ui/BaseScene.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"

@@ -6,7 +6,7 @@
 #include "config/ConfigManager.h"
 #include "config/PuzzleConfig.h"
 #include "engine/Log.h"
-#include "rewards/BubbleManager.h"
+#include "ui/BubbleManager.h"
 #include "tracking/platform/Reachability.h"
 
 void PuzzleADManager::ShowRewardVideo(const std::string& position, std::function<void()> callback) {

@@ -3,8 +3,8 @@
 #include "engine/AudioSource.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
-#include "progression/BackgroundMusic.h"
-#include "progression/SoundManager.h"
+#include "ui/BackgroundMusic.h"
+#include "ui/SoundManager.h"
 #include "scene/Builders.h"
 #include "scene/SceneKit.h"
 

@@ -10,6 +10,7 @@ void RegisterAll()
     engine::SceneSystem::Register("HomeScene", BuildHomeScene);
     engine::SceneSystem::Register("OneSceneOnly", BuildMainScene);
     engine::SceneSystem::Register("Gallery", BuildGallery);
+    InstallKeyBindings();
 }
 
 }  // namespace scene

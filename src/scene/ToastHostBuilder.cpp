@@ -1,6 +1,6 @@
 #include "engine/Canvas.h"
 #include "engine/Scene.h"
-#include "rewards/BubbleManager.h"
+#include "ui/BubbleManager.h"
 #include "scene/Builders.h"
 #include "scene/SceneKit.h"
 

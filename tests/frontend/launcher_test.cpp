@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "config/GameConfigManager.h"
+#include "ads/GameConfigManager.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Toggle.h"
-#include "engine/sdl/KeyShortcuts.h"
+#include "engine/LabelPress.h"
+#include "scene/Scenes.h"
 #include "frontend/FrontendFixture.h"
 #include "progression/HomeScene.h"
-#include "rewards/BubbleManager.h"
+#include "ui/BubbleManager.h"
 #include "scene/Scenes.h"
 
 using namespace engine;
@@ -37,7 +38,7 @@ protected:
         home_->PrivacyPolicy->SetIsOn(on);
     }
     // Taps play through the raycast, as a player (or the Enter key) would.
-    bool TapPlay() { return sdl::KeyShortcuts::Press("HomeScene.PerformTransition"); }
+    bool TapPlay() { return LabelPress::Press("HomeScene.PerformTransition"); }
     std::string ToastText() const
     {
         auto* b = tovrel::BubbleManager::Instance();
@@ -123,7 +124,7 @@ TEST_F(Launcher, PlayInTheVeryFirstFrameWaitsForTheLoad)
 
 TEST_F(Launcher, PolicyLinkOpensThePrivacyPage)
 {
-    ASSERT_TRUE(sdl::KeyShortcuts::Press("HomeScene.OpenPrivacyPolicy"));
+    ASSERT_TRUE(LabelPress::Press("HomeScene.OpenPrivacyPolicy"));
     ASSERT_FALSE(Application::OpenedUrls().empty());
     EXPECT_EQ(Application::OpenedUrls().back(), home_->privacyPolicyUrl);
     EXPECT_NE(home_->privacyPolicyUrl.find("privacy"), std::string::npos);
@@ -131,11 +132,14 @@ TEST_F(Launcher, PolicyLinkOpensThePrivacyPage)
 
 TEST_F(Launcher, KeyShortcutsOnlyPressButtonsThatAreOnScreen)
 {
-    EXPECT_FALSE(sdl::KeyShortcuts::Press("PlayGameController.OnUndoClick"));
+    EXPECT_FALSE(LabelPress::Press("PlayGameController.OnUndoClick"));
     Consent(true);
     ASSERT_TRUE(TapPlay());
     EXPECT_FALSE(TapPlay());  // the play button is hidden now
-    for (const auto& s : sdl::KeyShortcuts::Table()) EXPECT_STREQ(sdl::KeyShortcuts::LabelFor(s.key), s.label);
+    scene::InstallKeyBindings();
+    for (const auto& b : KeyBindings::All()) EXPECT_EQ(*KeyBindings::LabelFor(b.key), b.label);
+    ASSERT_NE(KeyBindings::LabelFor("return"), nullptr);  // key names match whatever their case
+    EXPECT_EQ(KeyBindings::LabelFor("F12"), nullptr);
 }
 
 }  // namespace

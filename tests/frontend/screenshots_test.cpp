@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "config/GameConfigManager.h"
+#include "ads/GameConfigManager.h"
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "frontend/FrontendFixture.h"
-#include "rewards/BubbleManager.h"
+#include "ui/BubbleManager.h"
 #include "scene/Scenes.h"
 
 using namespace engine;

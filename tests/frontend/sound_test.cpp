@@ -9,9 +9,9 @@
 #include "engine/Time.h"
 #include "engine/sdl/MixerAudioDevice.h"
 #include "frontend/FrontendFixture.h"
-#include "progression/BackgroundMusic.h"
-#include "progression/PlaySound.h"
-#include "progression/SoundManager.h"
+#include "ui/BackgroundMusic.h"
+#include "ui/PlaySound.h"
+#include "ui/SoundManager.h"
 #include "scene/Scenes.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "frontend/FrontendFixture.h"
-#include "rewards/BubbleManager.h"
+#include "ui/BubbleManager.h"
 #include "scene/Builders.h"
 
 using namespace engine;

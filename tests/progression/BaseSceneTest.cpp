@@ -3,9 +3,9 @@
 #include "common/EngineFixture.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
-#include "progression/BaseScene.h"
-#include "progression/Popup.h"
-#include "progression/PopupRegistry.h"
+#include "ui/BaseScene.h"
+#include "ui/Popup.h"
+#include "ui/PopupRegistry.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Resources.h"
-#include "progression/BaseScene.h"
+#include "ui/BaseScene.h"
 #include "progression/CoinsSystem.h"
 #include "progression/GetRewardPopup.h"
-#include "progression/PlayOnShow.h"
+#include "ui/PlayOnShow.h"
 #include "scene/popups/GetRewardPopupBuilder.h"
 
 namespace {

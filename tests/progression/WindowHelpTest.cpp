@@ -4,7 +4,7 @@
 
 #include "common/EngineFixture.h"
 #include "engine/Canvas.h"
-#include "progression/WindowHelp.h"
+#include "ui/WindowHelp.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "config/AppConfig.h"
 #include "config/ConfigManager.h"
 #include "config/GameConfigHelper.h"
-#include "config/GameConfigManager.h"
+#include "ads/GameConfigManager.h"
 #include "config/Lang.h"
 #include "config/PuzzleConfig.h"
 #include "engine/Engine.h"

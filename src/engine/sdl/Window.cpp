@@ -9,9 +9,9 @@
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Input.h"
+#include "engine/LabelPress.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
-#include "engine/sdl/KeyShortcuts.h"
 #include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/MixerAudioDevice.h"
@@ -68,7 +68,7 @@ struct Loop {
             if (key == SDLK_BACKSPACE) Engine::QueueKey(8);
             else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) Engine::QueueKey(13);
         } else if (!k.repeat) {
-            if (const char* label = KeyShortcuts::LabelFor(key)) KeyShortcuts::Press(label);
+            if (const std::string* label = KeyBindings::LabelFor(SDL_GetKeyName(key))) LabelPress::Press(*label);
         }
     }
 

@@ -19,7 +19,7 @@ struct WindowOptions {
 // The desktop window: opens it, then loops (events, one engine step of the real frame time
 // clamped to 0.1 s, drawing) until the window is closed or the game quits. Input goes to the
 // engine as pointer, text and key events; Esc (and the Android back key) run the back action;
-// F11 toggles full screen; the keys of KeyShortcuts press their buttons. Sound plays through
+// F11 toggles full screen; the keys of KeyBindings press their buttons. Sound plays through
 // SDL_mixer, silently when no device exists.
 class Window {
 public:

@@ -9,7 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "progression/GetRewardPopup.h"
-#include "progression/PopupRegistry.h"
+#include "ui/PopupRegistry.h"
 
 namespace scene {
 

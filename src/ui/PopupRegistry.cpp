@@ -1,10 +1,10 @@
-#include "progression/PopupRegistry.h"
+#include "ui/PopupRegistry.h"
 
 #include <map>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "progression/Popup.h"
+#include "ui/Popup.h"
 
 namespace {
 std::map<std::string, PopupRegistry::Builder>& Builders()

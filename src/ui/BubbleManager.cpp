@@ -1,4 +1,4 @@
-#include "rewards/BubbleManager.h"
+#include "ui/BubbleManager.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

@@ -1,4 +1,4 @@
-#include "progression/TypeRegistry.h"
+#include "ui/TypeRegistry.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "progression/TypeRegistry.h"
+#include "ui/TypeRegistry.h"
 
 // Open and close animations for windows, local date text for time stamps, and type lookup by
 // name, shared by the screens that pop windows up.

@@ -1,6 +1,6 @@
-#include "progression/PlaySound.h"
+#include "ui/PlaySound.h"
 
-#include "progression/SoundManager.h"
+#include "ui/SoundManager.h"
 
 void PlaySound::Play(const std::string& /*soundName*/) { PlayType(0); }
 

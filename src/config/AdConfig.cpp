@@ -1,4 +1,4 @@
-#include "ads/AdConfig.h"
+#include "config/AdConfig.h"
 
 #include "config/JsonFields.h"
 

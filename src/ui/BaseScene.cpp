@@ -1,11 +1,11 @@
-#include "progression/BaseScene.h"
+#include "ui/BaseScene.h"
 
 #include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
-#include "progression/Popup.h"
-#include "progression/PopupRegistry.h"
+#include "ui/Popup.h"
+#include "ui/PopupRegistry.h"
 
 void BaseScene::OpenPopup(const std::string& popupName, std::function<void(Popup*)> onOpened, bool darkenBackground)
 {

@@ -1,4 +1,4 @@
-#include "progression/PlayOnShow.h"
+#include "ui/PlayOnShow.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

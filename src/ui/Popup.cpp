@@ -1,7 +1,7 @@
-#include "progression/Popup.h"
+#include "ui/Popup.h"
 
 #include "engine/GameObject.h"
-#include "progression/BaseScene.h"
+#include "ui/BaseScene.h"
 
 void Popup::Awake()
 {

@@ -1,4 +1,4 @@
-#include "progression/BackgroundMusic.h"
+#include "ui/BackgroundMusic.h"
 
 #include "ads/AdManager.h"
 #include "engine/GameObject.h"

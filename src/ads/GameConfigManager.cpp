@@ -1,4 +1,4 @@
-#include "config/GameConfigManager.h"
+#include "ads/GameConfigManager.h"
 
 #include "ads/AdManager.h"
 #include "config/AppConfig.h"

@@ -1,4 +1,4 @@
-#include "progression/SoundManager.h"
+#include "ui/SoundManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"

@@ -1,4 +1,4 @@
-#include "progression/WindowHelp.h"
+#include "ui/WindowHelp.h"
 
 #include <fmt/format.h>
 

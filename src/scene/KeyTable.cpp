@@ -1,0 +1,18 @@
+#include "engine/LabelPress.h"
+#include "scene/Scenes.h"
+
+namespace scene {
+
+void InstallKeyBindings()
+{
+    engine::KeyBindings::Set({
+        {.key = "Return", .label = "HomeScene.PerformTransition"},
+        {.key = "Space", .label = "HomeScene.PerformTransition"},
+        {.key = "U", .label = "PlayGameController.OnUndoClick"},
+        {.key = "H", .label = "PlayGameController.OnHightLightClick"},
+        {.key = "S", .label = "PlayGameController.OnShuffleClick"},
+        {.key = "P", .label = "PlayGameController.OnPauseClick"},
+    });
+}
+
+}  // namespace scene
