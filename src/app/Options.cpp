@@ -15,7 +15,9 @@ const char* Options::Usage() {
            "  --seed N          seed of the random generator\n"
            "  --clock T         set the wall clock to local time T\n"
            "  --server URL      base address of the game's servers (replaces the built-in ones)\n"
-           "  --frames N        close the window after N frames and log the time to the first frame\n";
+           "  --frames N        close the window after N frames and log the time to the first frame\n"
+           "  --level N         (testing and development) open the main scene at once and start campaign\n"
+           "                    level N, locked or not, as its map button and start pop-up would\n";
 }
 
 bool Options::Parse(int argc, char** argv, Options& o, std::string& error) {
@@ -47,6 +49,16 @@ bool Options::Parse(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.frames = n;
+        } else if (a == "--level") {
+            std::string v;
+            if (!value(v)) return false;
+            int n = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || p != v.data() + v.size()) {
+                error = "--level needs a whole number, got '" + v + "'";
+                return false;
+            }
+            o.level = n;
         } else if (a == "--seed") {
             std::string v;
             if (!value(v)) return false;

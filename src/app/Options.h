@@ -16,6 +16,7 @@ struct Options {
     std::string clock;         // --clock YYYY-MM-DDTHH:MM:SS (local time)
     std::string server;        // --server URL
     std::string runWithServer; // --run-with-server PATH: start the reference server beside the game
+    std::optional<int> level;  // --level N: start campaign level N at once (testing and development)
     int frames = 0;            // --frames N: close the window after N frames (measurements)
 
     // Parses argv; false with `error` set on a malformed or unknown option.

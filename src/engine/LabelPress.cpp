@@ -90,4 +90,11 @@ const std::string* KeyBindings::LabelFor(const std::string& keyName)
     return nullptr;
 }
 
+bool KeyBindings::Press(const std::string& keyName)
+{
+    for (const Binding& b : std::vector<Binding>(Table()))
+        if (strcasecmp(b.key.c_str(), keyName.c_str()) == 0 && LabelPress::Press(b.label)) return true;
+    return false;
+}
+
 }  // namespace engine

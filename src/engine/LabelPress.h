@@ -35,8 +35,10 @@ public:
     };
     static void Set(std::vector<Binding> table);
     static const std::vector<Binding>& All();
-    // The label bound to a key name (case-insensitive), or null.
+    // The label bound to a key name (case-insensitive), or null; the first when there are several.
     static const std::string* LabelFor(const std::string& keyName);
+    // Presses the first button on screen bound to the key (a key may serve several screens).
+    static bool Press(const std::string& keyName);
 };
 
 }  // namespace engine

@@ -5,6 +5,9 @@ namespace engine { class GameObject; }
 // The scene builders (what a scene file holds): each creates its scene's objects and wires them.
 namespace scene {
 
+// Campaign levels of the game (the Config component's MaxLevel).
+constexpr int kMaxLevel = 600;
+
 // "HomeScene": the launcher.
 void BuildHomeScene();
 // "OneSceneOnly": the main scene.

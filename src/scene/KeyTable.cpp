@@ -8,6 +8,9 @@ void InstallKeyBindings()
     engine::KeyBindings::Set({
         {.key = "Return", .label = "HomeScene.PerformTransition"},
         {.key = "Space", .label = "HomeScene.PerformTransition"},
+        {.key = "Return", .label = "TitleScreen.OnPlayClick"},
+        {.key = "Space", .label = "TitleScreen.OnPlayClick"},
+        {.key = "N", .label = "WinGameController.OnNextLevel"},
         {.key = "U", .label = "PlayGameController.OnUndoClick"},
         {.key = "H", .label = "PlayGameController.OnHightLightClick"},
         {.key = "S", .label = "PlayGameController.OnShuffleClick"},

@@ -68,7 +68,7 @@ struct Loop {
             if (key == SDLK_BACKSPACE) Engine::QueueKey(8);
             else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) Engine::QueueKey(13);
         } else if (!k.repeat) {
-            if (const std::string* label = KeyBindings::LabelFor(SDL_GetKeyName(key))) LabelPress::Press(*label);
+            KeyBindings::Press(SDL_GetKeyName(key));
         }
     }
 
