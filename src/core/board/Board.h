@@ -77,7 +77,7 @@ public:
     bool TwoTileLayout();
     // RandomRemainCard: empties the history and re-places every tile on the board on layer 0 at
     // non-overlapping cells drawn from 1..225. When those run out, the rest are stacked exactly
-    // on tiles already placed (layers 1 .. layerCount-1), and past that laid on layer 0 below row 11,
+    // on tiles already placed (layers 1 .. min(layerCount, LayerCount()) - 1), then laid on layer 0 below row 11,
     // so no tile leaves play. Then rebuilds occupancy and answers the reaction of UpdateFree.
     Reaction RandomRemainCard(const RandomRange& random, int layerCount);
 

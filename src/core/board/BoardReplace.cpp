@@ -89,7 +89,8 @@ bool Board::TwoTileLayout() {
 Board::Reaction Board::RandomRemainCard(const RandomRange& random, int layerCount) {
     history_.Clear();
     std::vector<int> tiles = TilesLayerByLayer();
-    std::vector<Place> places = ReplacementPlaces(tiles.size(), random, layerCount);
+    // Stacks never reach past the containers the covered check looks at.
+    std::vector<Place> places = ReplacementPlaces(tiles.size(), random, std::min(layerCount, layerCount_));
     cardPerLayer_.assign(1, {});
     allCardTemplateHandler_.clear();
     for (size_t k = 0; k < tiles.size(); ++k) {
