@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoardFreeRule, ::testing::Values(
     FreeCase{"column_5_left_half_down_and_right", {{6, 5, 0}, {4, 6, 0}, {8, 5, 0}}, false},
     FreeCase{"column_2_left_side_never_closed", {{3, 5, 0}, {1, 5, 0}, {5, 5, 0}}, true},
     FreeCase{"column_3_closed_by_columns_1_and_5", {{4, 5, 0}, {2, 5, 0}, {6, 5, 0}}, false},
-    FreeCase{"column_18_right_side_never_closed", {{19, 5, 0}, {17, 5, 0}}, true},
+    // Column 18's right side would reach column 0 of the next row.
+    FreeCase{"column_18_right_side_never_closed", {{19, 5, 0}, {17, 5, 0}, {1, 6, 0}}, true},
     FreeCase{"column_17_closed_by_columns_15_and_19", {{18, 5, 0}, {16, 5, 0}, {20, 5, 0}}, false},
     // Plain sums: column 0 overlaps column 19 of the row above.
     FreeCase{"neighbourhood_wraps_to_the_row_above", {{1, 5, 0}, {20, 4, 1}}, false}),
