@@ -2,7 +2,6 @@
 // are wired here, only the hooks the scene sets run.
 #include "core/SceneManager.h"
 
-#include "engine/Engine.h"
 
 void SceneManager::ShowFirstScreens()
 {
