@@ -1,0 +1,74 @@
+#include "core/PuzzleMatchManager.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Preferences.h"
+
+using engine::Preferences;
+
+namespace {
+
+constexpr const char* LivesKey = "num_lives";
+constexpr const char* NextLevelKey = "next_level";
+
+}  // namespace
+
+void PuzzleMatchManager::Awake()
+{
+    instance = this;
+    struct Default {
+        const char* key;
+        int value;
+    };
+    static constexpr Default defaults[] = {
+        {.key = LivesKey, .value = 5},
+        {.key = "num_coins", .value = 1000},
+        {.key = "sound_enabled", .value = 1},
+        {.key = "music_enabled", .value = 1},
+        {.key = "notifications_enabled", .value = 1},
+    };
+    for (const Default& entry : defaults)
+        if (!Preferences::HasKey(entry.key)) Preferences::SetInt(entry.key, entry.value);
+}
+
+void PuzzleMatchManager::OnDestroy()
+{
+    if (instance == this) instance = nullptr;
+}
+
+std::string PuzzleMatchManager::DescribeJson() const
+{
+    nlohmann::json state = {
+        {"lastSelectedFakerLevel", lastSelectedFakerLevel},
+        {"lastSelectedLevel", lastSelectedLevel},
+        {"unlockedNextLevel", unlockedNextLevel},
+        {"netMaxLevel", netMaxLevel},
+        {"currCPTime", currCPTime},
+    };
+    return state.dump();
+}
+
+int PuzzleMatchManager::GetLives() { return Preferences::GetInt(LivesKey, 0); }
+
+void PuzzleMatchManager::RemoveLife() { Preferences::SetInt(LivesKey, std::max(GetLives(), 1) - 1); }
+
+void PuzzleMatchManager::SetMaxLevel(int v)
+{
+    // Widened so a damaged frontier near INT_MIN cannot overflow.
+    int64_t frontierBefore = int64_t{Preferences::GetInt(NextLevelKey, 0)} - 1;
+    netMaxLevel = static_cast<int>(std::max<int64_t>(v, frontierBefore));
+}
+
+bool PuzzleMatchManager::canCreatRedEnvelope() { return netMaxLevel < lastSelectedFakerLevel; }
+
+std::string PuzzleMatchManager::GetRewardName(int type)
+{
+    switch (type) {
+        case 0: return "提示";
+        case 1: return "重新排列";
+        default: return "";
+    }
+}

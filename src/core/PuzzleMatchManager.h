@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "core/StarsSystem.h"
+#include "engine/Component.h"
+
+class BaseScene;
+
+// The level-selection state of the campaign map and its win path, the star store, the lives
+// counter and the ended-round counter of the round-end interstitial. Reached through `instance`.
+class PuzzleMatchManager : public engine::Component {
+public:
+    static inline PuzzleMatchManager* instance = nullptr;
+
+    StarsSystem stars;
+    StarsSystem* StartSystem = &stars;  // the star store
+    ::BaseScene* BaseScene = nullptr;   // the main scene's pop-up host, set in the scene
+    int lastSelectedFakerLevel = 0;     // displayed number of the level whose start pop-up opened last
+    int lastSelectedLevel = 0;          // real number of the level started last
+    bool unlockedNextLevel = false;     // the last win moved the frontier
+    int gameMaxLevel = 600;             // highest real level
+    int gameMinRandomLevel = 100;       // lowest real level a faker level may map to
+    int netMaxLevel = 0;                // see SetMaxLevel
+    int currCPTime = 0;                 // rounds ended since the last round-end interstitial
+
+    // Becomes the instance and stores the defaults of absent keys, each on its own, in the order
+    // "num_lives" 5, "num_coins" 1000, "sound_enabled" 1, "music_enabled" 1, "notifications_enabled" 1.
+    void Awake() override;
+    // Stops being the instance when it still is.
+    void OnDestroy() override;
+    // The level-selection fields, for the driver.
+    std::string DescribeJson() const override;
+
+    // "num_lives", 0 when absent.
+    int GetLives();
+    // Spends one life; never below 0.
+    void RemoveLife();
+    // netMaxLevel = the larger of `v` and "next_level" - 1.
+    void SetMaxLevel(int v);
+    // True when the level whose pop-up opened last lies beyond netMaxLevel.
+    bool canCreatRedEnvelope();
+    // "提示" for 0 (hint), "重新排列" for 1 (shuffle), empty otherwise.
+    std::string GetRewardName(int type);
+};
