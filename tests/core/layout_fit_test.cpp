@@ -91,6 +91,7 @@ TEST(LayoutCheckTest, StructureRefusesWhatCannotBeDealt) {
         {.name = "x 20", .layout = {.x = {1, 20}, .y = {1, 1}, .z = {0, 0}}, .fault = "x outside"},
         {.name = "x 0", .layout = {.x = {0, 3}, .y = {1, 1}, .z = {0, 0}}, .fault = "x outside"},
         {.name = "y 0", .layout = {.x = {1, 3}, .y = {0, 1}, .z = {0, 0}}, .fault = "y below"},
+        {.name = "y 1001", .layout = {.x = {1, 3}, .y = {1, 1001}, .z = {0, 0}}, .fault = "beyond row"},
         {.name = "z 5", .layout = {.x = {1, 3}, .y = {1, 1}, .z = {0, 5}}, .fault = "z outside"},
         {.name = "z -1", .layout = {.x = {1, 3}, .y = {1, 1}, .z = {-1, 0}}, .fault = "z outside"},
     };

@@ -31,6 +31,7 @@ std::optional<std::string> CheckStructure(const Layout& layout, int layerCount) 
     for (std::size_t i = 0; i < count; ++i) {
         if (layout.x[i] < 1 || layout.x[i] > MaxColumn) return Slot(layout, i) + ": x outside 1..19";
         if (layout.y[i] < 1) return Slot(layout, i) + ": y below 1";
+        if (layout.y[i] > kMaxRows) return Slot(layout, i) + ": y beyond row " + std::to_string(kMaxRows);
         if (layout.z[i] < 0 || layout.z[i] >= layerCount)
             return Slot(layout, i) + ": z outside 0.." + std::to_string(layerCount - 1);
     }
