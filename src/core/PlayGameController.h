@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -207,6 +206,10 @@ private:
     void ClearSelection();
     // Arms the 1 s win timer once.
     void ArmWin();
+    // Runs what a free-tile update calls for: the win, the overlay refresh or the shuffle.
+    void React(board::Board::Reaction reaction);
+    // The board is empty (its win pending or done) or the round is won.
+    bool RoundOver() const;
     void ShowHintCount();
 
     board::Board board_;
