@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
-#include "core/RoundScreens.h"
+#include "core/RoundSounds.h"
 
 using roundkit::PlayClick;
 
