@@ -1,0 +1,95 @@
+#include "core/BoardView.h"
+
+#include "core/CardTemplateController.h"
+#include "core/PlayGameController.h"
+#include "core/board/BoardFit.h"
+#include "engine/GameObject.h"
+
+CardTemplateController* BoardView::View(int id) const
+{
+    if (id < 0 || static_cast<size_t>(id) >= play_.AllCard.size() || !play_.AllCard[id]) return nullptr;
+    return play_.AllCard[id]->GetComponent<CardTemplateController>();
+}
+
+void BoardView::CreateTiles()
+{
+    const board::Board& model = play_.Board();
+    play_.AllCard.assign(model.TileCount(), nullptr);
+    if (!play_.TemplateCard) return;
+    for (int id : model.AllCardTemplateHandler()) {
+        int layer = model.Card(id).CardLayer;
+        engine::GameObject* container =
+            layer >= 0 && static_cast<size_t>(layer) < play_.TemplateGroup.size() ? play_.TemplateGroup[layer] : nullptr;
+        engine::GameObject* tile = engine::GameObject::Instantiate(play_.TemplateCard, container);
+        tile->SetName(board::TileName(id));
+        tile->SetActive(true);
+        play_.AllCard[id] = tile;
+        if (auto* view = tile->GetComponent<CardTemplateController>()) {
+            view->MainController = &play_;
+            view->CurrentCard = id;
+        }
+        PlaceAtCell(id);
+        ShowFace(id);
+    }
+}
+
+void BoardView::DestroyTiles()
+{
+    for (engine::GameObject* tile : play_.AllCard)
+        if (tile) engine::GameObject::Destroy(tile);
+    play_.AllCard.clear();
+}
+
+engine::Vec3 BoardView::CellPosition(int cell) const
+{
+    int column = cell % board::kGridWidth, row = cell / board::kGridWidth;
+    return {play_.StartPosX + play_.WidthPerCard * column, play_.StartPosY - play_.HeightPerCard * row, 0};
+}
+
+void BoardView::PlaceAtCell(int id)
+{
+    CardTemplateController* view = View(id);
+    if (!view) return;
+    const board::CardBase& card = play_.Board().Card(id);
+    engine::GameObject* tile = view->gameObject();
+    if (card.CardLayer >= 0 && static_cast<size_t>(card.CardLayer) < play_.TemplateGroup.size())
+        tile->SetParent(play_.TemplateGroup[card.CardLayer]);
+    tile->SetLocalScale(1);
+    tile->SetLocalPosition(CellPosition(card.Position));
+    view->IgnoreClick(false);
+}
+
+void BoardView::ShowFace(int id)
+{
+    if (CardTemplateController* view = View(id)) view->ResetImageCardIndex();
+}
+
+void BoardView::ApplyFree()
+{
+    for (const auto& layer : play_.Board().CardPerLayer())
+        for (int id : layer)
+            if (CardTemplateController* view = View(id)) view->LockClick(!play_.Board().Card(id).CanClick);
+}
+
+void BoardView::HightLightAll()
+{
+    for (int id : play_.Board().AllCardTemplateHandler())
+        if (CardTemplateController* view = View(id)) view->HightLight();
+}
+
+void BoardView::Fit(const board::Layout& layout)
+{
+    board::BoardFit fit = board::ComputeFit(layout, static_cast<int>(play_.TemplateGroup.size()), play_.boardScale);
+    play_.boardScale = fit.scale;
+    for (engine::GameObject* layer : play_.TemplateGroup)
+        if (layer) layer->SetLocalScale(fit.scale);
+    for (engine::GameObject* frame : {play_.Selected, play_.HightLight1, play_.HightLight2})
+        if (frame) frame->SetLocalScale(fit.scale);
+    if (play_.TableCard) play_.TableCard->SetLocalPosition({fit.rootX, fit.rootY, 0});
+}
+
+void BoardView::ResetLayerScale()
+{
+    for (engine::GameObject* layer : play_.TemplateGroup)
+        if (layer) layer->SetLocalScale(1);
+}

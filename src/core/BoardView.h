@@ -1,0 +1,38 @@
+#pragma once
+#include "core/board/Layout.h"
+#include "engine/Math.h"
+
+class PlayGameController;
+class CardTemplateController;
+
+// The tiles on screen: one object per tile of the round's board, copied from the prototype into
+// the layer containers at their cells, with the overlays following the free flags and the board
+// scaled and placed to fit the play area.
+class BoardView {
+public:
+    explicit BoardView(PlayGameController& play) : play_(play) {}
+
+    // Creates the round's tile objects (AllCard, by tile id) at their cells, in placement order.
+    void CreateTiles();
+    // Destroys every tile object of the round.
+    void DestroyTiles();
+    // The local position of `cell` in a layer container.
+    engine::Vec3 CellPosition(int cell) const;
+    // Puts tile `id` into its layer's container at its cell, at scale 1, its face taking taps.
+    void PlaceAtCell(int id);
+    // Shows tile `id`'s face sprite.
+    void ShowFace(int id);
+    // Locks or unlocks every tile on the board after a free-tile update.
+    void ApplyFree();
+    // Refreshes the overlay of every placed tile.
+    void HightLightAll();
+    // Layer containers' scale, the frames' scale and the board root's position for `layout`.
+    void Fit(const board::Layout& layout);
+    // Every layer container back at scale 1 (after a re-placement on one layer).
+    void ResetLayerScale();
+    // The tile view of `id`, or null.
+    CardTemplateController* View(int id) const;
+
+private:
+    PlayGameController& play_;
+};

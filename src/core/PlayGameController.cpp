@@ -1,0 +1,431 @@
+#include "core/PlayGameController.h"
+
+#include <algorithm>
+
+#include "core/BoardView.h"
+#include "core/CardTemplateController.h"
+#include "core/HintShow.h"
+#include "core/MatchFlight.h"
+#include "core/ProgressBar.h"
+#include "core/PuzzleMatchManager.h"
+#include "core/RoundClock.h"
+#include "core/SceneManager.h"
+#include "core/ShuffleRoutine.h"
+#include "core/WinGameController.h"
+#include "core/WinPopup.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "ui/BaseScene.h"
+#include "ui/BubbleManager.h"
+#include "ui/SoundManager.h"
+
+using GameMode = SceneManager::GameMode;
+
+namespace {
+
+// Faces dealt when the scene gave no tile pictures (the board still plays, faces unseen).
+constexpr int kFallbackFaces = 42;
+constexpr float kWinDelaySeconds = 1;
+const char* const kDamagedLayoutTip = "关卡数据损坏";
+
+void PlaySound(int id)
+{
+    if (SoundManager::instance) SoundManager::instance->SoundOn(id);
+}
+
+}  // namespace
+
+PlayGameController::PlayGameController()
+    : boardView_(std::make_unique<BoardView>(*this)),
+      matchFlight_(std::make_unique<MatchFlight>(*this)),
+      hintShow_(std::make_unique<HintShow>(*this)),
+      shuffle_(std::make_unique<ShuffleRoutine>(*this)),
+      clock_(std::make_unique<RoundClock>(*this))
+{
+}
+
+PlayGameController::~PlayGameController() = default;
+
+void PlayGameController::Awake()
+{
+    if (!PlayGame && gameObject()) PlayGame = GetComponent<engine::CanvasGroup>();
+}
+
+void PlayGameController::Start()
+{
+    if (started_) return;
+    started_ = true;
+    if (FirstIndex) {
+        StartPosX = FirstIndex->localPosition().x;
+        StartPosY = FirstIndex->localPosition().y;
+    }
+    if (BtnList) DefautBtnListY = BtnList->localPosition().y;
+    if (MoveBtn) DefaultMoveY = MoveBtn->localPosition().y;
+    NextBtnY = DefautBtnListY - 500;
+    NextMoveY = DefaultMoveY - 150;
+    hintShow_->RecordRest();
+}
+
+void PlayGameController::Update()
+{
+    hintShow_->Tick(engine::Time::deltaTime());
+}
+
+board::RandomRange PlayGameController::Random() const
+{
+    return [](int min, int max) { return engine::Random::Range(min, max); };
+}
+
+CardTemplateController* PlayGameController::CardView(int id) const { return boardView_->View(id); }
+
+// ---- Board set-up -------------------------------------------------------------------------------
+
+bool PlayGameController::CanStartLevel(int level, std::string* why)
+{
+    std::string reason;
+    bool ok = SceneManager::instance && SceneManager::instance->CampaignLayout(level, &reason).has_value();
+    if (!SceneManager::instance) reason = "level " + std::to_string(level) + ": no game state";
+    if (!ok) {
+        if (auto* toast = tovrel::BubbleManager::Instance()) toast->ShowTips(kDamagedLayoutTip);
+        engine::Log::Error("PlayGameController: cannot start " + reason);
+    }
+    if (why) *why = ok ? "" : reason;
+    return ok;
+}
+
+std::optional<board::Layout> PlayGameController::ChooseLayout(std::string* why)
+{
+    SceneManager* game = SceneManager::instance;
+    if (!game) {
+        if (why) *why = "no game state";
+        return std::nullopt;
+    }
+    if (game->m_GameMode == GameMode::Daily) {
+        int count = static_cast<int>(std::min({game->X_Pos.size(), game->Y_Pos.size(), game->Z_Pos.size()}));
+        int daily = engine::Random::Range(0, count - 1) + 1;
+        auto layout = game->CampaignLayout(daily, why);
+        if (layout) indexDaily = daily;
+        return layout;
+    }
+    int level = game->CurrentMapData.Level;
+    auto layout = game->CampaignLayout(level, why);
+    if (layout) CurrentLevel = level;
+    return layout;
+}
+
+void PlayGameController::InitTable()
+{
+    std::string why;
+    std::optional<board::Layout> layout = ChooseLayout(&why);
+    if (!layout) {
+        if (auto* toast = tovrel::BubbleManager::Instance()) toast->ShowTips(kDamagedLayoutTip);
+        engine::Log::Error("PlayGameController: cannot start " + why);
+        return;
+    }
+    Start();
+
+    int tileSet = SceneManager::instance->GetCurrentTile();
+    const SpriteList* sets[] = {&SpriteCard5, &SpriteCard1, &SpriteCard2, &SpriteCard3, &SpriteCard4, &SpriteCard};
+    MainSpriteCard = tileSet >= 0 && tileSet < 6 ? *sets[tileSet] : SpriteCard6;
+    auto first = MainSpriteCard.empty() ? nullptr : MainSpriteCard[0];
+    if (TemplateCard)
+        if (auto* prototype = TemplateCard->GetComponent<CardTemplateController>(); prototype && prototype->Block)
+            prototype->Block->SetSprite(first);
+    for (engine::GameObject* frame : {HightLight1, HightLight2})
+        if (auto* image = frame ? frame->GetComponent<engine::Image>() : nullptr) image->SetSprite(first);
+
+    CurrentStatus = GameStatus::Normal;
+    curShowHint = -1;
+    if (Pause) Pause->SetActive(false);
+    if (Win) Win->SetActive(false);
+
+    // LoadMapData.
+    ResetHintAnim();
+    CheckShuffleBtn();
+    shuffle_->Reset();
+    if (levelNum) levelNum->SetText("LEVEL " + std::to_string(SceneManager::instance->LastLevel));
+    if (!progressBar) {
+        if (gameObject()) progressBar = gameObject()->GetComponentInChildren<ProgressBar>(true);
+        if (!progressBar)
+            engine::Engine::ForEachComponent([&](engine::Component& c) {
+                if (!progressBar) progressBar = dynamic_cast<ProgressBar*>(&c);
+            }, true);
+    }
+    clock_->Reset();
+    ClearCache();
+
+    int faces = MainSpriteCard.empty() ? kFallbackFaces : static_cast<int>(MainSpriteCard.size());
+    if (!board_.Deal(*layout, faces, static_cast<int>(TemplateGroup.size()), Random())) {
+        engine::Log::Error("PlayGameController: the layout could not be dealt (" + why + ")");
+    }
+    boardView_->CreateTiles();
+    boardView_->Fit(*layout);
+    CheckBlockPerCard();
+    for (int id : board_.PairFaces(Random())) boardView_->ShowFace(id);
+
+    LoopTime();
+    matchFlight_->Reset();
+    boardView_->HightLightAll();
+    ShowHintCount();
+}
+
+void PlayGameController::ClearCache()
+{
+    engine::Tweens::KillAll();
+    winTween_ = 0;
+    hintTween = 0;
+    boardView_->DestroyTiles();
+    board_ = board::Board();
+    if (Selected) Selected->SetActive(false);
+    preSelectedCard = nullptr;
+    isSelected = false;
+    canClick = true;
+    if (ShuffleBtn) ShuffleBtn->interactable = true;
+    for (engine::GameObject* frame : {HightLight1, HightLight2})
+        if (frame) frame->SetActive(false);
+    isAnimHightlight = false;
+    if (AdHint) AdHint->SetActive(false);
+    if (TableCard) TableCard->SetLocalScale(1);
+}
+
+void PlayGameController::SetLevel()
+{
+    if (SceneManager::instance) CurrentLevel = SceneManager::instance->CurrentMapData.Level;
+}
+
+void PlayGameController::CheckShuffleBtn()
+{
+    if (ShuffleBtn && SceneManager::instance) ShuffleBtn->interactable = SceneManager::instance->CheckShuffle();
+}
+
+// ---- Free tiles and the round end ----------------------------------------------------------------
+
+void PlayGameController::CheckBlockPerCard()
+{
+    board::Board::Reaction reaction = board_.UpdateFree();
+    boardView_->ApplyFree();
+    React(reaction);
+}
+
+void PlayGameController::React(board::Board::Reaction reaction)
+{
+    switch (reaction) {
+    case board::Board::Reaction::Empty: ArmWin(); break;
+    case board::Board::Reaction::HasPair: boardView_->HightLightAll(); break;
+    case board::Board::Reaction::NoPair: OnShuffleLose(); break;
+    }
+}
+
+bool PlayGameController::OnCheckLose() const { return board_.OnCheckLose(); }
+
+void PlayGameController::ArmWin()
+{
+    if (CurrentStatus == GameStatus::Win || (winTween_ && engine::Tweens::Find(winTween_))) return;
+    winTween_ = engine::Tweens::DelayedCall(kWinDelaySeconds, [this] {
+        winTween_ = 0;
+        WinGame();
+    })->id();
+}
+
+bool PlayGameController::RoundOver() const
+{
+    return CurrentStatus == GameStatus::Win || board_.TilesOnBoard() == 0;
+}
+
+void PlayGameController::LoopTime() { clock_->Loop(); }
+
+void PlayGameController::WinGame()
+{
+    if (CurrentStatus == GameStatus::Win) return;
+    CurrentStatus = GameStatus::Win;
+    int time = CurrentTime;
+    clock_->ShowTime();
+    SceneManager* game = SceneManager::instance;
+    if (game) game->SetPlayed();
+    engine::Tweens::KillAll();
+    winTween_ = 0;
+    if (game) game->ShowIntertitialBanner();
+
+    if (game && game->m_GameMode == GameMode::Daily) {
+        HidePlayGame();
+    } else if (game) {
+        PlaySound(SoundManager::Win);
+        MapData& record = game->CurrentMapData;
+        int previous = record.Score;
+        if (previous == 0 || time < previous) record.Score = time;
+        record.Star = 1;
+        int best = previous != 0 && time >= previous ? previous : time;
+        if (auto* screen = Win ? Win->GetComponent<WinGameController>() : nullptr) screen->InitStar(best, time);
+        game->SavePoint();
+    }
+    if (Win) {
+        Win->SetActive(true);
+        Win->SetAsLastSibling();
+    }
+
+    int stars = progressBar ? ProgressBar::StarsFor(time, progressBar->star1, progressBar->star2, progressBar->star3)
+                            : ProgressBar::StarsFor(time, 250, 200, 150);
+    int level = CurrentLevel;
+    if (PuzzleMatchManager::instance && PuzzleMatchManager::instance->BaseScene)
+        PuzzleMatchManager::instance->BaseScene->OpenPopup(WinPopup::Path, [stars, time, level](Popup* popup) {
+            if (auto* win = dynamic_cast<WinPopup*>(popup)) win->SetStars(stars, time, level);
+        }, true);
+}
+
+void PlayGameController::UnPause()
+{
+    engine::Tweens::KillAll();
+    winTween_ = 0;
+    hintTween = 0;
+    CurrentStatus = GameStatus::Normal;
+    LoopTime();
+    // Cancelling every tween also cancelled the timers that finish what was under way: a hint,
+    // a tile gliding back, a shuffle, the win of an emptied board. None may be lost.
+    if (isAnimHightlight) OffHint();
+    matchFlight_->SettleCancelled();
+    shuffle_->SettleCancelled();
+    if (board_.TilesOnBoard() == 0) ArmWin();
+}
+
+// ---- Selection, matching, undo --------------------------------------------------------------------
+
+void PlayGameController::ClearSelection()
+{
+    isSelected = false;
+    preSelectedCard = nullptr;
+    if (Selected) Selected->SetActive(false);
+}
+
+void PlayGameController::OnSelectCardClick(CardTemplateController* card)
+{
+    ResetHintAnim();
+    OnHidePause();
+    if (!canClick || !card || !board_.OnBoard(card->CurrentCard)) return;
+    if (isAnimHightlight) {
+        engine::Tweens::Kill(hintTween);
+        OffHint();
+    }
+    auto select = [this, card] {
+        isSelected = true;
+        preSelectedCard = card;
+        if (Selected) {
+            Selected->SetPosition(card->gameObject()->position());
+            Selected->SetActive(true);
+            Selected->SetAsLastSibling();
+        }
+    };
+    if (!isSelected || !preSelectedCard) {
+        select();
+        PlaySound(SoundManager::FlipCard);
+        return;
+    }
+    PlaySound(SoundManager::FlipCard);
+    if (card == preSelectedCard) {
+        // A tile is never its own pair: a second tap takes the selection away.
+        ClearSelection();
+        return;
+    }
+    int first = preSelectedCard->CurrentCard, second = card->CurrentCard;
+    if (!board_.CanMatch(first, second)) {
+        if (board_.Card(first).CardIndex != board_.Card(second).CardIndex) PlaySound(SoundManager::FlipCard);
+        select();
+        return;
+    }
+    board_.PushMatch(first, second);
+    matchFlight_->FlyPair(first, second);
+    CheckBlockPerCard();
+    ClearSelection();
+    if (checkRedPacket) checkRedPacket();
+    clock_->MatchBonus();
+}
+
+void PlayGameController::OnBlockClick() { PlaySound(SoundManager::NoMatch); }
+
+void PlayGameController::OnBgClick()
+{
+    if (canClick) ClearSelection();
+}
+
+void PlayGameController::OnUndoClick()
+{
+    PlaySound(SoundManager::Click);
+    // Once the board is empty the win is on its way; bringing tiles back would undo it half-way.
+    if (!canClick || board_.HistoryDepth() == 0 || RoundOver()) return;
+    auto match = board_.PopMatch();
+    if (!match) return;
+    ClearSelection();
+    // Between the two tiles the board is in no state the player ever saw; only the second
+    // put-back runs the reactions, so the half-restored board cannot start a shuffle.
+    matchFlight_->AppearCard(match->first, false);
+    matchFlight_->AppearCard(match->second, true);
+}
+
+// ---- Hint -------------------------------------------------------------------------------------------
+
+void PlayGameController::ShowHintCount()
+{
+    if (!HintNum || !SceneManager::instance) return;
+    std::string count = std::to_string(SceneManager::instance->GetHint());
+    HintNum->SetText(count == "0" ? "+" : count);
+}
+
+void PlayGameController::OnHightLightClick()
+{
+    ResetHintAnim();
+    PlaySound(SoundManager::PlayGameBtn);
+    SceneManager* game = SceneManager::instance;
+    if (!game) return;
+    if (game->GetHint() == 0) {
+        if (AdHint) {
+            AdHint->SetActive(true);
+            AdHint->SetAsLastSibling();
+        }
+        return;
+    }
+    if (isAnimHightlight) return;
+    game->AddHint(-1);
+    ShowHintCount();
+    ClearSelection();
+    hintShow_->Show();
+}
+
+void PlayGameController::OffHint() { hintShow_->Off(); }
+
+void PlayGameController::ResetHintAnim() { hintShow_->ResetAnim(); }
+
+void PlayGameController::OnHideAdHint()
+{
+    PlaySound(SoundManager::Click);
+    if (AdHint) AdHint->SetActive(false);
+}
+
+void PlayGameController::OnWatchVideoClick()
+{
+    PlaySound(SoundManager::Click);
+    if (AdHint) AdHint->SetActive(false);
+    if (SceneManager::instance) SceneManager::instance->ShowVideoAds();
+}
+
+// ---- Shuffle ----------------------------------------------------------------------------------------
+
+void PlayGameController::OnShuffleClick()
+{
+    PlaySound(SoundManager::PlayGameBtn);
+    if (!canClick || RoundOver()) return;
+    shuffle_->Begin();
+}
+
+void PlayGameController::OnShuffleLose()
+{
+    if (RoundOver()) return;
+    shuffle_->Begin();
+}

@@ -1,0 +1,223 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/board/Board.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Resources.h"
+#include "engine/WallClock.h"
+
+namespace engine {
+class Animator;
+class Button;
+class CanvasGroup;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+class BoardView;
+class CardTemplateController;
+class HintShow;
+class MatchFlight;
+class ProgressBar;
+class RoundClock;
+class ShuffleRoutine;
+
+// The play screen's controller: owns the round's board, turns taps into selections, matches,
+// undo, hints and shuffles, runs the clock and ends the round. The board rules live in the model
+// (board::Board); the views, flights, hint frames, shuffle routine and clock each have a helper.
+class PlayGameController : public engine::Component {
+public:
+    enum class GameStatus : int32_t { Normal = 0, Win = 1, Lose = 2, Pause = 3 };
+
+    PlayGameController();
+    ~PlayGameController() override;
+
+    // Round state.
+    GameStatus CurrentStatus = GameStatus::Normal;
+    int CurrentTime = 0;
+    int CurrentLevel = 1;
+    int indexDaily = 0;
+    bool IsShowing = false;
+    static constexpr int MAX_SIZE_TABLE = board::kGridWidth;
+
+    // Screen and controls (scene).
+    engine::CanvasGroup* PlayGame = nullptr;
+    engine::Text* HintNum = nullptr;
+    engine::Text* levelNum = nullptr;
+    engine::Text* Time = nullptr;
+    engine::GameObject* Pause = nullptr;  // pause panel
+    engine::GameObject* Win = nullptr;    // win screen
+    engine::GameObject* Rate = nullptr;   // rate dialog
+    engine::GameObject* DailyNotif = nullptr;
+    engine::Text* DailyText = nullptr;
+    engine::Text* CurrentDaily = nullptr;
+    int TimeDelayHideDaily = 5;
+    engine::GameObject* PopUpGift = nullptr;
+    engine::Image* SoundIcon = nullptr;
+    engine::GameObject* PauseBtn = nullptr;
+    engine::GameObject* Quit = nullptr;
+    engine::GameObject* Replay = nullptr;
+    bool isClickPause = false, clickingPause = false;
+    ::ProgressBar* progressBar = nullptr;  // found once at the first board set-up
+
+    // Board (scene).
+    std::vector<engine::GameObject*> TemplateGroup;  // one container per layer, bottom first
+    engine::GameObject* TemplateCard = nullptr;       // tile prototype
+    engine::GameObject* TableCard = nullptr;          // board root
+    engine::GameObject* FirstIndex = nullptr;         // marks cell (0, 0)
+    engine::GameObject* Selected = nullptr;
+    engine::GameObject* HightLight1 = nullptr;
+    engine::GameObject* HightLight2 = nullptr;
+    float StartPosX = 0, StartPosY = 0;
+    float WidthPerCard = 0, HeightPerCard = 0;
+    float LayerOffsetX = 0, LayerOffsetY = 0;  // each layer container's offset per layer
+    engine::Vec3 defaultBoardPos{0, 265, 0};
+    float boardScale = 1;
+    using SpriteList = std::vector<std::shared_ptr<const engine::Sprite>>;
+    SpriteList SpriteCard, SpriteCard1, SpriteCard2, SpriteCard3, SpriteCard4, SpriteCard5, SpriteCard6;
+    SpriteList MainSpriteCard;  // the tile set of the current round
+    std::vector<engine::GameObject*> AllCard;  // every tile object of the round, by tile id
+
+    // Selection, hint, tray (scene unless noted).
+    bool canClick = true;
+    bool isSelected = false;
+    CardTemplateController* preSelectedCard = nullptr;
+    int curShowHint = -1;
+    bool isAnimHightlight = false;
+    int hintTween = 0;
+    engine::GameObject* HintBtn = nullptr;
+    engine::Animator* HintAnim = nullptr;
+    float timeCheckHint = 0;
+    engine::GameObject* AdHint = nullptr;
+    engine::GameObject* AnimTemp = nullptr;
+    engine::GameObject* AnimHolder = nullptr;
+    engine::GameObject* AnimStart = nullptr;
+    engine::GameObject* AnimTarget = nullptr;
+    engine::GameObject* Anim1 = nullptr;
+    engine::GameObject* Anim2 = nullptr;
+    engine::GameObject* Pos1 = nullptr;
+    engine::GameObject* Pos2 = nullptr;
+    engine::GameObject* Dis1 = nullptr;
+    engine::GameObject* Dis2 = nullptr;
+    engine::GameObject* blastparticle1 = nullptr;
+    engine::GameObject* blastparticle2 = nullptr;
+
+    // Shuffle and the button list (scene unless noted).
+    bool isCheckShuffle = false;
+    int tweenId = 0;
+    engine::Button* ShuffleBtn = nullptr;
+    engine::GameObject* BtnList = nullptr;
+    engine::GameObject* MoveBtn = nullptr;
+    engine::Image* MoveBtnImg = nullptr;
+    std::shared_ptr<const engine::Sprite> Up, Down;
+    bool IsHideBtn = false;
+    float DefautBtnListY = 0, DefaultMoveY = 0, NextBtnY = 0, NextMoveY = 0;
+    int tweenBtn = -1, tweenMove = -1;
+
+    // Hooks set by the scene (empty: nothing).
+    std::function<void(int)> openRobPos;   // rob entry: 1 show, 0 hide
+    std::function<void()> checkRedPacket;  // red-packet check after a match
+
+    void Awake() override;
+    // Records the rest positions of the board origin and the button list.
+    void Start() override;
+    // Hint button idle animation.
+    void Update() override;
+
+    // Board set-up: a new round of the chosen layout; nothing when the layout is refused.
+    void InitTable();
+    // Whether the layout of `level` (Arcade) can be dealt; a refusal is toasted and logged.
+    bool CanStartLevel(int level, std::string* why);
+    // CurrentLevel follows the current map record.
+    void SetLevel();
+
+    // Screens.
+    void ShowPlayGame();
+    void HidePlayGame();
+    void delayHideDailyNotif();
+    void showDaily(engine::DateTime date);
+
+    // Clock and round end.
+    void LoopTime();
+    void WinGame();
+    void UnPause();
+
+    // Play-screen controls.
+    void OnPauseGameClick();
+    void OnPauseClick();
+    void OnHidePause();
+    void OnSoundClick();
+    void CheckSoundIcon();
+    void OnHideBtnListClick();
+    void OnSettingClick();
+    void OnBackClick();
+    void onButtonPopUpOkClick();
+    void OnShowRate(bool isShowRate);
+    void CheckShuffleBtn();
+
+    // Board play.
+    void OnSelectCardClick(CardTemplateController* card);
+    void OnBlockClick();
+    void OnBgClick();
+    void OnUndoClick();
+    void OnHightLightClick();
+    void OffHint();
+    void ResetHintAnim();
+    void OnHideAdHint();
+    void OnWatchVideoClick();
+    void OnShuffleClick();
+    void OnShuffleLose();
+    // The free-tile update with its reactions (win timer, overlay refresh or automatic shuffle).
+    void CheckBlockPerCard();
+    // No two free tiles share a face.
+    bool OnCheckLose() const;
+
+    // The driver's `board` answer: one JSON object describing the round and every placed tile.
+    std::string BoardJson() const;
+
+    // The round's board model (read by views and tests).
+    const board::Board& Board() const { return board_; }
+    board::Board& MutableBoard() { return board_; }
+    // The view of tile `id`, or null.
+    CardTemplateController* CardView(int id) const;
+    // The round's random source (the game's generator).
+    board::RandomRange Random() const;
+    // Whether the 1 s win timer is armed for an emptied board.
+    bool WinPending() const { return winTween_ != 0; }
+
+private:
+    friend class BoardView;
+    friend class HintShow;
+    friend class MatchFlight;
+    friend class RoundClock;
+    friend class ShuffleRoutine;
+
+    // The layout of the round about to start (mode-dependent), or nullopt with the reason.
+    std::optional<board::Layout> ChooseLayout(std::string* why);
+    // Empties the board, its views and every round flag (ClearCache).
+    void ClearCache();
+    // Clears the selection and hides its frame.
+    void ClearSelection();
+    // Arms the 1 s win timer once.
+    void ArmWin();
+    // Runs what a free-tile update calls for: the win, the overlay refresh or the shuffle.
+    void React(board::Board::Reaction reaction);
+    // The board is empty (its win pending or done) or the round is won.
+    bool RoundOver() const;
+    void ShowHintCount();
+
+    board::Board board_;
+    std::unique_ptr<BoardView> boardView_;
+    std::unique_ptr<MatchFlight> matchFlight_;
+    std::unique_ptr<HintShow> hintShow_;
+    std::unique_ptr<ShuffleRoutine> shuffle_;
+    std::unique_ptr<RoundClock> clock_;
+    int winTween_ = 0;
+    bool started_ = false;
+};

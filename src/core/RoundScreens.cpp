@@ -1,0 +1,14 @@
+#include "core/RoundScreens.h"
+
+#include "core/SceneManager.h"
+
+namespace roundkit {
+
+::PlayGameController* PlayScreen() { return SceneManager::instance ? SceneManager::instance->PlayGameController : nullptr; }
+
+void Load(LoadingController::SwitchScene target)
+{
+    if (LoadingController::instance) LoadingController::instance->ShowLoading(target);
+}
+
+}  // namespace roundkit

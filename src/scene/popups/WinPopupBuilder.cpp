@@ -1,0 +1,59 @@
+#include <string>
+
+#include "core/WinPopup.h"
+#include "engine/Tween.h"
+#include "scene/RoundLook.h"
+#include "scene/SceneKit.h"
+#include "scene/popups/RoundPopupsBuilder.h"
+
+namespace scene {
+
+using engine::GameObject;
+using namespace roundlook;
+
+namespace {
+
+// One star of the pop-up: a glow behind it and four small sparkles twinkling out of step.
+GameObject* BuildStar(GameObject* parent, int index, engine::Vec2 pos, float size)
+{
+    GameObject* star = kit::Node("Star" + std::to_string(index + 1), parent, pos, {size, size});
+    Glow("Glow", star, {0, 0}, size * 1.7f, 0.9f + 0.15f * index);
+    kit::Picture("Picture", star, "UI/star_on", {0, 0}, {size, size}, kGold)->preserveAspect = true;
+    const engine::Vec2 sparkles[] = {{-0.55f, 0.45f}, {0.6f, 0.35f}, {-0.4f, -0.55f}, {0.5f, -0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        engine::Image* sparkle = kit::Picture("Sparkle" + std::to_string(i), star, "UI/glow",
+                                              {sparkles[i].x * size, sparkles[i].y * size}, {size * 0.28f, size * 0.28f});
+        sparkle->color = {1, 1, 0.85f, 0.9f};
+        engine::Tweens::Fade(sparkle, 0.05f, 0.55f)
+            ->SetEase(engine::Ease::InOutSine)
+            .SetDelay(0.13f * (i + index))
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    return star;
+}
+
+}  // namespace
+
+Popup* BuildWinPopup(GameObject* parent)
+{
+    GameObject* root = Panel("WinPopup", parent, {0, 0}, {820, 720}, "Well Done!");
+    AddCloseAnimation(root);
+    auto* popup = root->AddComponent<WinPopup>();
+
+    GameObject* stars = kit::Node("Stars", root, {0, 110}, {700, 260});
+    // The middle star sits higher and larger, as on a podium.
+    popup->starImages = {BuildStar(stars, 0, {-210, -20}, 170), BuildStar(stars, 1, {0, 30}, 210),
+                         BuildStar(stars, 2, {210, -20}, 170)};
+
+    kit::Label("TimeCaption", root, "Time", {0, -90}, {400, 60}, 40, kBrown, engine::TextAnchor::MiddleCenter, true);
+    popup->timeText = kit::Label("TimeText", root, "00 : 00", {0, -160}, {400, 90}, 70, kBrown,
+                                 engine::TextAnchor::MiddleCenter, true);
+
+    kit::SpriteButton("Retry", root, "button_orange", "Retry", {-190, -290}, {320, 126}, "WinPopup.OnRetryClick",
+                      [popup] { popup->OnRetryClick(); });
+    kit::SpriteButton("Home", root, "button_green", "Home", {190, -290}, {320, 126}, "WinPopup.onButtonHomeClick",
+                      [popup] { popup->onButtonHomeClick(); });
+    return popup;
+}
+
+}  // namespace scene
