@@ -64,6 +64,16 @@ TEST_F(LoadingScreenTest, LevelTargetRevealsTheLevelScreen)
     EXPECT_FALSE(loading_->IsShowing());
 }
 
+TEST_F(LoadingScreenTest, RemovingTheScreenMidPassEndsThePass)
+{
+    loading_->ShowLoading(Target::Home);
+    Frames(10);
+    engine::GameObject::Destroy(loading_->gameObject());
+    Frames(60);
+    EXPECT_EQ(homeShown_, 0);
+    EXPECT_EQ(LoadingController::instance, nullptr);
+}
+
 TEST_F(LoadingScreenTest, ProgressShowsOnBarAndText)
 {
     loading_->OnValueChange(0.125f);
