@@ -6,12 +6,11 @@
 #include "core/RoundScreens.h"
 #include "ui/BackgroundMusic.h"
 
-using roundkit::PlayClick;
 using roundkit::PlayScreen;
 
 void ExitGamePopup::OnExitClick()
 {
-    PlayClick();
+    // The play screen's back action plays its own button sound.
     if (PuzzleMatchManager::instance) PuzzleMatchManager::instance->RemoveLife();
     TovrelGames::ad::AdManager::Instance()->hideBanner();
     if (::PlayGameController* play = PlayScreen()) play->OnBackClick();

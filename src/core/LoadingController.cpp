@@ -1,5 +1,7 @@
 #include "core/LoadingController.h"
 
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "core/PlayGameController.h"
@@ -27,10 +29,19 @@ void LoadingController::ShowLoading(SwitchScene switchTo)
         game->ShowBanner(true);
     }
     SetPanel(true);
-    engine::Tweens::Value(0, 1, 1, [this](float value) { OnValueChange(value); })
+    // A loading screen removed mid-pass ends the pass quietly.
+    std::weak_ptr<engine::Component> self = weak_from_this();
+    auto alive = [self] {
+        auto held = self.lock();
+        return held && !held->IsDestroyed();
+    };
+    engine::Tweens::Value(0, 1, 1, [this, alive](float value) {
+        if (alive()) OnValueChange(value);
+    })
         ->SetEase(engine::Ease::Linear)
         .SetTarget(this)
-        .OnComplete([this, switchTo] {
+        .OnComplete([this, alive, switchTo] {
+            if (!alive()) return;
             HideLoading(switchTo);
             if (switchTo == SwitchScene::PlayGame && BackgroundMusic::instance)
                 BackgroundMusic::instance->SwitchMusic("Bgm_GameScene1");

@@ -26,7 +26,7 @@ namespace {
 void BuildHintLadder(GameObject* parent, WinGameController& win)
 {
     GameObject* ladder = kit::Node("HintObj", parent, {0, -560}, {900, 300});
-    kit::Label("Caption", ladder, "Hint ladder", {0, 120}, {700, 60}, 40, kCream, engine::TextAnchor::MiddleCenter, true);
+    kit::Label("Caption", ladder, "Hint rewards", {0, 120}, {700, 60}, 40, kCream, engine::TextAnchor::MiddleCenter, true);
     win.HintObj = ladder;
     win.Active = kit::SpriteOrNull("UI/hint");
     win.Deactive = kit::SpriteOrNull("UI/lock");
@@ -46,8 +46,8 @@ void BuildHintLadder(GameObject* parent, WinGameController& win)
 // One line of the win screen's times: a caption over a value.
 engine::Text* TimeLine(GameObject* parent, const std::string& name, const std::string& caption, float x)
 {
-    kit::Label(name + "Caption", parent, caption, {x, 40}, {360, 60}, 40, kBrown, engine::TextAnchor::MiddleCenter, true);
-    return kit::Label(name, parent, "00 : 00", {x, -30}, {360, 80}, 62, kBrown, engine::TextAnchor::MiddleCenter, true);
+    kit::Label(name + "Caption", parent, caption, {x, 0}, {360, 60}, 40, kBrown, engine::TextAnchor::MiddleCenter, true);
+    return kit::Label(name, parent, "00 : 00", {x, -75}, {360, 80}, 62, kBrown, engine::TextAnchor::MiddleCenter, true);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ GameObject* BuildWinScreen(GameObject* playScreen, PlayGameController* play)
     GameObject* root = DimLayer("Win", playScreen, 0.55f);
     auto* win = root->AddComponent<WinGameController>();
 
-    GameObject* times = Panel("Times", root, {0, 620}, {820, 300}, "Level Complete");
+    GameObject* times = Panel("Times", root, {0, 600}, {820, 400}, "Level Complete");
     win->ScoreText = TimeLine(times, "ScoreText", "Best", -200);
     win->Time = TimeLine(times, "Time", "Time", 200);
 
