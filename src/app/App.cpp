@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include "app/Driver.h"
+#include "app/GameCommands.h"
+#include "ads/GameConfigManager.h"
+#include "core/LevelStart.h"
 #include "app/Options.h"
 #include "app/ServerLauncher.h"
 #include "config/ServerUrl.h"
@@ -25,6 +28,7 @@
 #include "engine/WallClock.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/Window.h"
+#include "scene/Builders.h"
 #include "scene/Scenes.h"
 #include "tracking/StartupHooks.h"
 
@@ -82,7 +86,17 @@ bool Boot(const Options& o, std::string& error) {
         static std::unique_ptr<engine::Renderer> offscreen = engine::sdl::CreateOffscreenRenderer();
         return offscreen->Screenshot(engine::Engine::BuildDrawList(), file, err);
     });
-    std::string first = o.gallery ? "Gallery" : "HomeScene";
+    AddGameCommands();
+    // --level skips the launcher as a player's consent and play would: the configuration starts,
+    // the main scene opens, and once its first frame has set the game up the level starts.
+    std::string first = o.level ? "OneSceneOnly" : o.gallery ? "Gallery" : "HomeScene";
+    if (o.level) {
+        if (GameConfigManager* config = GameConfigManager::Instance()) config->Init();
+        engine::Engine::AtEndOfFrame([level = *o.level] {
+            std::string why;
+            if (!LevelStart::StartCampaignLevel(level, &why)) engine::Log::Error("--level " + std::to_string(level) + ": " + why);
+        });
+    }
     if (!engine::SceneSystem::LoadScene(first)) {
         error = "the scene '" + first + "' is missing";
         return false;
@@ -149,6 +163,10 @@ int Main(int argc, char** argv) {
     if (o.help) {
         std::cout << Options::Usage();
         return 0;
+    }
+    if (o.level && (*o.level < 1 || *o.level > scene::kMaxLevel)) {
+        std::cerr << "mahjong: --level must be between 1 and " << scene::kMaxLevel << ", got " << *o.level << "\n";
+        return 2;
     }
     // Driver answers go to stdout; the log stays on stderr.
     ServerLauncher server;

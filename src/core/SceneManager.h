@@ -47,9 +47,10 @@ public:
     engine::Component* MapStageController = nullptr;
 
     // Hooks the scene sets for screens of later work: the home screen's play action, showing the
-    // home screen, the stage screen's back action and whether it shows. Empty: nothing.
+    // home screen, whether it shows, the stage screen's back action and whether it shows. Empty:
+    // nothing (and "not showing").
     std::function<void()> homePlayAction, showHome;
-    std::function<bool()> isStageShowing;
+    std::function<bool()> isHomeShowing, isStageShowing;
     std::function<void()> stageBack;
 
     // Start-up step 1: empties the campaign layouts, becomes the instance, writes the rate-prompt

@@ -1,25 +1,34 @@
-// The start-up and back-action steps that reach the screens. Until the loading and play screens
-// are wired here, only the hooks the scene sets run.
+// The start-up and back-action steps that reach the screens.
+#include "core/LoadingController.h"
+#include "core/PlayGameController.h"
 #include "core/SceneManager.h"
+#include "engine/Engine.h"
+#include "engine/Text.h"
 
 void SceneManager::ShowFirstScreens()
 {
-    // Loading screen: HideLoading(Home) goes here; it shows the home screen.
-    // Play screen: HidePlayGame() goes here.
+    if (LoadingController) LoadingController->HideLoading(LoadingController::SwitchScene::Home);
+    // The home screen goes away again: its play action decides what the player sees first.
+    if (PlayGameController) PlayGameController->HidePlayGame();
     if (homePlayAction) homePlayAction();
 }
 
 void SceneManager::OnButtonBackNativeClick()
 {
-    // Home screen: when it is showing, engine::Engine::Quit() goes here.
+    if (isHomeShowing && isHomeShowing()) {
+        engine::Engine::Quit();
+        return;
+    }
     if (isStageShowing && isStageShowing()) {
         if (stageBack) stageBack();
         return;
     }
-    // Play screen: when it is showing, its OnBackClick() goes here.
+    if (PlayGameController && PlayGameController->IsShowing) PlayGameController->OnBackClick();
 }
 
 void SceneManager::ShowHintCount()
 {
-    // Play screen: its HintNum text shows GetHint() here.
+    if (!PlayGameController || !PlayGameController->HintNum) return;
+    std::string count = std::to_string(GetHint());
+    PlayGameController->HintNum->text = count == "0" ? "+" : count;
 }

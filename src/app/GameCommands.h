@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace app {
+
+// Adds the game's own driver commands: `board` (the current round as JSON) and `level N` (start
+// campaign level N as its map button and start pop-up would).
+void AddGameCommands();
+// Opens the main scene as after consent on the launcher, unless it is open, and runs its first
+// frame; false with `error` set when the scene is missing.
+bool OpenMainScene(std::string* error);
+
+}  // namespace app

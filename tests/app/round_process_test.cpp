@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "support/ChildProcess.h"
+
+using nlohmann::json;
+using testsupport::ChildProcess;
+
+namespace {
+
+// Plays rounds in the real game binary, headless, through `board` and taps at the tiles' places.
+class RoundProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("mahjong_round_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataDir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+    std::vector<std::string> Args(std::vector<std::string> extra = {}) const
+    {
+        std::vector<std::string> args = {std::string(MAHJONG_BIN_DIR) + "/mahjong", "--headless", "--data-dir",
+                                         dataDir.string(), "--seed", "7", "--clock", "2026-12-23T10:00:00"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    static json Ask(ChildProcess& p, const std::string& line)
+    {
+        json j = json::parse(p.Ask(line), nullptr, false);
+        if (j.is_discarded()) return json{{"ok", false}, {"error", "no answer to '" + line + "'"}};
+        return j;
+    }
+    // Starts level `level` and waits out the loading screen.
+    static json Start(ChildProcess& p, int level)
+    {
+        json started = Ask(p, "level " + std::to_string(level));
+        EXPECT_TRUE(started["ok"]) << started.dump();
+        Ask(p, "wait 1.2");
+        return Ask(p, "board");
+    }
+    // The first free pair on the board, in tile order: two tile objects of the same face.
+    static std::optional<std::pair<json, json>> FreePair(const json& board)
+    {
+        std::map<int, json> seen;
+        for (const json& t : board["tiles"]) {
+            if (!t["onBoard"].get<bool>() || !t["free"].get<bool>()) continue;
+            int face = t["face"];
+            if (seen.count(face)) return std::make_pair(seen[face], t);
+            seen[face] = t;
+        }
+        return std::nullopt;
+    }
+    static json TapTile(ChildProcess& p, const json& tile)
+    {
+        return Ask(p, "tapxy " + std::to_string(tile["x"].get<double>()) + " " + std::to_string(tile["y"].get<double>()));
+    }
+    static json TileNamed(const json& board, const std::string& name)
+    {
+        for (const json& t : board["tiles"])
+            if (t["name"] == name) return t;
+        return json();
+    }
+    static std::multiset<int> FacesOnBoard(const json& board)
+    {
+        std::multiset<int> faces;
+        for (const json& t : board["tiles"])
+            if (t["onBoard"].get<bool>()) faces.insert(t["face"].get<int>());
+        return faces;
+    }
+    static int OnBoard(const json& board) { return int(FacesOnBoard(board).size()); }
+
+    std::filesystem::path dataDir;
+};
+
+TEST_F(RoundProcessTest, ALevelIsWonByTappingAndItsRecordsOutliveTheProcess)
+{
+    {
+        ChildProcess game;
+        ASSERT_TRUE(game.Start(Args({"--level", "1"})));
+        Ask(game, "wait 1.2");
+        json board = Ask(game, "board");
+        ASSERT_TRUE(board["ok"]) << board.dump() << game.ErrorLog();
+        EXPECT_EQ(board["mode"], "Arcade");
+        EXPECT_EQ(board["level"], 1);
+        EXPECT_EQ(board["status"], "Normal");
+        ASSERT_GE(OnBoard(board), 2);
+        for (int moves = 0; OnBoard(board) > 0 && moves < 200; ++moves) {
+            auto pair = FreePair(board);
+            if (!pair) {  // the automatic shuffle is under way
+                Ask(game, "wait 1");
+            } else {
+                EXPECT_TRUE(TapTile(game, pair->first)["ok"]);
+                EXPECT_TRUE(TapTile(game, pair->second)["ok"]);
+                Ask(game, "step 2");
+            }
+            board = Ask(game, "board");
+        }
+        ASSERT_EQ(OnBoard(board), 0) << board.dump();
+        Ask(game, "wait 2");
+        board = Ask(game, "board");
+        EXPECT_EQ(board["status"], "Win");
+        EXPECT_EQ(Ask(game, "pref get next_level")["value"], 2);
+        EXPECT_TRUE(Ask(game, "quit")["ok"]);
+        EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+    }
+    ChildProcess next;
+    ASSERT_TRUE(next.Start(Args()));
+    EXPECT_EQ(Ask(next, "pref get next_level")["value"], 2);
+    EXPECT_EQ(Ask(next, "pref get num_stars")["value"], 3);
+    EXPECT_EQ(Ask(next, "pref get level_stars_1")["value"], 3);
+    json time = Ask(next, "pref get level_time_1");
+    EXPECT_TRUE(time["exists"]) << time.dump();
+    EXPECT_GT(time["value"].get<double>(), 0);
+    std::string progress = Ask(next, "pref get USER_DATA")["value"];
+    std::vector<std::string> groups;
+    for (size_t at = progress.find('+'); at != std::string::npos;) {
+        size_t next = progress.find('+', at + 1);
+        groups.push_back(progress.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+        at = next;
+    }
+    ASSERT_EQ(groups.size(), 600u);
+    EXPECT_EQ(groups[0], "1-1-" + std::to_string(int(time["value"].get<double>()))) << "level 1 won with its best time";
+    EXPECT_EQ(groups[1], "1-0-0") << "level 2 unlocked";
+    EXPECT_EQ(groups[2], "0-0-0");
+    EXPECT_TRUE(Ask(next, "quit")["ok"]);
+    EXPECT_EQ(next.Wait(), 0) << next.ErrorLog();
+}
+
+TEST_F(RoundProcessTest, UndoHintAndShuffleThroughTheirButtons)
+{
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(Args()));
+    json board = Start(game, 40);
+    ASSERT_TRUE(board["ok"]) << board.dump() << game.ErrorLog();
+
+    // Undo after a match puts both tiles back on their cells.
+    auto pair = FreePair(board);
+    ASSERT_TRUE(pair);
+    TapTile(game, pair->first);
+    TapTile(game, pair->second);
+    Ask(game, "step 2");
+    json matched = Ask(game, "board");
+    EXPECT_FALSE(TileNamed(matched, pair->first["name"])["onBoard"].get<bool>());
+    EXPECT_FALSE(TileNamed(matched, pair->second["name"])["onBoard"].get<bool>());
+    EXPECT_EQ(matched["undo"], 1);
+    EXPECT_TRUE(Ask(game, "press PlayGameController.OnUndoClick")["ok"]);
+    Ask(game, "wait 0.5");
+    json undone = Ask(game, "board");
+    for (const json& was : {pair->first, pair->second}) {
+        json now = TileNamed(undone, was["name"]);
+        EXPECT_TRUE(now["onBoard"].get<bool>()) << now.dump();
+        EXPECT_EQ(now["cell"], was["cell"]);
+        EXPECT_NEAR(now["x"].get<double>(), was["x"].get<double>(), 1.0);
+        EXPECT_NEAR(now["y"].get<double>(), was["y"].get<double>(), 1.0);
+    }
+    EXPECT_EQ(undone["undo"], 0);
+
+    // A hint spends one and frames a free pair.
+    int hints = undone["hints"];
+    EXPECT_TRUE(Ask(game, "press PlayGameController.OnHightLightClick")["ok"]);
+    Ask(game, "step 1");
+    json hinted = Ask(game, "board");
+    EXPECT_EQ(hinted["hints"], hints - 1);
+    EXPECT_TRUE(Ask(game, "find HightLight1")["visible"]);
+    EXPECT_TRUE(Ask(game, "find HightLight2")["visible"]);
+
+    // The shuffle keeps the faces on the board, only moving them.
+    auto faces = FacesOnBoard(hinted);
+    EXPECT_TRUE(Ask(game, "press PlayGameController.OnShuffleClick")["ok"]);
+    Ask(game, "wait 1.5");
+    json shuffled = Ask(game, "board");
+    EXPECT_EQ(FacesOnBoard(shuffled), faces);
+    EXPECT_EQ(shuffled["undo"], 0);
+    EXPECT_GT(shuffled["pairs"].get<int>(), 0);
+    EXPECT_TRUE(Ask(game, "quit")["ok"]);
+    EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+}
+
+TEST_F(RoundProcessTest, ALevelOutsideTheCampaignIsRefusedAndChangesNothing)
+{
+    for (const char* level : {"0", "601", "-3"}) {
+        ChildProcess game;
+        ASSERT_TRUE(game.Start(Args({"--level", level})));
+        EXPECT_EQ(game.Wait(), 2) << level;
+        EXPECT_NE(game.ErrorLog().find("--level must be between 1 and 600"), std::string::npos) << game.ErrorLog();
+        EXPECT_FALSE(std::filesystem::exists(dataDir / "prefs.db")) << level;
+    }
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(Args()));
+    json refused = Ask(game, "level 601");
+    EXPECT_FALSE(refused["ok"]);
+    EXPECT_NE(refused["error"].get<std::string>().find("between 1 and 600"), std::string::npos) << refused.dump();
+    EXPECT_FALSE(Ask(game, "pref get next_level")["exists"]);
+    EXPECT_TRUE(Ask(game, "quit")["ok"]);
+    EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// Whole rounds through the game itself: the real main scene, headless, simulated time, and a bot
+// that taps free pairs through the raycast as a finger would. Also the cost of one frame of the
+// play screen with the largest board, drawn offscreen at 1080 x 1920.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "app/App.h"
+#include "app/GameCommands.h"
+#include "app/Options.h"
+#include "core/CardTemplateController.h"
+#include "core/LevelStart.h"
+#include "core/PlayGameController.h"
+#include "core/SceneManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/LabelPress.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Renderer.h"
+#include "engine/ThreadPool.h"
+#include "engine/sdl/OffscreenRenderer.h"
+
+namespace {
+
+using namespace engine;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Boots the game as the binary does, with a fresh data folder, and opens the main scene.
+PlayGameController* BootGame(const std::string& name)
+{
+    Log::SetEcho(false);
+    auto dir = std::filesystem::temp_directory_path() / ("mahjong_bench_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    app::Options options;
+    options.dataDir = dir.string();
+    options.seed = 1;
+    options.clock = "2026-12-23T10:00:00";
+    std::string error;
+    if (!app::Boot(options, error) || !app::OpenMainScene(&error)) {
+        Log::Error("bench: " + error);
+        return nullptr;
+    }
+    return SceneManager::instance ? SceneManager::instance->PlayGameController : nullptr;
+}
+
+void ShutDown()
+{
+    ThreadPool::WaitIdle();
+    Engine::Reset();
+    Preferences::Close();
+}
+
+Vec2 FaceCentre(const PlayGameController& play, int id)
+{
+    GameObject* face = play.CardView(id)->CardIndex->gameObject();
+    Rect r = face->LocalRect();
+    return face->LocalToWorld().Apply({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+// The first free pair in free-list order, as a player scanning the board would find it.
+std::optional<std::pair<int, int>> FirstFreePair(const board::Board& board)
+{
+    std::map<int, int> seen;
+    for (int id : board.ListCardCanClick()) {
+        int face = board.Card(id).CardIndex;
+        if (auto it = seen.find(face); it != seen.end()) return std::make_pair(it->second, id);
+        seen.emplace(face, id);
+    }
+    return std::nullopt;
+}
+
+struct RoundCount {
+    int matches = 0, shuffles = 0, won = 0;
+};
+
+// Plays campaign level `level` from its start to the win pop-up and closes the pop-up.
+RoundCount PlayLevel(PlayGameController& play, int level)
+{
+    RoundCount count;
+    if (!LevelStart::StartCampaignLevel(level)) return count;
+    for (int i = 0; i < 600 && !play.IsShowing; ++i) Engine::Step(kFrame);
+    bool shuffling = false;
+    for (int frames = 0; frames < 200000 && play.CurrentStatus != PlayGameController::GameStatus::Win; ++frames) {
+        if (play.isCheckShuffle && !shuffling) ++count.shuffles;
+        shuffling = play.isCheckShuffle;
+        auto pair = play.canClick && !play.isCheckShuffle ? FirstFreePair(play.Board()) : std::nullopt;
+        if (pair) {
+            InputSystem::Tap(FaceCentre(play, pair->first));
+            InputSystem::Tap(FaceCentre(play, pair->second));
+            ++count.matches;
+        }
+        Engine::Step(kFrame);
+    }
+    count.won = play.CurrentStatus == PlayGameController::GameStatus::Win ? 1 : 0;
+    for (int i = 0; i < 120 && !LabelPress::Press("WinPopup.onButtonHomeClick"); ++i) Engine::Step(kFrame);
+    for (int i = 0; i < 60; ++i) Engine::Step(kFrame);
+    return count;
+}
+
+void BM_AutoplayCampaign(benchmark::State& state)
+{
+    PlayGameController* play = BootGame("autoplay");
+    if (!play) {
+        state.SkipWithError("the main scene did not start");
+        return;
+    }
+    RoundCount total;
+    int levels = int(SceneManager::instance->AllMapData.size());
+    for (auto _ : state) {
+        for (int level = 1; level <= levels; ++level) {
+            RoundCount round = PlayLevel(*play, level);
+            total.matches += round.matches;
+            total.shuffles += round.shuffles;
+            total.won += round.won;
+        }
+    }
+    state.counters["levels"] = levels;
+    state.counters["wins"] = total.won;
+    state.counters["matches"] = total.matches;
+    state.counters["shuffles"] = total.shuffles;
+    ShutDown();
+}
+BENCHMARK(BM_AutoplayCampaign)->Iterations(1)->Unit(benchmark::kSecond);
+
+// One frame of the play screen showing the campaign's largest board: update and offscreen drawing.
+void BM_PlayScreenFrame144(benchmark::State& state)
+{
+    PlayGameController* play = BootGame("frame");
+    if (!play) {
+        state.SkipWithError("the main scene did not start");
+        return;
+    }
+    Screen::SetSize(1080, 1920);
+    size_t largest = 0;
+    const auto& xs = SceneManager::instance->X_Pos;
+    for (size_t i = 0; i < xs.size(); ++i)
+        if (xs[i].size() > xs[largest].size()) largest = i;
+    LevelStart::StartCampaignLevel(int(largest) + 1);
+    for (int i = 0; i < 120; ++i) Engine::Step(kFrame);
+    auto renderer = sdl::CreateOffscreenRenderer();
+    Engine::SetRenderer(renderer.get());
+    Engine::Step(kFrame);  // textures and texts loaded before timing
+    for (auto _ : state) Engine::Step(kFrame);
+    state.counters["tiles"] = double(play->Board().TilesOnBoard());
+    Engine::SetRenderer(nullptr);
+    ShutDown();
+}
+BENCHMARK(BM_PlayScreenFrame144)->Unit(benchmark::kMillisecond);
+
+}  // namespace
