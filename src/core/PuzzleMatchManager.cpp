@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Preferences.h"
 
 using engine::Preferences;
@@ -35,6 +37,18 @@ void PuzzleMatchManager::Awake()
 void PuzzleMatchManager::OnDestroy()
 {
     if (instance == this) instance = nullptr;
+}
+
+std::string PuzzleMatchManager::DescribeJson() const
+{
+    nlohmann::json state = {
+        {"lastSelectedFakerLevel", lastSelectedFakerLevel},
+        {"lastSelectedLevel", lastSelectedLevel},
+        {"unlockedNextLevel", unlockedNextLevel},
+        {"netMaxLevel", netMaxLevel},
+        {"currCPTime", currCPTime},
+    };
+    return state.dump();
 }
 
 int PuzzleMatchManager::GetLives() { return Preferences::GetInt(LivesKey, 0); }

@@ -28,6 +28,8 @@ public:
     void Awake() override;
     // Stops being the instance when it still is.
     void OnDestroy() override;
+    // The level-selection fields, for the driver.
+    std::string DescribeJson() const override;
 
     // "num_lives", 0 when absent.
     int GetLives();

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <climits>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Config.h"
 #include "core/UserData.h"
 #include "engine/Log.h"
@@ -80,6 +82,20 @@ void SceneManager::Start()
 void SceneManager::OnDestroy()
 {
     if (instance == this) instance = nullptr;
+}
+
+std::string SceneManager::DescribeJson() const
+{
+    nlohmann::json state = {
+        {"gameMode", static_cast<int>(m_GameMode)},
+        {"currentLevel", CurrentMapData.Level},
+        {"lastLevel", LastLevel},
+        {"maxUserLevel", MaxUserLevel},
+        {"records", AllMapData.size()},
+        {"campaignLayouts", X_Pos.size()},
+        {"dailyLayouts", X_PosDaily.size()},
+    };
+    return state.dump();
 }
 
 void SceneManager::LoadUserData()

@@ -60,6 +60,8 @@ public:
     void Start() override;
     // Stops being the instance when it still is.
     void OnDestroy() override;
+    // Mode, level numbers and how many records and layouts are loaded, for the driver.
+    std::string DescribeJson() const override;
 
     // Rebuilds AllMapData, LastLevel, PreLastLevel and MaxUserLevel from "USER_DATA"; a damaged
     // string is replaced by a fresh one (progress lost, hints reset) and read again.

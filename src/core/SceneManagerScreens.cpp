@@ -2,8 +2,6 @@
 // are wired here, only the hooks the scene sets run.
 #include "core/SceneManager.h"
 
-#include "engine/Engine.h"
-
 void SceneManager::ShowFirstScreens()
 {
     // Loading screen: HideLoading(Home) goes here; it shows the home screen.
