@@ -4,15 +4,15 @@
 #include <string>
 
 #include "core/PlayGameController.h"
+#include "core/PuzzleMatchManager.h"
+#include "core/RateGameController.h"
 #include "core/SceneManager.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/Preferences.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "ui/BaseScene.h"
-#include "core/PuzzleMatchManager.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -172,15 +172,7 @@ void PlayGameController::onButtonPopUpOkClick()
 
 void PlayGameController::OnShowRate(bool isShowRate)
 {
-    if (engine::Preferences::GetInt("RATE_DATA", 0) != 0) return;
-    int count = std::min(engine::Preferences::GetInt("LEVEL_RATING", 0), 3);
-    if (count == 3 && isShowRate) {
-        if (Rate) {
-            Rate->SetActive(true);
-            Rate->SetAsLastSibling();
-        }
-        engine::Preferences::SetInt("LEVEL_RATING", 0);
-    } else if (!isShowRate) {
-        engine::Preferences::SetInt("LEVEL_RATING", count + 1);
-    }
+    if (!RateGameController::CountShowRate(isShowRate) || !Rate) return;
+    Rate->SetActive(true);
+    Rate->SetAsLastSibling();
 }

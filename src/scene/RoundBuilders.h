@@ -7,6 +7,13 @@ class PlayGameController;
 // the round's pop-up templates.
 namespace scene {
 
+// The play screen under `canvas`: the board root with its layer containers, the tile prototype,
+// the selection and hint frames, the top bar (level, clock, star bar, pause), the bottom controls
+// (hint, undo, shuffle, sound on a sliding list), the tray, bursts, the hint offer, the daily
+// notice and the gift notice, with the win screen, pause panel and rate dialog. Built hidden;
+// answers the screen object (its PlayGameController set up).
+engine::GameObject* BuildPlayScreen(engine::GameObject* canvas);
+
 // The win screen `Win`: best and round times, the hint ladder, next-level, retry and home.
 // Built hidden; `play` (when given) gets it as its Win.
 engine::GameObject* BuildWinScreen(engine::GameObject* playScreen, PlayGameController* play);

@@ -1,0 +1,287 @@
+#include <cmath>
+#include <string>
+
+#include "core/CardTemplateController.h"
+#include "core/PlayGameController.h"
+#include "core/ProgressBar.h"
+#include "core/board/BoardFit.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "scene/RoundBuilders.h"
+#include "scene/RoundLook.h"
+#include "scene/SceneKit.h"
+
+namespace scene {
+
+using board::BoardGeometry;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kTileSets = 7, kFaces = 42;
+const Color kText{1, 0.97f, 0.88f, 1};
+
+// Rows of the top bar and the bottom controls (canvas units, y up from the centre).
+constexpr float kTopRowY = 890, kBarRowY = 790, kTrayY = 700;
+constexpr float kButtonsY = -840, kHandleY = -728;
+// Where the tray shows and where it waits off screen.
+constexpr Vec2 kTrayShown{-380, kTrayY}, kTrayParked{-1400, kTrayY};
+constexpr float kTraySlot = 52;
+
+PlayGameController::SpriteList TileSet(int set)
+{
+    PlayGameController::SpriteList sprites;
+    for (int face = 0; face < kFaces; ++face)
+        sprites.push_back(kit::SpriteOrNull("Tiles/" + std::to_string(set) + "/" + std::to_string(face)));
+    return sprites;
+}
+
+// An image-only round button under the listener `label`.
+engine::Button* IconButton(const std::string& name, GameObject* parent, const std::string& icon, Vec2 pos,
+                           const std::string& label, std::function<void()> fn)
+{
+    return kit::SpriteButton(name, parent, icon, "", pos, {140, 140}, label, std::move(fn));
+}
+
+// The tile prototype: the face (taps to OnSelectCardClick) under the overlay (taps to OnBlockClick).
+GameObject* BuildTilePrototype(GameObject* parent, PlayGameController* play)
+{
+    Vec2 size{BoardGeometry::TileWidth, BoardGeometry::TileHeight};
+    GameObject* card = kit::Node("TemplateCard", parent, {-3000, -3000}, size);
+    engine::Image* face = kit::Picture("CardIndex", card, "Tiles/0/0", {0, 0}, size);
+    face->raycastTarget = true;
+    face->gameObject()->AddComponentWith<engine::Button>([](engine::Button& b) { b.pressedScale = 1; });
+    engine::Image* block = kit::Picture("Block", card, "Tiles/0/0", {0, 0}, size);
+    block->color = {1, 1, 1, 0};
+    block->raycastTarget = false;
+    block->gameObject()->AddComponentWith<engine::Button>([](engine::Button& b) { b.pressedScale = 1; });
+    auto* view = card->AddComponentWith<CardTemplateController>([&](CardTemplateController& c) {
+        c.MainController = play;
+        c.CardIndex = face;
+        c.Block = block;
+    });
+    view->BindButtons();
+    card->SetActive(false);
+    return card;
+}
+
+// A frame over a tile (selection or hint), drawn with the board and scaled with it.
+GameObject* BuildFrame(const std::string& name, GameObject* parent, bool showsFace)
+{
+    Vec2 size{BoardGeometry::TileWidth, BoardGeometry::TileHeight};
+    engine::Image* image = kit::Picture(name, parent, showsFace ? "Tiles/0/0" : "UI/tile_select", {0, 0}, size);
+    if (showsFace) kit::Picture("Glow", image->gameObject(), "UI/tile_select", {0, 0}, size, {1, 0.9f, 0.2f, 0.8f});
+    image->gameObject()->SetActive(false);
+    return image->gameObject();
+}
+
+// The star bar: frame, fill and three stars placed where the fill stands when each goes out.
+GameObject* BuildStarBar(GameObject* parent)
+{
+    constexpr float width = 560, height = 56;
+    engine::Image* frame = kit::Picture("ProgressBar", parent, "UI/progress_frame", {120, kBarRowY}, {width, height},
+                                        {0.2f, 0.15f, 0.1f, 0.8f});
+    GameObject* bar = frame->gameObject();
+    engine::Image* fill = kit::Picture("Fill", bar, "UI/progress_fill", {0, 0}, {width - 18, height - 18},
+                                       {0.3f, 0.8f, 0.3f, 1});
+    fill->type = engine::Image::Type::Filled;
+    fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    auto on = kit::SpriteOrNull("UI/star_on"), off = kit::SpriteOrNull("UI/star_off");
+    ProgressBar defaults;
+    // Fill = (300 - t) / 180, so a threshold t sits at that fraction of the bar.
+    auto starAt = [&](const std::string& name, int threshold) {
+        float fraction = std::clamp((300.0f - threshold) / 180.0f, 0.0f, 1.0f);
+        return kit::Picture(name, bar, "UI/star_on", {-width / 2 + 9 + fraction * (width - 18), 0}, {72, 72},
+                            {1, 0.85f, 0.2f, 1});
+    };
+    engine::Image* star1 = starAt("Star1", defaults.star1);
+    engine::Image* star2 = starAt("Star2", defaults.star2);
+    engine::Image* star3 = starAt("Star3", defaults.star3);
+    bar->AddComponentWith<ProgressBar>([&](ProgressBar& p) {
+        p.progressBarImage = fill;
+        p.star1Image = star1;
+        p.star2Image = star2;
+        p.star3Image = star3;
+        p.starOn = on;
+        p.starOff = off;
+    });
+    return bar;
+}
+
+// The hint button's idle animation: a gentle pulse after ten idle seconds.
+void AddHintAnimation(GameObject* hint, PlayGameController* play)
+{
+    play->HintAnim = hint->AddComponentWith<engine::Animator>([](engine::Animator& a) {
+        a.states["Idle"] = {};
+        engine::Animator::State pulse;
+        pulse.length = 0.8f;
+        pulse.loop = true;
+        pulse.pose = [](GameObject& obj, float t) {
+            obj.SetLocalScale(1 + 0.08f * std::sin(t * 6.2831853f));
+        };
+        a.states["Hint"] = pulse;
+        a.defaultState = "Idle";
+    });
+}
+
+// A small cream notice panel with one line of text.
+GameObject* Notice(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& text)
+{
+    engine::Image* panel = kit::Picture(name, parent, "UI/panel_small", pos, size, roundlook::kCream);
+    kit::Label("Text", panel->gameObject(), text, {0, size.y * 0.18f}, {size.x * 0.86f, size.y * 0.4f}, 44,
+               roundlook::kBrown);
+    return panel->gameObject();
+}
+
+}  // namespace
+
+GameObject* BuildPlayScreen(GameObject* canvas)
+{
+    GameObject* screen = kit::Node("PlayGame", canvas, {0, 0}, {1080, 1920});
+    kit::Stretch(screen);
+    auto* group = screen->AddComponent<engine::CanvasGroup>();
+    auto* play = screen->AddComponentWith<PlayGameController>([&](PlayGameController& p) { p.PlayGame = group; });
+
+    // The background catches taps that miss every tile.
+    engine::Image* bg = kit::Picture("Background", screen, "", {0, 0}, {1080, 1920}, {0, 0, 0, 0});
+    kit::Stretch(bg->gameObject());
+    bg->raycastTarget = true;
+    bg->gameObject()->AddComponentWith<engine::Button>([](engine::Button& b) { b.pressedScale = 1; })
+        ->onClick.AddListener("PlayGameController.OnBgClick", [play] { play->OnBgClick(); });
+
+    // The board: layer containers stacked with a small offset, the frames above them.
+    GameObject* table = kit::Node("TableCard", screen, {BoardGeometry::DefaultBoardX, BoardGeometry::DefaultBoardY},
+                                  {0, 0});
+    for (int z = 0; z < BoardGeometry::LayerCount; ++z)
+        play->TemplateGroup.push_back(kit::Node("Layer" + std::to_string(z), table,
+                                                {z * BoardGeometry::LayerOffsetX, z * BoardGeometry::LayerOffsetY}, {0, 0}));
+    GameObject* first = kit::Node("FirstIndex", play->TemplateGroup[0], {BoardGeometry::StartPosX, BoardGeometry::StartPosY},
+                                  {0, 0});
+    first->SetActive(false);
+    play->TableCard = table;
+    play->FirstIndex = first;
+    play->WidthPerCard = BoardGeometry::WidthPerCard;
+    play->HeightPerCard = BoardGeometry::HeightPerCard;
+    play->LayerOffsetX = BoardGeometry::LayerOffsetX;
+    play->LayerOffsetY = BoardGeometry::LayerOffsetY;
+    play->StartPosX = BoardGeometry::StartPosX;
+    play->StartPosY = BoardGeometry::StartPosY;
+    play->defaultBoardPos = {BoardGeometry::DefaultBoardX, BoardGeometry::DefaultBoardY, 0};
+    play->Selected = BuildFrame("Selected", table, false);
+    play->HightLight1 = BuildFrame("HightLight1", table, true);
+    play->HightLight2 = BuildFrame("HightLight2", table, true);
+    play->TemplateCard = BuildTilePrototype(screen, play);
+    play->SpriteCard5 = TileSet(0);
+    play->SpriteCard1 = TileSet(1);
+    play->SpriteCard2 = TileSet(2);
+    play->SpriteCard3 = TileSet(3);
+    play->SpriteCard4 = TileSet(4);
+    play->SpriteCard = TileSet(5);
+    play->SpriteCard6 = TileSet(kTileSets - 1);
+
+    // Matched tiles fly above the board, through the bursts, into the tray.
+    play->AnimTemp = kit::Node("AnimTemp", screen, {0, 0}, {0, 0});
+    engine::Image* tray = kit::Picture("AnimHolder", screen, "UI/panel_inner", kTrayParked, {250, 150},
+                                       {0.4f, 0.28f, 0.18f, 0.85f});
+    play->AnimHolder = tray->gameObject();
+    play->Pos1 = kit::Node("Pos1", play->AnimHolder, {-kTraySlot, 0}, {0, 0});
+    play->Pos2 = kit::Node("Pos2", play->AnimHolder, {kTraySlot, 0}, {0, 0});
+    play->AnimStart = kit::Node("AnimStart", screen, kTrayParked, {0, 0});
+    play->AnimTarget = kit::Node("AnimTarget", screen, kTrayShown, {0, 0});
+    play->Anim1 = kit::Node("Anim1", screen, {kTrayShown.x - kTraySlot, kTrayY}, {0, 0});
+    play->Anim2 = kit::Node("Anim2", screen, {kTrayShown.x + kTraySlot, kTrayY}, {0, 0});
+    play->Dis1 = kit::Node("Dis1", screen, {40, 0}, {0, 0});
+    play->Dis2 = kit::Node("Dis2", screen, {-40, 0}, {0, 0});
+    for (int i = 1; i <= 2; ++i) {
+        engine::Image* blast = kit::Picture("blastparticle" + std::to_string(i), screen, "UI/glow", {0, 0}, {260, 260},
+                                            {1, 0.95f, 0.6f, 0.8f});
+        blast->gameObject()->SetActive(false);
+        (i == 1 ? play->blastparticle1 : play->blastparticle2) = blast->gameObject();
+    }
+
+    // Top bar: level, clock, star bar, the pause-panel and pause buttons.
+    kit::Picture("TopBar", screen, "UI/bar_dark", {0, 870}, {1080, 180}, {0, 0, 0, 0.45f});
+    play->levelNum = kit::Label("levelNum", screen, "LEVEL 1", {-330, kTopRowY}, {340, 80}, 52, kText,
+                                engine::TextAnchor::MiddleLeft, true);
+    play->Time = kit::Label("Time", screen, "00:00", {30, kTopRowY}, {300, 80}, 56, kText,
+                            engine::TextAnchor::MiddleCenter, true);
+    BuildStarBar(screen);
+    IconButton("PauseGameBtn", screen, "home", {300, kTopRowY}, "PlayGameController.OnPauseGameClick",
+               [play] { play->OnPauseGameClick(); });
+    play->PauseBtn = IconButton("PauseBtn", screen, "pause", {440, kTopRowY}, "PlayGameController.OnPauseClick",
+                                [play] { play->OnPauseClick(); })->gameObject();
+    for (const char* name : {"Quit", "Replay"}) {
+        GameObject* button = kit::Picture(name, screen, std::string("UI/") + (name[0] == 'Q' ? "back" : "play"),
+                                          {440, kTopRowY}, {120, 120})->gameObject();
+        button->SetLocalScale(0);
+        (name[0] == 'Q' ? play->Quit : play->Replay) = button;
+    }
+
+    // Bottom controls on a list that slides away under its handle.
+    kit::Picture("BottomBar", screen, "UI/bar_dark", {0, -870}, {1080, 180}, {0, 0, 0, 0.45f});
+    play->BtnList = kit::Node("BtnList", screen, {0, kButtonsY}, {1080, 160});
+    engine::Button* hint = IconButton("HintBtn", play->BtnList, "hint", {-360, 0}, "PlayGameController.OnHightLightClick",
+                                      [play] { play->OnHightLightClick(); });
+    play->HintBtn = hint->gameObject();
+    AddHintAnimation(play->HintBtn, play);
+    kit::Picture("HintBadge", play->HintBtn, "UI/glow", {48, 48}, {76, 76}, {0.85f, 0.2f, 0.15f, 1})->color =
+        {0.85f, 0.2f, 0.15f, 1};
+    play->HintNum = kit::Label("HintNum", play->HintBtn, "0", {48, 48}, {76, 60}, 40, Color::White(),
+                               engine::TextAnchor::MiddleCenter, true);
+    IconButton("UndoBtn", play->BtnList, "undo", {-120, 0}, "PlayGameController.OnUndoClick", [play] { play->OnUndoClick(); });
+    play->ShuffleBtn = IconButton("ShuffleBtn", play->BtnList, "shuffle", {120, 0}, "PlayGameController.OnShuffleClick",
+                                  [play] { play->OnShuffleClick(); });
+    engine::Button* sound = IconButton("SoundBtn", play->BtnList, "sound", {360, 0}, "PlayGameController.OnSoundClick",
+                                       [play] { play->OnSoundClick(); });
+    play->SoundIcon = sound->targetGraphic;
+    auto handleSprite = kit::SpriteOrNull("UI/bar_dark");
+    engine::Image* handle = kit::Picture("MoveBtn", screen, "UI/bar_dark", {0, kHandleY}, {220, 44}, {0, 0, 0, 0.6f});
+    handle->raycastTarget = true;
+    handle->gameObject()->AddComponent<engine::Button>()->onClick.AddListener(
+        "PlayGameController.OnHideBtnListClick", [play] { play->OnHideBtnListClick(); });
+    play->MoveBtn = handle->gameObject();
+    play->MoveBtnImg = handle;
+    play->Up = play->Down = handleSprite;
+
+    // The hint offer when no hints are left.
+    GameObject* adHint = roundlook::DimLayer("AdHint", screen, 0.55f);
+    GameObject* offer = Notice("Panel", adHint, {0, 0}, {760, 480}, "No hints left");
+    kit::SpriteButton("WatchBtn", offer, "button_green", "Watch video", {-170, -110}, {300, 118},
+                      "PlayGameController.OnWatchVideoClick", [play] { play->OnWatchVideoClick(); });
+    kit::SpriteButton("CloseBtn", offer, "button_red", "Close", {170, -110}, {300, 118}, "PlayGameController.OnHideAdHint",
+                      [play] { play->OnHideAdHint(); });
+    adHint->SetActive(false);
+    play->AdHint = adHint;
+
+    // The daily notice (over the board's top for a few seconds; taps pass through).
+    GameObject* daily = Notice("DailyNotif", screen, {0, 560}, {900, 170}, "");
+    daily->GetComponent<engine::Image>()->raycastTarget = false;
+    play->DailyText = daily->FindChild("Text")->GetComponent<engine::Text>();
+    play->DailyText->fontSize = 40;
+    play->CurrentDaily = kit::Label("CurrentDaily", daily, "", {0, -40}, {800, 50}, 34, roundlook::kBrown);
+    daily->SetActive(false);
+    play->DailyNotif = daily;
+
+    // The gift notice.
+    GameObject* gift = Notice("PopUpGift", screen, {0, 0}, {700, 420}, "You got a gift!");
+    kit::SpriteButton("OkBtn", gift, "button_green", "OK", {0, -100}, {300, 118}, "PlayGameController.onButtonPopUpOkClick",
+                      [play] { play->onButtonPopUpOkClick(); });
+    gift->SetActive(false);
+    play->PopUpGift = gift;
+
+    // The round's panels over everything else on the play screen.
+    BuildWinScreen(screen, play);
+    BuildPausePanel(screen, play);
+    BuildRateDialog(screen, play);
+
+    play->HidePlayGame();
+    return screen;
+}
+
+}  // namespace scene
