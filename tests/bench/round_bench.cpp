@@ -21,9 +21,7 @@
 #include "engine/Input.h"
 #include "engine/LabelPress.h"
 #include "engine/Log.h"
-#include "engine/Preferences.h"
 #include "engine/Renderer.h"
-#include "engine/ThreadPool.h"
 #include "engine/sdl/OffscreenRenderer.h"
 
 namespace {
@@ -31,7 +29,16 @@ namespace {
 using namespace engine;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Boots the game as the binary does, with a fresh data folder, and opens the main scene.
+PlayGameController* BootGame(const std::string& name);
+
+// Boots the game once, as the binary does, with a fresh data folder, and opens the main scene.
+// Both benchmarks share it: the configuration loader lives for the process, as in the game.
+PlayGameController* Game()
+{
+    static PlayGameController* play = [] { return BootGame("round"); }();
+    return play;
+}
+
 PlayGameController* BootGame(const std::string& name)
 {
     Log::SetEcho(false);
@@ -47,13 +54,6 @@ PlayGameController* BootGame(const std::string& name)
         return nullptr;
     }
     return SceneManager::instance ? SceneManager::instance->PlayGameController : nullptr;
-}
-
-void ShutDown()
-{
-    ThreadPool::WaitIdle();
-    Engine::Reset();
-    Preferences::Close();
 }
 
 Vec2 FaceCentre(const PlayGameController& play, int id)
@@ -105,7 +105,7 @@ RoundCount PlayLevel(PlayGameController& play, int level)
 
 void BM_AutoplayCampaign(benchmark::State& state)
 {
-    PlayGameController* play = BootGame("autoplay");
+    PlayGameController* play = Game();
     if (!play) {
         state.SkipWithError("the main scene did not start");
         return;
@@ -124,14 +124,13 @@ void BM_AutoplayCampaign(benchmark::State& state)
     state.counters["wins"] = total.won;
     state.counters["matches"] = total.matches;
     state.counters["shuffles"] = total.shuffles;
-    ShutDown();
 }
 BENCHMARK(BM_AutoplayCampaign)->Iterations(1)->Unit(benchmark::kSecond);
 
 // One frame of the play screen showing the campaign's largest board: update and offscreen drawing.
 void BM_PlayScreenFrame144(benchmark::State& state)
 {
-    PlayGameController* play = BootGame("frame");
+    PlayGameController* play = Game();
     if (!play) {
         state.SkipWithError("the main scene did not start");
         return;
@@ -149,7 +148,6 @@ void BM_PlayScreenFrame144(benchmark::State& state)
     for (auto _ : state) Engine::Step(kFrame);
     state.counters["tiles"] = double(play->Board().TilesOnBoard());
     Engine::SetRenderer(nullptr);
-    ShutDown();
 }
 BENCHMARK(BM_PlayScreenFrame144)->Unit(benchmark::kMillisecond);
 

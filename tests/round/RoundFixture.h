@@ -10,13 +10,14 @@
 #include "engine/Log.h"
 
 // The game object and the level-selection state the round's panels read, without the rest of
-// the main scene (their start-up steps are not run: the tests never step a SceneManager).
+// the main scene (their start-up steps are not run: the game object stays disabled).
 class RoundFixture : public EngineFixture {
 protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
         game_ = engine::GameObject::Create("SceneManager")->AddComponent<SceneManager>();
+        game_->SetEnabled(false);  // its start-up would load the layouts and hide the play screen
         match_ = engine::GameObject::Create("PuzzleMatchManager")->AddComponent<PuzzleMatchManager>();
         for (int level = 1; level <= 3; ++level) game_->AllMapData.emplace_back(level, 1, 0, 0);
         logId_ = engine::Log::Subscribe(
