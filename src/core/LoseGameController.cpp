@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 
 using roundkit::Load;
+using roundkit::NewRound;
 using roundkit::PlayClick;
 using roundkit::PlayScreen;
 
@@ -38,8 +39,7 @@ void LoseGameController::OnRetryClick()
 {
     PlayClick();
     HideScreens();
-    if (::PlayGameController* play = PlayScreen()) play->InitTable();
-    Load(LoadingController::SwitchScene::PlayGame);
+    NewRound();
 }
 
 void LoseGameController::HideScreens()

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 
 using roundkit::Load;
+using roundkit::NewRound;
 using roundkit::PlayClick;
 using roundkit::PlayScreen;
 
@@ -28,11 +29,8 @@ void PauseGameController::OnRetryClick()
 {
     PlayClick();
     Hide();
-    if (::PlayGameController* play = PlayScreen()) {
-        play->HidePlayGame();
-        play->InitTable();
-    }
-    Load(LoadingController::SwitchScene::PlayGame);
+    if (::PlayGameController* play = PlayScreen()) play->HidePlayGame();
+    NewRound();
 }
 
 void PauseGameController::OnClickTipChecker()

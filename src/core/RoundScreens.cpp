@@ -1,5 +1,6 @@
 #include "core/RoundScreens.h"
 
+#include "core/PlayGameController.h"
 #include "core/SceneManager.h"
 
 namespace roundkit {
@@ -9,6 +10,12 @@ namespace roundkit {
 void Load(LoadingController::SwitchScene target)
 {
     if (LoadingController::instance) LoadingController::instance->ShowLoading(target);
+}
+
+void NewRound()
+{
+    if (::PlayGameController* play = PlayScreen()) play->InitTable();
+    Load(LoadingController::SwitchScene::PlayGame);
 }
 
 }  // namespace roundkit

@@ -12,5 +12,7 @@ namespace roundkit {
 ::PlayGameController* PlayScreen();
 // A loading pass towards `target` (no loading screen: nothing).
 void Load(LoadingController::SwitchScene target);
+// A new board on the play screen and a loading pass towards it: every start or restart of a round.
+void NewRound();
 
 }  // namespace roundkit

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 
 using roundkit::Load;
+using roundkit::NewRound;
 using roundkit::PlayClick;
 using roundkit::PlayScreen;
 
@@ -64,8 +65,7 @@ void WinGameController::OnNextLevel()
     ::PlayGameController* play = PlayScreen();
     if (!game || !play) return;
     if (game->m_GameMode == SceneManager::GameMode::Daily) {
-        play->InitTable();
-        Load(LoadingController::SwitchScene::PlayGame);
+        NewRound();
     } else {
         auto& records = game->AllMapData;
         auto current = std::find_if(records.begin(), records.end(),
@@ -77,8 +77,7 @@ void WinGameController::OnNextLevel()
             game->PreLastLevel = level;
             game->LastLevelForView = level % kLevelsPerPage == 0 ? kLevelsPerPage : level % kLevelsPerPage;
             game->MaxUserLevel = std::max(game->MaxUserLevel, level);
-            play->InitTable();
-            Load(LoadingController::SwitchScene::PlayGame);
+            NewRound();
         } else {
             Load(LoadingController::SwitchScene::Level);
         }
@@ -90,8 +89,7 @@ void WinGameController::OnRetryClick()
 {
     PlayClick();
     HideScreens();
-    if (::PlayGameController* play = PlayScreen()) play->InitTable();
-    Load(LoadingController::SwitchScene::PlayGame);
+    NewRound();
 }
 
 void WinGameController::OnRetryClickHandler()
