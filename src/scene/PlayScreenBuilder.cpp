@@ -240,14 +240,14 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     engine::Button* sound = IconButton("SoundBtn", play->BtnList, "sound", {360, 0}, "PlayGameController.OnSoundClick",
                                        [play] { play->OnSoundClick(); });
     play->SoundIcon = sound->targetGraphic;
-    auto handleSprite = kit::SpriteOrNull("UI/bar_dark");
-    engine::Image* handle = kit::Picture("MoveBtn", screen, "UI/bar_dark", {0, kHandleY}, {220, 44}, {0, 0, 0, 0.6f});
+    engine::Image* handle = kit::Picture("MoveBtn", screen, "UI/handle_down", {0, kHandleY}, {192, 64}, {0, 0, 0, 0.6f});
     handle->raycastTarget = true;
     handle->gameObject()->AddComponent<engine::Button>()->onClick.AddListener(
         "PlayGameController.OnHideBtnListClick", [play] { play->OnHideBtnListClick(); });
     play->MoveBtn = handle->gameObject();
     play->MoveBtnImg = handle;
-    play->Up = play->Down = handleSprite;
+    play->Up = kit::SpriteOrNull("UI/handle_up");
+    play->Down = kit::SpriteOrNull("UI/handle_down");
 
     // The hint offer when no hints are left.
     GameObject* adHint = roundlook::DimLayer("AdHint", screen, 0.55f);

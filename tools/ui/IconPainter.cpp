@@ -303,4 +303,14 @@ Canvas IconPainter::Avatar(int which) {
     return c;
 }
 
+Canvas IconPainter::Handle(bool up) {
+    Canvas c(192, 64);
+    auto pill = [](float x, float y) { return sdf::RoundRect(x, y, 96, 32, 90, 28, 28); };
+    draw::Shape(c, pill, Color{0.08f, 0.06f, 0.1f, 0.72f});
+    draw::Shape(c, [&](float x, float y) { return sdf::Ring(pill(x, y), 2); }, Color{1, 1, 1, 0.35f});
+    float tip = up ? 20 : 44, base = up ? 42 : 22;
+    draw::Shape(c, Any({Cap(72, base, 96, tip, 5), Cap(96, tip, 120, base, 5)}), Hex(0xFFFFFF));
+    return c;
+}
+
 }  // namespace ui

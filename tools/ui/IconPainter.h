@@ -21,6 +21,8 @@ public:
     static art::Canvas WheelPointer();
     // A 256 x 256 round portrait, 0 or 1.
     static art::Canvas Avatar(int which);
+    // The sliding button list's handle (192 x 64): a dark pill with a white chevron pointing up or down.
+    static art::Canvas Handle(bool up);
 };
 
 }  // namespace ui

@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
         save("wheel_pointer", ui::IconPainter::WheelPointer());
         save("avatar_0", ui::IconPainter::Avatar(0));
         save("avatar_1", ui::IconPainter::Avatar(1));
+        save("handle_up", ui::IconPainter::Handle(true));
+        save("handle_down", ui::IconPainter::Handle(false));
         save("popup_frame", ui::UiKitPainter::PopupFrame());
         save("ribbon", ui::UiKitPainter::Ribbon());
         save("panel_small", ui::UiKitPainter::PanelSmall());
