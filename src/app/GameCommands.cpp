@@ -1,13 +1,13 @@
 #include "app/GameCommands.h"
 
-#include "app/Driver.h"
 #include "ads/GameConfigManager.h"
-#include "engine/Engine.h"
-#include "engine/Scene.h"
-#include "scene/Builders.h"
+#include "app/Driver.h"
 #include "core/LevelStart.h"
 #include "core/PlayGameController.h"
 #include "core/SceneManager.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "scene/Builders.h"
 
 namespace app {
 

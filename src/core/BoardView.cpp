@@ -18,8 +18,9 @@ void BoardView::CreateTiles()
     if (!play_.TemplateCard) return;
     for (int id : model.AllCardTemplateHandler()) {
         int layer = model.Card(id).CardLayer;
-        engine::GameObject* container =
-            layer >= 0 && static_cast<size_t>(layer) < play_.TemplateGroup.size() ? play_.TemplateGroup[layer] : nullptr;
+        engine::GameObject* container = layer >= 0 && static_cast<size_t>(layer) < play_.TemplateGroup.size()
+                                            ? play_.TemplateGroup[layer]
+                                            : nullptr;
         engine::GameObject* tile = engine::GameObject::Instantiate(play_.TemplateCard, container);
         tile->SetName(board::TileName(id));
         tile->SetActive(true);

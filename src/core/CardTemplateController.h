@@ -4,7 +4,9 @@
 #include "core/board/CardBase.h"
 #include "engine/Component.h"
 
-namespace engine { class Image; }
+namespace engine {
+class Image;
+}
 class PlayGameController;
 
 // The view of one tile: its face picture, which receives the player's taps, and the overlay that
@@ -13,9 +15,9 @@ class PlayGameController;
 class CardTemplateController : public engine::Cloneable<CardTemplateController> {
 public:
     PlayGameController* MainController = nullptr;  // set on the prototype
-    int CurrentCard = -1;                           // tile id in the round's board, -1 on the prototype
-    engine::Image* CardIndex = nullptr;             // the face; its button reports taps
-    engine::Image* Block = nullptr;                 // darkening overlay; catches taps while locked
+    int CurrentCard = -1;                          // tile id in the round's board, -1 on the prototype
+    engine::Image* CardIndex = nullptr;            // the face; its button reports taps
+    engine::Image* Block = nullptr;                // darkening overlay; catches taps while locked
 
     // The tile's record in the board (a blank record for the prototype).
     const board::CardBase& Card() const;

@@ -1,6 +1,9 @@
 #include "core/Config.h"
 
-void Config::Awake() { instance = this; }
+void Config::Awake()
+{
+    instance = this;
+}
 
 void Config::OnDestroy()
 {

@@ -24,4 +24,7 @@ void ExitGamePopup::OnResumeClick()
     Close();
 }
 
-void ExitGamePopup::OnCloseClick() { OnResumeClick(); }
+void ExitGamePopup::OnCloseClick()
+{
+    OnResumeClick();
+}

@@ -28,7 +28,8 @@ void HintShow::Show()
 void HintShow::Frame(engine::GameObject* frame, int id)
 {
     if (!frame) return;
-    if (engine::GameObject* tile = id >= 0 && static_cast<size_t>(id) < play_.AllCard.size() ? play_.AllCard[id] : nullptr)
+    if (engine::GameObject* tile =
+            id >= 0 && static_cast<size_t>(id) < play_.AllCard.size() ? play_.AllCard[id] : nullptr)
         frame->SetPosition(tile->position());
     if (auto* image = frame->GetComponent<engine::Image>()) {
         int face = play_.Board().Card(id).CardIndex;

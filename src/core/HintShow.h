@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/Math.h"
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 class PlayGameController;
 
 // The hint: the two frames over a matching pair for four seconds, and the hint button's idle

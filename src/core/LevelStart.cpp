@@ -25,7 +25,8 @@ bool LevelStart::StartCampaignLevel(int level, std::string* why)
         return Refuse(why, "the main scene is not running");
     const int maxLevel = Config::instance->MaxLevel;
     if (level < 1 || level > maxLevel || level > int(game->AllMapData.size()))
-        return Refuse(why, "level must be between 1 and " + std::to_string(maxLevel) + ", got " + std::to_string(level));
+        return Refuse(why,
+                      "level must be between 1 and " + std::to_string(maxLevel) + ", got " + std::to_string(level));
     if (!game->PlayGameController->CanStartLevel(level, why)) return false;
 
     // The level button's start pop-up: the displayed level is the real one up to the layouts' end.
@@ -42,6 +43,7 @@ bool LevelStart::StartCampaignLevel(int level, std::string* why)
     game->LoadingController->ShowLoading(LoadingController::SwitchScene::PlayGame);
     engine::Log::Info("#########" + std::to_string(level));
     if (auto* tracking = TovrelGames::Tracking::DataTrackingManager::Instance())
-        tracking->trackEvent("level_start", std::map<std::string, std::string>{{"level", std::to_string(match->lastSelectedFakerLevel)}});
+        tracking->trackEvent("level_start", std::map<std::string, std::string>{
+                                                {"level", std::to_string(match->lastSelectedFakerLevel)}});
     return true;
 }

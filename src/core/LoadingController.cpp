@@ -35,9 +35,10 @@ void LoadingController::ShowLoading(SwitchScene switchTo)
         auto held = self.lock();
         return held && !held->IsDestroyed();
     };
-    engine::Tweens::Value(0, 1, 1, [this, alive](float value) {
-        if (alive()) OnValueChange(value);
-    })
+    engine::Tweens::Value(0, 1, 1,
+                          [this, alive](float value) {
+                              if (alive()) OnValueChange(value);
+                          })
         ->SetEase(engine::Ease::Linear)
         .SetTarget(this)
         .OnComplete([this, alive, switchTo] {
@@ -72,7 +73,10 @@ void LoadingController::HideLoading(SwitchScene switchTo)
     SetPanel(false);
 }
 
-bool LoadingController::IsShowing() const { return Loading && Loading->alpha > 0; }
+bool LoadingController::IsShowing() const
+{
+    return Loading && Loading->alpha > 0;
+}
 
 void LoadingController::SetPanel(bool shown)
 {

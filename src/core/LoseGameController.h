@@ -10,7 +10,7 @@
 class LoseGameController : public engine::Cloneable<LoseGameController> {
 public:
     std::vector<std::shared_ptr<const engine::Sprite>> Number;  // digit sprites 0..9
-    std::vector<engine::Image*> LevelTag;                         // one image per digit, left first
+    std::vector<engine::Image*> LevelTag;                       // one image per digit, left first
 
     // Clears every digit image, then shows the digits of `level` left to right (as many as
     // there are images; a negative level shows nothing).

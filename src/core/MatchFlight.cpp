@@ -20,7 +20,10 @@ constexpr float kPutBackSeconds = 0.2f;
 // How far apart the pair flies (world units) and the gap left between them when they meet.
 constexpr float kApart = 1.08f, kGap = 0.07f;
 
-Vec3 WorldOf(const GameObject* obj) { return obj ? obj->position() : Vec3{}; }
+Vec3 WorldOf(const GameObject* obj)
+{
+    return obj ? obj->position() : Vec3{};
+}
 
 }  // namespace
 
@@ -68,8 +71,9 @@ void MatchFlight::DisappearCard(int id, Vec3 target, Vec3 centre, GameObject* bl
                 blast->SetPosition(tile->position());
                 blast->SetActive(true);
             }
-            Tweens::Move(tile, centre, kTogetherSeconds)->SetEase(engine::Ease::InOutQuad).OnComplete(
-                [this, tile, blast, isFirst, anim, rest] {
+            Tweens::Move(tile, centre, kTogetherSeconds)
+                ->SetEase(engine::Ease::InOutQuad)
+                .OnComplete([this, tile, blast, isFirst, anim, rest] {
                     if (isFirst && SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::MatchCard);
                     Tweens::DelayedCall(kPauseSeconds, [this, tile, blast, anim, rest] {
                         Tweens::Scale(tile, 1.0f, kTraySeconds);
@@ -77,10 +81,16 @@ void MatchFlight::DisappearCard(int id, Vec3 target, Vec3 centre, GameObject* bl
                             if (blast) blast->SetActive(false);
                             if (play_.AnimHolder) tile->SetParent(play_.AnimHolder);
                             if (rest) tile->SetLocalPosition(rest->localPosition());
-                            tweenId1_ = Tweens::DelayedCall(kTrayStaySeconds, [this] {
-                                if (stopTween_ || !play_.AnimHolder) return;
-                                tweenId3_ = Tweens::Move(play_.AnimHolder, WorldOf(play_.AnimStart), kTrayReturnSeconds)->id();
-                            })->SetTarget(tile).id();
+                            tweenId1_ = Tweens::DelayedCall(kTrayStaySeconds,
+                                                            [this] {
+                                                                if (stopTween_ || !play_.AnimHolder) return;
+                                                                tweenId3_ = Tweens::Move(play_.AnimHolder,
+                                                                                         WorldOf(play_.AnimStart),
+                                                                                         kTrayReturnSeconds)
+                                                                                ->id();
+                                                            })
+                                            ->SetTarget(tile)
+                                            .id();
                         });
                     })->SetTarget(tile);
                 });
@@ -89,9 +99,9 @@ void MatchFlight::DisappearCard(int id, Vec3 target, Vec3 centre, GameObject* bl
 
     Tweens::Kill(tweenId2_);
     if (play_.AnimHolder)
-        tweenId2_ = Tweens::Move(play_.AnimHolder, WorldOf(play_.AnimTarget), kTrayShowSeconds)->OnComplete([this] {
-            stopTween_ = false;
-        }).id();
+        tweenId2_ = Tweens::Move(play_.AnimHolder, WorldOf(play_.AnimTarget), kTrayShowSeconds)
+                        ->OnComplete([this] { stopTween_ = false; })
+                        .id();
 }
 
 void MatchFlight::AppearCard(int id, bool react)

@@ -3,7 +3,9 @@
 
 #include "engine/Math.h"
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 class PlayGameController;
 
 // The way matched tiles leave the board and come back: the bookkeeping of a tile leaving or

@@ -18,9 +18,12 @@ constexpr float kFaceOffsetX = -7.0f / 128, kFaceOffsetY = 7.0f / 160;
 const char* StatusName(PlayGameController::GameStatus status)
 {
     switch (status) {
-    case PlayGameController::GameStatus::Win: return "Win";
-    case PlayGameController::GameStatus::Pause: return "Pause";
-    default: return "Normal";
+        case PlayGameController::GameStatus::Win:
+            return "Win";
+        case PlayGameController::GameStatus::Pause:
+            return "Pause";
+        default:
+            return "Normal";
     }
 }
 

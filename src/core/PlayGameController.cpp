@@ -85,7 +85,10 @@ board::RandomRange PlayGameController::Random() const
     return [](int min, int max) { return engine::Random::Range(min, max); };
 }
 
-CardTemplateController* PlayGameController::CardView(int id) const { return boardView_->View(id); }
+CardTemplateController* PlayGameController::CardView(int id) const
+{
+    return boardView_->View(id);
+}
 
 // ---- Board set-up -------------------------------------------------------------------------------
 
@@ -156,9 +159,11 @@ void PlayGameController::InitTable()
     if (!progressBar) {
         if (gameObject()) progressBar = gameObject()->GetComponentInChildren<ProgressBar>(true);
         if (!progressBar)
-            engine::Engine::ForEachComponent([&](engine::Component& c) {
-                if (!progressBar) progressBar = dynamic_cast<ProgressBar*>(&c);
-            }, true);
+            engine::Engine::ForEachComponent(
+                [&](engine::Component& c) {
+                    if (!progressBar) progressBar = dynamic_cast<ProgressBar*>(&c);
+                },
+                true);
     }
     clock_->Reset();
     ClearCache();
@@ -219,21 +224,30 @@ void PlayGameController::CheckBlockPerCard()
 void PlayGameController::React(board::Board::Reaction reaction)
 {
     switch (reaction) {
-    case board::Board::Reaction::Empty: ArmWin(); break;
-    case board::Board::Reaction::HasPair: boardView_->HightLightAll(); break;
-    case board::Board::Reaction::NoPair: OnShuffleLose(); break;
+        case board::Board::Reaction::Empty:
+            ArmWin();
+            break;
+        case board::Board::Reaction::HasPair:
+            boardView_->HightLightAll();
+            break;
+        case board::Board::Reaction::NoPair:
+            OnShuffleLose();
+            break;
     }
 }
 
-bool PlayGameController::OnCheckLose() const { return board_.OnCheckLose(); }
+bool PlayGameController::OnCheckLose() const
+{
+    return board_.OnCheckLose();
+}
 
 void PlayGameController::ArmWin()
 {
     if (CurrentStatus == GameStatus::Win || (winTween_ && engine::Tweens::Find(winTween_))) return;
     winTween_ = engine::Tweens::DelayedCall(kWinDelaySeconds, [this] {
-        winTween_ = 0;
-        WinGame();
-    })->id();
+                    winTween_ = 0;
+                    WinGame();
+                })->id();
 }
 
 bool PlayGameController::RoundOver() const
@@ -241,7 +255,10 @@ bool PlayGameController::RoundOver() const
     return CurrentStatus == GameStatus::Win || board_.TilesOnBoard() == 0;
 }
 
-void PlayGameController::LoopTime() { clock_->Loop(); }
+void PlayGameController::LoopTime()
+{
+    clock_->Loop();
+}
 
 void PlayGameController::WinGame()
 {
@@ -276,9 +293,12 @@ void PlayGameController::WinGame()
                             : ProgressBar::StarsFor(time, 250, 200, 150);
     int level = CurrentLevel;
     if (PuzzleMatchManager::instance && PuzzleMatchManager::instance->BaseScene)
-        PuzzleMatchManager::instance->BaseScene->OpenPopup(WinPopup::Path, [stars, time, level](Popup* popup) {
-            if (auto* win = dynamic_cast<WinPopup*>(popup)) win->SetStars(stars, time, level);
-        }, true);
+        PuzzleMatchManager::instance->BaseScene->OpenPopup(
+            WinPopup::Path,
+            [stars, time, level](Popup* popup) {
+                if (auto* win = dynamic_cast<WinPopup*>(popup)) win->SetStars(stars, time, level);
+            },
+            true);
 }
 
 void PlayGameController::UnPause()
@@ -348,7 +368,10 @@ void PlayGameController::OnSelectCardClick(CardTemplateController* card)
     clock_->MatchBonus();
 }
 
-void PlayGameController::OnBlockClick() { PlaySound(SoundManager::NoMatch); }
+void PlayGameController::OnBlockClick()
+{
+    PlaySound(SoundManager::NoMatch);
+}
 
 void PlayGameController::OnBgClick()
 {
@@ -398,9 +421,15 @@ void PlayGameController::OnHightLightClick()
     hintShow_->Show();
 }
 
-void PlayGameController::OffHint() { hintShow_->Off(); }
+void PlayGameController::OffHint()
+{
+    hintShow_->Off();
+}
 
-void PlayGameController::ResetHintAnim() { hintShow_->ResetAnim(); }
+void PlayGameController::ResetHintAnim()
+{
+    hintShow_->ResetAnim();
+}
 
 void PlayGameController::OnHideAdHint()
 {

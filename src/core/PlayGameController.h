@@ -68,9 +68,9 @@ public:
 
     // Board (scene).
     std::vector<engine::GameObject*> TemplateGroup;  // one container per layer, bottom first
-    engine::GameObject* TemplateCard = nullptr;       // tile prototype
-    engine::GameObject* TableCard = nullptr;          // board root
-    engine::GameObject* FirstIndex = nullptr;         // marks cell (0, 0)
+    engine::GameObject* TemplateCard = nullptr;      // tile prototype
+    engine::GameObject* TableCard = nullptr;         // board root
+    engine::GameObject* FirstIndex = nullptr;        // marks cell (0, 0)
     engine::GameObject* Selected = nullptr;
     engine::GameObject* HightLight1 = nullptr;
     engine::GameObject* HightLight2 = nullptr;
@@ -81,7 +81,7 @@ public:
     float boardScale = 1;
     using SpriteList = std::vector<std::shared_ptr<const engine::Sprite>>;
     SpriteList SpriteCard, SpriteCard1, SpriteCard2, SpriteCard3, SpriteCard4, SpriteCard5, SpriteCard6;
-    SpriteList MainSpriteCard;  // the tile set of the current round
+    SpriteList MainSpriteCard;                 // the tile set of the current round
     std::vector<engine::GameObject*> AllCard;  // every tile object of the round, by tile id
 
     // Selection, hint, tray (scene unless noted).

@@ -67,9 +67,11 @@ void PlayGameController::delayHideDailyNotif()
 {
     // A component schedule, not a tween: cancelling every tween (board set-up, resume) must not
     // leave the notice on screen.
-    Invoke([this] {
-        if (DailyNotif) DailyNotif->SetActive(false);
-    }, static_cast<float>(TimeDelayHideDaily));
+    Invoke(
+        [this] {
+            if (DailyNotif) DailyNotif->SetActive(false);
+        },
+        static_cast<float>(TimeDelayHideDaily));
 }
 
 void PlayGameController::showDaily(engine::DateTime date)

@@ -51,9 +51,15 @@ std::string PuzzleMatchManager::DescribeJson() const
     return state.dump();
 }
 
-int PuzzleMatchManager::GetLives() { return Preferences::GetInt(LivesKey, 0); }
+int PuzzleMatchManager::GetLives()
+{
+    return Preferences::GetInt(LivesKey, 0);
+}
 
-void PuzzleMatchManager::RemoveLife() { Preferences::SetInt(LivesKey, std::max(GetLives(), 1) - 1); }
+void PuzzleMatchManager::RemoveLife()
+{
+    Preferences::SetInt(LivesKey, std::max(GetLives(), 1) - 1);
+}
 
 void PuzzleMatchManager::SetMaxLevel(int v)
 {
@@ -62,13 +68,19 @@ void PuzzleMatchManager::SetMaxLevel(int v)
     netMaxLevel = static_cast<int>(std::max<int64_t>(v, frontierBefore));
 }
 
-bool PuzzleMatchManager::canCreatRedEnvelope() { return netMaxLevel < lastSelectedFakerLevel; }
+bool PuzzleMatchManager::canCreatRedEnvelope()
+{
+    return netMaxLevel < lastSelectedFakerLevel;
+}
 
 std::string PuzzleMatchManager::GetRewardName(int type)
 {
     switch (type) {
-        case 0: return "提示";
-        case 1: return "重新排列";
-        default: return "";
+        case 0:
+            return "提示";
+        case 1:
+            return "重新排列";
+        default:
+            return "";
     }
 }

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "core/RoundSounds.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
-#include "core/RoundSounds.h"
 
 using roundkit::PlayClick;
 
-std::string RateGameController::StoreUrl() { return "market://details?id=" + engine::Application::identifier; }
+std::string RateGameController::StoreUrl()
+{
+    return "market://details?id=" + engine::Application::identifier;
+}
 
 bool RateGameController::CountShowRate(bool isShowRate)
 {

@@ -7,7 +7,7 @@
 // ask again. The round's rate prompt counter decides when the dialog shows.
 class RateGameController : public engine::Cloneable<RateGameController> {
 public:
-    static constexpr const char* kRateDataKey = "RATE_DATA";      // 1: rated or never ask again
+    static constexpr const char* kRateDataKey = "RATE_DATA";        // 1: rated or never ask again
     static constexpr const char* kLevelRatingKey = "LEVEL_RATING";  // rounds counted towards the prompt
 
     // The store page of this build: "market://details?id=" + the package identifier.

@@ -20,12 +20,13 @@ void RoundClock::Loop()
     // One chain only: a restart replaces the tick in progress.
     engine::Tweens::Kill(tick_);
     tick_ = engine::Tweens::DelayedCall(1, [this] {
-        tick_ = 0;
-        play_.CurrentTime += 1;
-        ShowTime();
-        Loop();
-        if (play_.CurrentTime >= kDrainFrom && play_.progressBar) play_.progressBar->UpdateProgressBar(play_.CurrentTime);
-    })->id();
+                tick_ = 0;
+                play_.CurrentTime += 1;
+                ShowTime();
+                Loop();
+                if (play_.CurrentTime >= kDrainFrom && play_.progressBar)
+                    play_.progressBar->UpdateProgressBar(play_.CurrentTime);
+            })->id();
 }
 
 void RoundClock::Reset()

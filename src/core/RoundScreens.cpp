@@ -5,7 +5,10 @@
 
 namespace roundkit {
 
-::PlayGameController* PlayScreen() { return SceneManager::instance ? SceneManager::instance->PlayGameController : nullptr; }
+::PlayGameController* PlayScreen()
+{
+    return SceneManager::instance ? SceneManager::instance->PlayGameController : nullptr;
+}
 
 void Load(LoadingController::SwitchScene target)
 {

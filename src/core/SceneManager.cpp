@@ -43,9 +43,15 @@ const Config& Settings()
     return Config::instance ? *Config::instance : defaults;
 }
 
-int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+int ClampToInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
 
-bool IsOn(const char* key) { return Preferences::GetInt(key, 0) == 0; }
+bool IsOn(const char* key)
+{
+    return Preferences::GetInt(key, 0) == 0;
+}
 
 bool Flip(const char* key)
 {
@@ -132,7 +138,10 @@ void SceneManager::LoadUserData()
     }
 }
 
-void SceneManager::SaveData() { Preferences::SetString(Key::UserData, UserData::Format(AllMapData)); }
+void SceneManager::SaveData()
+{
+    Preferences::SetString(Key::UserData, UserData::Format(AllMapData));
+}
 
 void SceneManager::SavePoint()
 {
@@ -159,15 +168,30 @@ int SceneManager::TotalStar()
     return ClampToInt(total);
 }
 
-int SceneManager::CurrentTotalStar() { return TotalStar(); }
+int SceneManager::CurrentTotalStar()
+{
+    return TotalStar();
+}
 
-int SceneManager::GetAllLobster() { return TotalStar(); }
+int SceneManager::GetAllLobster()
+{
+    return TotalStar();
+}
 
-int SceneManager::GetHint() { return Preferences::GetInt(Key::Hint, 0); }
+int SceneManager::GetHint()
+{
+    return Preferences::GetInt(Key::Hint, 0);
+}
 
-void SceneManager::AddHint(int times) { Preferences::SetInt(Key::Hint, ClampToInt(int64_t{GetHint()} + times)); }
+void SceneManager::AddHint(int times)
+{
+    Preferences::SetInt(Key::Hint, ClampToInt(int64_t{GetHint()} + times));
+}
 
-int SceneManager::GetHintLevel() { return Preferences::GetInt(Key::HintLevel, 0); }
+int SceneManager::GetHintLevel()
+{
+    return Preferences::GetInt(Key::HintLevel, 0);
+}
 
 void SceneManager::SetHintLevel()
 {
@@ -175,14 +199,38 @@ void SceneManager::SetHintLevel()
     Preferences::SetInt(Key::HintLevel, current >= 5 ? 1 : current + 1);
 }
 
-bool SceneManager::CheckSoundBg() { return IsOn(Key::BgSound); }
-bool SceneManager::OnOffBg() { return Flip(Key::BgSound); }
-bool SceneManager::CheckSoundEffect() { return IsOn(Key::EffectSound); }
-bool SceneManager::OnOffEffect() { return Flip(Key::EffectSound); }
-bool SceneManager::CheckLight() { return IsOn(Key::Light); }
-bool SceneManager::OnOffLight() { return Flip(Key::Light); }
-bool SceneManager::CheckShuffle() { return IsOn(Key::Shuffle); }
-bool SceneManager::OnOffShuffle() { return Flip(Key::Shuffle); }
+bool SceneManager::CheckSoundBg()
+{
+    return IsOn(Key::BgSound);
+}
+bool SceneManager::OnOffBg()
+{
+    return Flip(Key::BgSound);
+}
+bool SceneManager::CheckSoundEffect()
+{
+    return IsOn(Key::EffectSound);
+}
+bool SceneManager::OnOffEffect()
+{
+    return Flip(Key::EffectSound);
+}
+bool SceneManager::CheckLight()
+{
+    return IsOn(Key::Light);
+}
+bool SceneManager::OnOffLight()
+{
+    return Flip(Key::Light);
+}
+bool SceneManager::CheckShuffle()
+{
+    return IsOn(Key::Shuffle);
+}
+bool SceneManager::OnOffShuffle()
+{
+    return Flip(Key::Shuffle);
+}
 
 bool SceneManager::IsOffTip()
 {
@@ -193,12 +241,27 @@ bool SceneManager::IsOffTip()
     return Preferences::GetString(Key::Tip) == "TRUE";
 }
 
-void SceneManager::SetTip() { Preferences::SetString(Key::Tip, IsOffTip() ? "FALSE" : "TRUE"); }
+void SceneManager::SetTip()
+{
+    Preferences::SetString(Key::Tip, IsOffTip() ? "FALSE" : "TRUE");
+}
 
-int SceneManager::GetCurrentTile() { return Preferences::GetInt(Key::Tiles, 0); }
-void SceneManager::SetCurrentTile(int cur) { Preferences::SetInt(Key::Tiles, cur); }
-int SceneManager::GetCurrentBg() { return Preferences::GetInt(Key::Background, 0); }
-void SceneManager::SetCurrentBg(int cur) { Preferences::SetInt(Key::Background, cur); }
+int SceneManager::GetCurrentTile()
+{
+    return Preferences::GetInt(Key::Tiles, 0);
+}
+void SceneManager::SetCurrentTile(int cur)
+{
+    Preferences::SetInt(Key::Tiles, cur);
+}
+int SceneManager::GetCurrentBg()
+{
+    return Preferences::GetInt(Key::Background, 0);
+}
+void SceneManager::SetCurrentBg(int cur)
+{
+    Preferences::SetInt(Key::Background, cur);
+}
 void SceneManager::SetMainBg() {}
 
 int64_t SceneManager::GetLastTimeReceiveGift()
@@ -208,7 +271,8 @@ int64_t SceneManager::GetLastTimeReceiveGift()
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
         // Only this class writes the key; a damaged value must not keep the box shut for good.
-        engine::Log::Warning("SceneManager: \"TIMEGIFT\" holds \"" + text + "\", not a tick count; the gift box is ready");
+        engine::Log::Warning("SceneManager: \"TIMEGIFT\" holds \"" + text +
+                             "\", not a tick count; the gift box is ready");
         return 0;
     }
     return ticks;
@@ -219,7 +283,10 @@ void SceneManager::SetLastTimeReceiveGift()
     Preferences::SetString(Key::TimeGift, std::to_string(engine::WallClock::Now().ticks + GiftBoxWaitTicks));
 }
 
-int SceneManager::GetCurrentDaily() { return Preferences::GetInt(Key::DailyGift, 0); }
+int SceneManager::GetCurrentDaily()
+{
+    return Preferences::GetInt(Key::DailyGift, 0);
+}
 
 void SceneManager::SetCurrentDaily()
 {
@@ -227,7 +294,10 @@ void SceneManager::SetCurrentDaily()
     Preferences::SetInt(Key::DailyGift, current < 6 ? current + 1 : 1);
 }
 
-void SceneManager::SetDailyGift() { Preferences::SetString(Key::Daily, engine::WallClock::Now().ToString()); }
+void SceneManager::SetDailyGift()
+{
+    Preferences::SetString(Key::Daily, engine::WallClock::Now().ToString());
+}
 
 bool SceneManager::CheckDailyGift()
 {
@@ -242,8 +312,14 @@ bool SceneManager::CheckDailyGift()
     return engine::WallClock::Now().ticks - claimed.ticks >= engine::DateTime::TicksPerDay;
 }
 
-bool SceneManager::CheckPlayed() { return Preferences::GetInt(Key::Played, 0) == 1; }
-void SceneManager::SetPlayed() { Preferences::SetInt(Key::Played, 1); }
+bool SceneManager::CheckPlayed()
+{
+    return Preferences::GetInt(Key::Played, 0) == 1;
+}
+void SceneManager::SetPlayed()
+{
+    Preferences::SetInt(Key::Played, 1);
+}
 
 void SceneManager::ShowBanner(bool) {}
 void SceneManager::ShowIntertitialBanner() {}

@@ -26,9 +26,9 @@ void ShuffleRoutine::Begin()
         play_.StartRoutine(Run(), kRoutineName);
         return;
     }
-    play_.tweenId = Tweens::Scale(play_.TableCard, 0.0f, kShrinkSeconds)->OnComplete([this] {
-        play_.StartRoutine(Run(), kRoutineName);
-    }).id();
+    play_.tweenId = Tweens::Scale(play_.TableCard, 0.0f, kShrinkSeconds)
+                        ->OnComplete([this] { play_.StartRoutine(Run(), kRoutineName); })
+                        .id();
 }
 
 void ShuffleRoutine::Reset()

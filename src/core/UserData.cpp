@@ -72,7 +72,8 @@ std::optional<std::vector<MapData>> Parse(const std::string& text, std::string* 
         int level = static_cast<int>(index);
         std::vector<std::string_view> parts = Split(groups[index], '-');
         if (parts.size() < 3)
-            return fail("group " + std::to_string(level) + " \"" + std::string(groups[index]) + "\" has fewer than three parts");
+            return fail("group " + std::to_string(level) + " \"" + std::string(groups[index]) +
+                        "\" has fewer than three parts");
         std::optional<int> fields[3];
         for (int i = 0; i < 3; ++i) {
             fields[i] = ParseField(parts[i]);

@@ -52,7 +52,8 @@ void WinGameController::CheckHint()
 
     // On an older group than the player's newest, every hint of the ladder is earned.
     bool newestGroup = game->LastLevel / 5 == game->MaxUserLevel / 5;
-    int lit = newestGroup ? std::clamp(hintLevel, 0, static_cast<int>(IconHint.size())) : static_cast<int>(IconHint.size());
+    int lit =
+        newestGroup ? std::clamp(hintLevel, 0, static_cast<int>(IconHint.size())) : static_cast<int>(IconHint.size());
     for (int i = 0; i < lit; ++i)
         if (IconHint[i]) IconHint[i]->sprite = Active;
 }

@@ -21,7 +21,10 @@
 #include "ui/BackgroundMusic.h"
 
 namespace {
-std::shared_ptr<PuzzleConfig> GameConfig() { return TovrelGames::Config::GameConfigHelper::GetConfig<PuzzleConfig>(); }
+std::shared_ptr<PuzzleConfig> GameConfig()
+{
+    return TovrelGames::Config::GameConfigHelper::GetConfig<PuzzleConfig>();
+}
 
 WinGameController* WinScreen()
 {
@@ -30,7 +33,10 @@ WinGameController* WinScreen()
     return play && play->Win ? play->Win->GetComponent<WinGameController>() : nullptr;
 }
 
-bool DailyRound() { return SceneManager::instance && SceneManager::instance->m_GameMode == SceneManager::GameMode::Daily; }
+bool DailyRound()
+{
+    return SceneManager::instance && SceneManager::instance->m_GameMode == SceneManager::GameMode::Daily;
+}
 }  // namespace
 
 void WinPopup::Awake()

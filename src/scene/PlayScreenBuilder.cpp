@@ -88,8 +88,8 @@ GameObject* BuildStarBar(GameObject* parent)
     engine::Image* frame = kit::Picture("ProgressBar", parent, "UI/progress_frame", {120, kBarRowY}, {width, height},
                                         {0.2f, 0.15f, 0.1f, 0.8f});
     GameObject* bar = frame->gameObject();
-    engine::Image* fill = kit::Picture("Fill", bar, "UI/progress_fill", {0, 0}, {width - 18, height - 18},
-                                       {0.3f, 0.8f, 0.3f, 1});
+    engine::Image* fill =
+        kit::Picture("Fill", bar, "UI/progress_fill", {0, 0}, {width - 18, height - 18}, {0.3f, 0.8f, 0.3f, 1});
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
     auto on = kit::SpriteOrNull("UI/star_on"), off = kit::SpriteOrNull("UI/star_off");
@@ -122,9 +122,7 @@ void AddHintAnimation(GameObject* hint, PlayGameController* play)
         engine::Animator::State pulse;
         pulse.length = 0.8f;
         pulse.loop = true;
-        pulse.pose = [](GameObject& obj, float t) {
-            obj.SetLocalScale(1 + 0.08f * std::sin(t * 6.2831853f));
-        };
+        pulse.pose = [](GameObject& obj, float t) { obj.SetLocalScale(1 + 0.08f * std::sin(t * 6.2831853f)); };
         a.states["Hint"] = pulse;
         a.defaultState = "Idle";
     });
@@ -152,17 +150,19 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     engine::Image* bg = kit::Picture("Background", screen, "", {0, 0}, {1080, 1920}, {0, 0, 0, 0});
     kit::Stretch(bg->gameObject());
     bg->raycastTarget = true;
-    bg->gameObject()->AddComponentWith<engine::Button>([](engine::Button& b) { b.pressedScale = 1; })
+    bg->gameObject()
+        ->AddComponentWith<engine::Button>([](engine::Button& b) { b.pressedScale = 1; })
         ->onClick.AddListener("PlayGameController.OnBgClick", [play] { play->OnBgClick(); });
 
     // The board: layer containers stacked with a small offset, the frames above them.
-    GameObject* table = kit::Node("TableCard", screen, {BoardGeometry::DefaultBoardX, BoardGeometry::DefaultBoardY},
-                                  {0, 0});
+    GameObject* table =
+        kit::Node("TableCard", screen, {BoardGeometry::DefaultBoardX, BoardGeometry::DefaultBoardY}, {0, 0});
     for (int z = 0; z < BoardGeometry::LayerCount; ++z)
         play->TemplateGroup.push_back(kit::Node("Layer" + std::to_string(z), table,
-                                                {z * BoardGeometry::LayerOffsetX, z * BoardGeometry::LayerOffsetY}, {0, 0}));
-    GameObject* first = kit::Node("FirstIndex", play->TemplateGroup[0], {BoardGeometry::StartPosX, BoardGeometry::StartPosY},
-                                  {0, 0});
+                                                {z * BoardGeometry::LayerOffsetX, z * BoardGeometry::LayerOffsetY},
+                                                {0, 0}));
+    GameObject* first =
+        kit::Node("FirstIndex", play->TemplateGroup[0], {BoardGeometry::StartPosX, BoardGeometry::StartPosY}, {0, 0});
     first->SetActive(false);
     play->TableCard = table;
     play->FirstIndex = first;
@@ -187,8 +187,8 @@ GameObject* BuildPlayScreen(GameObject* canvas)
 
     // Matched tiles fly above the board, through the bursts, into the tray.
     play->AnimTemp = kit::Node("AnimTemp", screen, {0, 0}, {0, 0});
-    engine::Image* tray = kit::Picture("AnimHolder", screen, "UI/panel_inner", kTrayParked, {250, 150},
-                                       {0.4f, 0.28f, 0.18f, 0.85f});
+    engine::Image* tray =
+        kit::Picture("AnimHolder", screen, "UI/panel_inner", kTrayParked, {250, 150}, {0.4f, 0.28f, 0.18f, 0.85f});
     play->AnimHolder = tray->gameObject();
     play->Pos1 = kit::Node("Pos1", play->AnimHolder, {-kTraySlot, 0}, {0, 0});
     play->Pos2 = kit::Node("Pos2", play->AnimHolder, {kTraySlot, 0}, {0, 0});
@@ -214,11 +214,14 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     BuildStarBar(screen);
     IconButton("PauseGameBtn", screen, "home", {300, kTopRowY}, "PlayGameController.OnPauseGameClick",
                [play] { play->OnPauseGameClick(); });
-    play->PauseBtn = IconButton("PauseBtn", screen, "pause", {440, kTopRowY}, "PlayGameController.OnPauseClick",
-                                [play] { play->OnPauseClick(); })->gameObject();
+    play->PauseBtn =
+        IconButton("PauseBtn", screen, "pause", {440, kTopRowY}, "PlayGameController.OnPauseClick", [play] {
+            play->OnPauseClick();
+        })->gameObject();
     for (const char* name : {"Quit", "Replay"}) {
         GameObject* button = kit::Picture(name, screen, std::string("UI/") + (name[0] == 'Q' ? "back" : "play"),
-                                          {440, kTopRowY}, {120, 120})->gameObject();
+                                          {440, kTopRowY}, {120, 120})
+                                 ->gameObject();
         button->SetLocalScale(0);
         (name[0] == 'Q' ? play->Quit : play->Replay) = button;
     }
@@ -226,24 +229,26 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     // Bottom controls on a list that slides away under its handle.
     kit::Picture("BottomBar", screen, "UI/bar_dark", {0, -870}, {1080, 180}, {0, 0, 0, 0.45f});
     play->BtnList = kit::Node("BtnList", screen, {0, kButtonsY}, {1080, 160});
-    engine::Button* hint = IconButton("HintBtn", play->BtnList, "hint", {-360, 0}, "PlayGameController.OnHightLightClick",
-                                      [play] { play->OnHightLightClick(); });
+    engine::Button* hint = IconButton("HintBtn", play->BtnList, "hint", {-360, 0},
+                                      "PlayGameController.OnHightLightClick", [play] { play->OnHightLightClick(); });
     play->HintBtn = hint->gameObject();
     AddHintAnimation(play->HintBtn, play);
-    kit::Picture("HintBadge", play->HintBtn, "UI/glow", {48, 48}, {76, 76}, {0.85f, 0.2f, 0.15f, 1})->color =
-        {0.85f, 0.2f, 0.15f, 1};
+    kit::Picture("HintBadge", play->HintBtn, "UI/glow", {48, 48}, {76, 76}, {0.85f, 0.2f, 0.15f, 1})->color = {
+        0.85f, 0.2f, 0.15f, 1};
     play->HintNum = kit::Label("HintNum", play->HintBtn, "0", {48, 48}, {76, 60}, 40, Color::White(),
                                engine::TextAnchor::MiddleCenter, true);
-    IconButton("UndoBtn", play->BtnList, "undo", {-120, 0}, "PlayGameController.OnUndoClick", [play] { play->OnUndoClick(); });
+    IconButton("UndoBtn", play->BtnList, "undo", {-120, 0}, "PlayGameController.OnUndoClick",
+               [play] { play->OnUndoClick(); });
     play->ShuffleBtn = IconButton("ShuffleBtn", play->BtnList, "shuffle", {120, 0}, "PlayGameController.OnShuffleClick",
                                   [play] { play->OnShuffleClick(); });
     engine::Button* sound = IconButton("SoundBtn", play->BtnList, "sound", {360, 0}, "PlayGameController.OnSoundClick",
                                        [play] { play->OnSoundClick(); });
     play->SoundIcon = sound->targetGraphic;
-    engine::Image* handle = kit::Picture("MoveBtn", screen, "UI/handle_down", {0, kHandleY}, {192, 64}, {0, 0, 0, 0.6f});
+    engine::Image* handle =
+        kit::Picture("MoveBtn", screen, "UI/handle_down", {0, kHandleY}, {192, 64}, {0, 0, 0, 0.6f});
     handle->raycastTarget = true;
-    handle->gameObject()->AddComponent<engine::Button>()->onClick.AddListener(
-        "PlayGameController.OnHideBtnListClick", [play] { play->OnHideBtnListClick(); });
+    handle->gameObject()->AddComponent<engine::Button>()->onClick.AddListener("PlayGameController.OnHideBtnListClick",
+                                                                              [play] { play->OnHideBtnListClick(); });
     play->MoveBtn = handle->gameObject();
     play->MoveBtnImg = handle;
     play->Up = kit::SpriteOrNull("UI/handle_up");
@@ -254,8 +259,8 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     GameObject* offer = Notice("Panel", adHint, {0, 0}, {760, 480}, "No hints left");
     kit::SpriteButton("WatchBtn", offer, "button_green", "Watch video", {-170, -110}, {300, 118},
                       "PlayGameController.OnWatchVideoClick", [play] { play->OnWatchVideoClick(); });
-    kit::SpriteButton("CloseBtn", offer, "button_red", "Close", {170, -110}, {300, 118}, "PlayGameController.OnHideAdHint",
-                      [play] { play->OnHideAdHint(); });
+    kit::SpriteButton("CloseBtn", offer, "button_red", "Close", {170, -110}, {300, 118},
+                      "PlayGameController.OnHideAdHint", [play] { play->OnHideAdHint(); });
     adHint->SetActive(false);
     play->AdHint = adHint;
 
@@ -270,8 +275,8 @@ GameObject* BuildPlayScreen(GameObject* canvas)
 
     // The gift notice.
     GameObject* gift = Notice("PopUpGift", screen, {0, 0}, {700, 420}, "You got a gift!");
-    kit::SpriteButton("OkBtn", gift, "button_green", "OK", {0, -100}, {300, 118}, "PlayGameController.onButtonPopUpOkClick",
-                      [play] { play->onButtonPopUpOkClick(); });
+    kit::SpriteButton("OkBtn", gift, "button_green", "OK", {0, -100}, {300, 118},
+                      "PlayGameController.onButtonPopUpOkClick", [play] { play->onButtonPopUpOkClick(); });
     gift->SetActive(false);
     play->PopUpGift = gift;
 

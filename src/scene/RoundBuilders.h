@@ -1,6 +1,8 @@
 #pragma once
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 class PlayGameController;
 
 // Builders of the round's screens and panels (children of the play screen unless said) and of

@@ -29,8 +29,8 @@ engine::GameObject* Panel(const std::string& name, engine::GameObject* parent, e
     engine::GameObject* panel = body->gameObject();
     if (!title.empty()) {
         float width = std::min(size.x + 120, 900.0f);
-        engine::Image* ribbon =
-            kit::Picture("Ribbon", panel, "UI/ribbon", {0, size.y / 2 - 10}, {width, width * 180 / 780}, {0.8f, 0.25f, 0.15f, 1});
+        engine::Image* ribbon = kit::Picture("Ribbon", panel, "UI/ribbon", {0, size.y / 2 - 10},
+                                             {width, width * 180 / 780}, {0.8f, 0.25f, 0.15f, 1});
         kit::ShadowLabel("Title", ribbon->gameObject(), title, {0, width * 0.03f}, {width * 0.75f, width * 0.11f},
                          width * 0.075f, kCream);
     }
@@ -41,7 +41,9 @@ engine::Image* Glow(const std::string& name, engine::GameObject* parent, engine:
 {
     engine::Image* glow = kit::Picture(name, parent, "UI/glow", pos, {size, size}, {1, 1, 1, 0});
     glow->color = {1, 0.9f, 0.5f, 0.8f};
-    engine::Tweens::Scale(glow->gameObject(), 1.18f, period)->SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+    engine::Tweens::Scale(glow->gameObject(), 1.18f, period)
+        ->SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
     engine::Tweens::Fade(glow, 0.35f, period)->SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
     return glow;
 }

@@ -26,12 +26,14 @@ namespace {
 void BuildHintLadder(GameObject* parent, WinGameController& win)
 {
     GameObject* ladder = kit::Node("HintObj", parent, {0, -560}, {900, 300});
-    kit::Label("Caption", ladder, "Hint rewards", {0, 120}, {700, 60}, 40, kCream, engine::TextAnchor::MiddleCenter, true);
+    kit::Label("Caption", ladder, "Hint rewards", {0, 120}, {700, 60}, 40, kCream, engine::TextAnchor::MiddleCenter,
+               true);
     win.HintObj = ladder;
     win.Active = kit::SpriteOrNull("UI/hint");
     win.Deactive = kit::SpriteOrNull("UI/lock");
     // The border sits under the numbers so that it frames the current one.
-    engine::Image* border = kit::Picture("Border", ladder, "UI/tile_select", {0, -50}, {118, 148}, {1, 0.85f, 0.3f, 0.6f});
+    engine::Image* border =
+        kit::Picture("Border", ladder, "UI/tile_select", {0, -50}, {118, 148}, {1, 0.85f, 0.3f, 0.6f});
     win.Border = border->gameObject();
     for (int i = 0; i < 5; ++i) {
         float x = -340.0f + 170 * i;
@@ -46,7 +48,8 @@ void BuildHintLadder(GameObject* parent, WinGameController& win)
 // One line of the win screen's times: a caption over a value.
 engine::Text* TimeLine(GameObject* parent, const std::string& name, const std::string& caption, float x)
 {
-    kit::Label(name + "Caption", parent, caption, {x, 0}, {360, 60}, 40, kBrown, engine::TextAnchor::MiddleCenter, true);
+    kit::Label(name + "Caption", parent, caption, {x, 0}, {360, 60}, 40, kBrown, engine::TextAnchor::MiddleCenter,
+               true);
     return kit::Label(name, parent, "00 : 00", {x, -75}, {360, 80}, 62, kBrown, engine::TextAnchor::MiddleCenter, true);
 }
 
@@ -82,8 +85,8 @@ GameObject* BuildPausePanel(GameObject* playScreen, PlayGameController* play)
     auto* pause = root->AddComponent<PauseGameController>();
     GameObject* panel = Panel("Panel", root, {0, 40}, {760, 900}, "Paused");
 
-    kit::SpriteButton("Resume", panel, "button_green", "Resume", {0, 220}, {420, 150}, "PauseGameController.OnResumeClick",
-                      [pause] { pause->OnResumeClick(); });
+    kit::SpriteButton("Resume", panel, "button_green", "Resume", {0, 220}, {420, 150},
+                      "PauseGameController.OnResumeClick", [pause] { pause->OnResumeClick(); });
     kit::SpriteButton("Retry", panel, "button_orange", "Retry", {0, 40}, {420, 150}, "PauseGameController.OnRetryClick",
                       [pause] { pause->OnRetryClick(); });
     kit::SpriteButton("Back", panel, "button_blue", "Levels", {0, -140}, {420, 150}, "PauseGameController.OnBackClick",
@@ -115,15 +118,16 @@ GameObject* BuildRateDialog(GameObject* playScreen, PlayGameController* play)
     auto* rate = root->AddComponent<RateGameController>();
     GameObject* panel = Panel("Panel", root, {0, 40}, {820, 860}, "Enjoying the game?");
     kit::Picture("Stars", panel, "UI/star_on", {0, 230}, {150, 150});
-    engine::Text* body = kit::Label("Message", panel, "If you like Mahjong Garden, please take a moment to rate it.\nThanks for your support!",
-                                    {0, 70}, {680, 170}, 40, kBrown);
+    engine::Text* body = kit::Label(
+        "Message", panel, "If you like Mahjong Garden, please take a moment to rate it.\nThanks for your support!",
+        {0, 70}, {680, 170}, 40, kBrown);
     body->lineSpacing = 1.15f;
-    kit::SpriteButton("RateNow", panel, "button_green", "Rate Now", {0, -90}, {420, 140}, "RateGameController.OnRateNow",
-                      [rate] { rate->OnRateNow(); });
-    kit::SpriteButton("Later", panel, "button_blue", "Later", {0, -240}, {420, 140}, "RateGameController.OnRemindMeLater",
-                      [rate] { rate->OnRemindMeLater(); });
-    kit::SpriteButton("Never", panel, "button_red", "No, Thanks", {0, -380}, {360, 120}, "RateGameController.DontAskAgain",
-                      [rate] { rate->DontAskAgain(); });
+    kit::SpriteButton("RateNow", panel, "button_green", "Rate Now", {0, -90}, {420, 140},
+                      "RateGameController.OnRateNow", [rate] { rate->OnRateNow(); });
+    kit::SpriteButton("Later", panel, "button_blue", "Later", {0, -240}, {420, 140},
+                      "RateGameController.OnRemindMeLater", [rate] { rate->OnRemindMeLater(); });
+    kit::SpriteButton("Never", panel, "button_red", "No, Thanks", {0, -380}, {360, 120},
+                      "RateGameController.DontAskAgain", [rate] { rate->DontAskAgain(); });
     root->SetActive(false);
     if (play) play->Rate = root;
     return root;
@@ -135,10 +139,12 @@ GameObject* BuildLosePanel(GameObject* playScreen, PlayGameController* /*play*/)
     auto* lose = root->AddComponent<LoseGameController>();
     GameObject* panel = Panel("Panel", root, {0, 40}, {760, 760}, "Level Failed");
     kit::Label("Caption", panel, "Level", {0, 200}, {400, 70}, 48, kBrown, engine::TextAnchor::MiddleCenter, true);
-    for (int digit = 0; digit <= 9; ++digit) lose->Number.push_back(kit::SpriteOrNull("UI/digit_" + std::to_string(digit)));
+    for (int digit = 0; digit <= 9; ++digit)
+        lose->Number.push_back(kit::SpriteOrNull("UI/digit_" + std::to_string(digit)));
     GameObject* digits = kit::Node("LevelTag", panel, {0, 80}, {300, 110});
     for (int i = 0; i < 3; ++i)
-        lose->LevelTag.push_back(kit::Picture("Digit" + std::to_string(i), digits, "", {-85.0f + 85 * i, 0}, {80, 110}));
+        lose->LevelTag.push_back(
+            kit::Picture("Digit" + std::to_string(i), digits, "", {-85.0f + 85 * i, 0}, {80, 110}));
     kit::SpriteButton("Retry", panel, "button_green", "Retry", {0, -90}, {420, 140}, "LoseGameController.OnRetryClick",
                       [lose] { lose->OnRetryClick(); });
     kit::SpriteButton("Back", panel, "button_blue", "Levels", {0, -240}, {420, 140}, "LoseGameController.OnBackClick",
@@ -152,7 +158,8 @@ GameObject* BuildLoadingScreen(GameObject* canvas)
     GameObject* root = kit::Node("Loading", canvas, {0, 0}, {1080, 1920});
     kit::Stretch(root);
     root->AddComponent<engine::CanvasGroup>();
-    engine::Image* back = kit::Picture("Background", root, "Backgrounds/1", {0, 0}, {1080, 1920}, {0.12f, 0.3f, 0.22f, 1});
+    engine::Image* back =
+        kit::Picture("Background", root, "Backgrounds/1", {0, 0}, {1080, 1920}, {0.12f, 0.3f, 0.22f, 1});
     kit::Stretch(back->gameObject());
     back->raycastTarget = true;
     kit::Picture("Veil", root, "UI/glow", {0, 200}, {1500, 1300}, {0, 0, 0, 0})->color = {0.05f, 0.1f, 0.08f, 0.35f};
@@ -160,17 +167,21 @@ GameObject* BuildLoadingScreen(GameObject* canvas)
     GameObject* tiles = kit::Node("Tiles", root, {0, 160}, {700, 200});
     const int faces[] = {31, 32, 33};
     for (int i = 0; i < 3; ++i)
-        kit::Picture("Tile" + std::to_string(i), tiles, "Tiles/0/" + std::to_string(faces[i]), {-130.0f + 130 * i, 0}, {112, 140});
+        kit::Picture("Tile" + std::to_string(i), tiles, "Tiles/0/" + std::to_string(faces[i]), {-130.0f + 130 * i, 0},
+                     {112, 140});
 
     GameObject* progress = kit::Node("Progress", root, {0, -420}, {700, 220});
-    kit::Label("Caption", progress, "Loading...", {0, 70}, {600, 70}, 48, kCream, engine::TextAnchor::MiddleCenter, true);
-    engine::Image* frame = kit::Picture("Bar", progress, "UI/progress_frame", {0, -10}, {640, 64}, {0.2f, 0.15f, 0.1f, 1});
-    engine::Image* fill = kit::Picture("Fill", frame->gameObject(), "UI/progress_fill", {0, 0}, {620, 44}, {0.35f, 0.85f, 0.35f, 1});
+    kit::Label("Caption", progress, "Loading...", {0, 70}, {600, 70}, 48, kCream, engine::TextAnchor::MiddleCenter,
+               true);
+    engine::Image* frame =
+        kit::Picture("Bar", progress, "UI/progress_frame", {0, -10}, {640, 64}, {0.2f, 0.15f, 0.1f, 1});
+    engine::Image* fill =
+        kit::Picture("Fill", frame->gameObject(), "UI/progress_fill", {0, 0}, {620, 44}, {0.35f, 0.85f, 0.35f, 1});
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
-    engine::Text* percent = kit::Label("Percent", progress, "0%", {0, -90}, {300, 70}, 46, kGold,
-                                       engine::TextAnchor::MiddleCenter, true);
+    engine::Text* percent =
+        kit::Label("Percent", progress, "0%", {0, -90}, {300, 70}, 46, kGold, engine::TextAnchor::MiddleCenter, true);
 
     auto* loading = root->AddComponentWith<LoadingController>([&](LoadingController& l) {
         l.SliderBar = fill;

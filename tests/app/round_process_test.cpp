@@ -17,17 +17,23 @@ class RoundProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("mahjong_round_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir =
+            std::filesystem::temp_directory_path() / ("mahjong_round_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
 
     std::vector<std::string> Args(std::vector<std::string> extra = {}) const
     {
-        std::vector<std::string> args = {std::string(MAHJONG_BIN_DIR) + "/mahjong", "--headless", "--data-dir",
-                                         dataDir.string(), "--seed", "7", "--clock", "2026-12-23T10:00:00"};
+        std::vector<std::string> args = {std::string(MAHJONG_BIN_DIR) + "/mahjong",
+                                         "--headless",
+                                         "--data-dir",
+                                         dataDir.string(),
+                                         "--seed",
+                                         "7",
+                                         "--clock",
+                                         "2026-12-23T10:00:00"};
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }
@@ -59,7 +65,8 @@ protected:
     }
     static json TapTile(ChildProcess& p, const json& tile)
     {
-        return Ask(p, "tapxy " + std::to_string(tile["x"].get<double>()) + " " + std::to_string(tile["y"].get<double>()));
+        return Ask(p,
+                   "tapxy " + std::to_string(tile["x"].get<double>()) + " " + std::to_string(tile["y"].get<double>()));
     }
     static json TileNamed(const json& board, const std::string& name)
     {

@@ -3,10 +3,10 @@
 // play screen with the largest board, drawn offscreen at 1080 x 1920.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 #include "app/App.h"
 #include "app/GameCommands.h"

@@ -41,7 +41,10 @@ protected:
     }
 
     // SceneManager after its creation hook only (start-up step 1).
-    SceneManager* MakeSceneManager() { return engine::GameObject::Create("SceneManager")->AddComponent<SceneManager>(); }
+    SceneManager* MakeSceneManager()
+    {
+        return engine::GameObject::Create("SceneManager")->AddComponent<SceneManager>();
+    }
 
     // SceneManager after both start-up steps.
     SceneManager* StartSceneManager()

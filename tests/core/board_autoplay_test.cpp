@@ -16,7 +16,8 @@ struct AutoPlayCase {
     int layerCount;
 };
 
-std::vector<AutoPlayCase> Cases() {
+std::vector<AutoPlayCase> Cases()
+{
     std::vector<Slot> tower;
     for (int layer = 0; layer < 6; ++layer) tower.push_back({8, 5, layer});
     std::vector<Slot> row;
@@ -29,7 +30,8 @@ std::vector<AutoPlayCase> Cases() {
     };
 }
 
-TEST(BoardAutoPlay, ClearsHandmadeLayoutsForEverySeed) {
+TEST(BoardAutoPlay, ClearsHandmadeLayoutsForEverySeed)
+{
     for (const AutoPlayCase& c : Cases()) {
         int tiles = static_cast<int>(c.layout.x.size());
         for (unsigned seed = 1; seed <= 8; ++seed) {
@@ -41,7 +43,8 @@ TEST(BoardAutoPlay, ClearsHandmadeLayoutsForEverySeed) {
     }
 }
 
-TEST(BoardAutoPlay, ATowerOfSixNeedsTheReplacement) {
+TEST(BoardAutoPlay, ATowerOfSixNeedsTheReplacement)
+{
     std::vector<Slot> tower;
     for (int layer = 0; layer < 6; ++layer) tower.push_back({8, 5, layer});
     AutoPlayResult result = AutoPlay(ToLayout(tower), 36, 6, Seeded(4));
@@ -49,7 +52,8 @@ TEST(BoardAutoPlay, ATowerOfSixNeedsTheReplacement) {
     EXPECT_GE(result.replacements, 1);
 }
 
-TEST(BoardAutoPlay, StopsAtTheMoveLimitAndRefusesDamagedLayouts) {
+TEST(BoardAutoPlay, StopsAtTheMoveLimitAndRefusesDamagedLayouts)
+{
     AutoPlayResult limited = AutoPlay(Pyramid144(), 36, 5, Seeded(1), 3);
     EXPECT_FALSE(limited.cleared);
     EXPECT_LE(limited.matches, 3);

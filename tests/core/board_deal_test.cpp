@@ -13,7 +13,8 @@ using namespace board::samples;
 
 namespace {
 
-TEST(BoardTileName, PairsAreNamedByTheirIndexWithTheSecondSuffixed) {
+TEST(BoardTileName, PairsAreNamedByTheirIndexWithTheSecondSuffixed)
+{
     struct Case {
         int id;
         std::string name;
@@ -22,7 +23,8 @@ TEST(BoardTileName, PairsAreNamedByTheirIndexWithTheSecondSuffixed) {
         EXPECT_EQ(TileName(c.id), c.name) << c.id;
 }
 
-TEST(BoardDeal, TwoSlotLayoutGivesOnePairOfFaceZeroThatKeepsItThroughPairing) {
+TEST(BoardDeal, TwoSlotLayoutGivesOnePairOfFaceZeroThatKeepsItThroughPairing)
+{
     Board board;
     ASSERT_TRUE(board.Deal(ToLayout({{1, 1, 0}, {5, 1, 0}}), 36, 1, Seeded(3)));
     ASSERT_EQ(board.TileCount(), 2);
@@ -35,7 +37,8 @@ TEST(BoardDeal, TwoSlotLayoutGivesOnePairOfFaceZeroThatKeepsItThroughPairing) {
     EXPECT_EQ(board.Card(1).CardIndex, 0);
 }
 
-TEST(BoardDeal, FacesRepeatInPairOrderWhenPairsOutnumberFaces) {
+TEST(BoardDeal, FacesRepeatInPairOrderWhenPairsOutnumberFaces)
+{
     std::vector<Slot> slots;
     AddBlock(slots, 1, 1, 10, 8, 0);
     Board board;
@@ -49,7 +52,8 @@ TEST(BoardDeal, FacesRepeatInPairOrderWhenPairsOutnumberFaces) {
     for (int face = 0; face < 36; ++face) EXPECT_EQ(perFace[face], face < 4 ? 4 : 2) << face;
 }
 
-TEST(BoardDeal, SlotsAreDealtInLayoutOrderFromThePool) {
+TEST(BoardDeal, SlotsAreDealtInLayoutOrderFromThePool)
+{
     // Drawing the pool's first tile every time hands tile i to slot i.
     Board board;
     ASSERT_TRUE(board.Deal(ToLayout({{3, 2, 2}, {1, 1, 0}, {20, 4, 2}, {7, 9, 1}}), 36, 3, FirstAlways()));
@@ -64,7 +68,8 @@ TEST(BoardDeal, SlotsAreDealtInLayoutOrderFromThePool) {
     EXPECT_EQ(board.LayerCount(), 3);
 }
 
-TEST(BoardDeal, LayerListsAreAddedUpToTheHighestLayerUsed) {
+TEST(BoardDeal, LayerListsAreAddedUpToTheHighestLayerUsed)
+{
     Board board;
     ASSERT_TRUE(board.Deal(ToLayout({{1, 1, 2}, {5, 1, 2}}), 36, 5, Seeded(1)));
     EXPECT_EQ(board.CardPerLayer().size(), 3u);
@@ -72,7 +77,8 @@ TEST(BoardDeal, LayerListsAreAddedUpToTheHighestLayerUsed) {
     EXPECT_EQ(board.LayerCount(), 5);
 }
 
-TEST(BoardDeal, RandomDealIsAPermutationOfTheTiles) {
+TEST(BoardDeal, RandomDealIsAPermutationOfTheTiles)
+{
     Board board;
     ASSERT_TRUE(board.Deal(Pyramid144(), 36, 5, Seeded(11)));
     std::vector<int> placed = board.AllCardTemplateHandler();
@@ -80,7 +86,8 @@ TEST(BoardDeal, RandomDealIsAPermutationOfTheTiles) {
     for (int id = 0; id < 144; ++id) ASSERT_EQ(placed[id], id);
 }
 
-TEST(BoardDeal, EmptyLayoutDealsAnEmptyBoardThatIsWon) {
+TEST(BoardDeal, EmptyLayoutDealsAnEmptyBoardThatIsWon)
+{
     Board board;
     ASSERT_TRUE(board.Deal(Layout{}, 36, 3, Seeded(1)));
     EXPECT_EQ(board.TileCount(), 0);
@@ -88,7 +95,8 @@ TEST(BoardDeal, EmptyLayoutDealsAnEmptyBoardThatIsWon) {
     EXPECT_TRUE(board.OnCheckLose());
 }
 
-TEST(BoardDeal, LayoutsThatCannotBeDealtLeaveTheBoardEmpty) {
+TEST(BoardDeal, LayoutsThatCannotBeDealtLeaveTheBoardEmpty)
+{
     struct Case {
         const char* name;
         Layout layout;
@@ -122,7 +130,8 @@ TEST(BoardDeal, LayoutsThatCannotBeDealtLeaveTheBoardEmpty) {
     }
 }
 
-TEST(BoardDeal, StrayRandomSourceStaysInsideThePool) {
+TEST(BoardDeal, StrayRandomSourceStaysInsideThePool)
+{
     struct Case {
         const char* name;
         RandomRange random;

@@ -12,7 +12,8 @@ using namespace board::samples;
 namespace {
 
 // Deals `slots` so that tile i sits in slot i; an odd list gets a lone tile far below the others.
-Board DealInOrder(std::vector<Slot> slots, int layerCount) {
+Board DealInOrder(std::vector<Slot> slots, int layerCount)
+{
     if (slots.size() % 2 != 0) slots.push_back({1, 60, 0});
     Board board;
     EXPECT_TRUE(board.Deal(ToLayout(slots), 36, layerCount, FirstAlways()));
@@ -28,7 +29,8 @@ struct FreeCase {
 
 class BoardFreeRule : public ::testing::TestWithParam<FreeCase> {};
 
-TEST_P(BoardFreeRule, TileZeroIsFreeOrBlocked) {
+TEST_P(BoardFreeRule, TileZeroIsFreeOrBlocked)
+{
     const FreeCase& c = GetParam();
     Board board = DealInOrder(c.slots, c.layerCount);
     board.UpdateFree();
@@ -43,27 +45,29 @@ TEST_P(BoardFreeRule, TileZeroIsFreeOrBlocked) {
 }
 
 // Tile 0 at column 5, row 4 unless stated; cells are (x, y, layer) with x and y 1-based.
-INSTANTIATE_TEST_SUITE_P(Cases, BoardFreeRule, ::testing::Values(
-    FreeCase{"alone", {{6, 5, 0}}, true},
-    FreeCase{"covered_half_a_tile_right_and_down", {{6, 5, 0}, {7, 6, 1}}, false},
-    FreeCase{"covered_half_a_tile_left_and_up", {{6, 5, 0}, {5, 4, 1}}, false},
-    FreeCase{"a_whole_tile_right_on_the_next_layer_does_not_cover", {{6, 5, 0}, {8, 5, 1}}, true},
-    FreeCase{"covered_two_layers_up", {{6, 5, 0}, {6, 5, 2}}, false},
-    FreeCase{"lower_of_a_stack_of_two", {{6, 5, 0}, {6, 5, 1}}, false},
-    FreeCase{"upper_of_a_stack_of_two", {{6, 5, 1}, {6, 5, 0}}, true},
-    FreeCase{"column_5_left_and_right_half_up", {{6, 5, 0}, {4, 5, 0}, {8, 4, 0}}, false},
-    FreeCase{"column_5_right_only", {{6, 5, 0}, {8, 5, 0}, {8, 6, 0}}, true},
-    FreeCase{"column_5_left_half_down_and_right", {{6, 5, 0}, {4, 6, 0}, {8, 5, 0}}, false},
-    FreeCase{"column_2_left_side_never_closed", {{3, 5, 0}, {1, 5, 0}, {5, 5, 0}}, true},
-    FreeCase{"column_3_closed_by_columns_1_and_5", {{4, 5, 0}, {2, 5, 0}, {6, 5, 0}}, false},
-    // Column 18's right side would reach column 0 of the next row.
-    FreeCase{"column_18_right_side_never_closed", {{19, 5, 0}, {17, 5, 0}, {1, 6, 0}}, true},
-    FreeCase{"column_17_closed_by_columns_15_and_19", {{18, 5, 0}, {16, 5, 0}, {20, 5, 0}}, false},
-    // Plain sums: column 0 overlaps column 19 of the row above.
-    FreeCase{"neighbourhood_wraps_to_the_row_above", {{1, 5, 0}, {20, 4, 1}}, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoardFreeRule,
+    ::testing::Values(FreeCase{"alone", {{6, 5, 0}}, true},
+                      FreeCase{"covered_half_a_tile_right_and_down", {{6, 5, 0}, {7, 6, 1}}, false},
+                      FreeCase{"covered_half_a_tile_left_and_up", {{6, 5, 0}, {5, 4, 1}}, false},
+                      FreeCase{"a_whole_tile_right_on_the_next_layer_does_not_cover", {{6, 5, 0}, {8, 5, 1}}, true},
+                      FreeCase{"covered_two_layers_up", {{6, 5, 0}, {6, 5, 2}}, false},
+                      FreeCase{"lower_of_a_stack_of_two", {{6, 5, 0}, {6, 5, 1}}, false},
+                      FreeCase{"upper_of_a_stack_of_two", {{6, 5, 1}, {6, 5, 0}}, true},
+                      FreeCase{"column_5_left_and_right_half_up", {{6, 5, 0}, {4, 5, 0}, {8, 4, 0}}, false},
+                      FreeCase{"column_5_right_only", {{6, 5, 0}, {8, 5, 0}, {8, 6, 0}}, true},
+                      FreeCase{"column_5_left_half_down_and_right", {{6, 5, 0}, {4, 6, 0}, {8, 5, 0}}, false},
+                      FreeCase{"column_2_left_side_never_closed", {{3, 5, 0}, {1, 5, 0}, {5, 5, 0}}, true},
+                      FreeCase{"column_3_closed_by_columns_1_and_5", {{4, 5, 0}, {2, 5, 0}, {6, 5, 0}}, false},
+                      // Column 18's right side would reach column 0 of the next row.
+                      FreeCase{"column_18_right_side_never_closed", {{19, 5, 0}, {17, 5, 0}, {1, 6, 0}}, true},
+                      FreeCase{"column_17_closed_by_columns_15_and_19", {{18, 5, 0}, {16, 5, 0}, {20, 5, 0}}, false},
+                      // Plain sums: column 0 overlaps column 19 of the row above.
+                      FreeCase{"neighbourhood_wraps_to_the_row_above", {{1, 5, 0}, {20, 4, 1}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BoardCovered, AsksEveryLayerAboveAndSkipsEmptyOnes) {
+TEST(BoardCovered, AsksEveryLayerAboveAndSkipsEmptyOnes)
+{
     Board board = DealInOrder({{6, 5, 0}, {6, 5, 2}}, 3);
     EXPECT_TRUE(board.IsCovered(0));
     EXPECT_TRUE(board.CheckCardInTopLayer(0, 2));
@@ -72,14 +76,16 @@ TEST(BoardCovered, AsksEveryLayerAboveAndSkipsEmptyOnes) {
     EXPECT_FALSE(board.IsCovered(1));
 }
 
-TEST(BoardFreeList, FollowsLayerOrderThenPlacementOrder) {
+TEST(BoardFreeList, FollowsLayerOrderThenPlacementOrder)
+{
     Board board = DealInOrder({{10, 2, 1}, {2, 2, 0}, {6, 2, 0}, {14, 2, 0}}, 2);
     board.UpdateFree();
     EXPECT_EQ(board.ListCardCanClick(), (std::vector<int>{1, 2, 3, 0}));
     EXPECT_EQ(board.FreeFaces(), (std::vector<int>{0, 1, 1, 0}));
 }
 
-TEST(BoardReaction, TellsWinPairOrShuffle) {
+TEST(BoardReaction, TellsWinPairOrShuffle)
+{
     struct Case {
         const char* name;
         std::vector<Slot> slots;
@@ -105,7 +111,8 @@ TEST(BoardReaction, TellsWinPairOrShuffle) {
     }
 }
 
-TEST(BoardReaction, ClearingTheLastPairEmptiesTheBoard) {
+TEST(BoardReaction, ClearingTheLastPairEmptiesTheBoard)
+{
     Board board = DealInOrder({{2, 2, 0}, {6, 2, 0}}, 1);
     ASSERT_EQ(board.UpdateFree(), Board::Reaction::HasPair);
     board.Remove(0);

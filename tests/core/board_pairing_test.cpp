@@ -13,7 +13,8 @@ using namespace board::samples;
 namespace {
 
 // `count` stacks of one pair each, apart in a row: tile 2k below, 2k + 1 on top and free.
-Board Stacks(int count, const RandomRange& random = FirstAlways()) {
+Board Stacks(int count, const RandomRange& random = FirstAlways())
+{
     std::vector<Slot> slots;
     for (int stack = 0; stack < count; ++stack) {
         slots.push_back({2 + 4 * (stack % 4), 2 + 4 * (stack / 4), 0});
@@ -24,7 +25,8 @@ Board Stacks(int count, const RandomRange& random = FirstAlways()) {
     return board;
 }
 
-std::vector<int> SortedFaces(const Board& board) {
+std::vector<int> SortedFaces(const Board& board)
+{
     std::vector<int> faces;
     for (const std::vector<int>& layer : board.CardPerLayer())
         for (int id : layer) faces.push_back(board.Card(id).CardIndex);
@@ -32,7 +34,8 @@ std::vector<int> SortedFaces(const Board& board) {
     return faces;
 }
 
-TEST(BoardPairFaces, FiveFreeTilesPairFirstHalfWithSecondAndTheOddOneDrawsFromTheRest) {
+TEST(BoardPairFaces, FiveFreeTilesPairFirstHalfWithSecondAndTheOddOneDrawsFromTheRest)
+{
     Board board = Stacks(5);
     board.UpdateFree();
     ASSERT_EQ(board.ListCardCanClick(), (std::vector<int>{1, 3, 5, 7, 9}));
@@ -45,7 +48,8 @@ TEST(BoardPairFaces, FiveFreeTilesPairFirstHalfWithSecondAndTheOddOneDrawsFromTh
     EXPECT_EQ(faces, (std::vector<int>{2, 0, 3, 1, 4, 0, 2, 1, 3, 4}));
 }
 
-TEST(BoardPairFaces, KeepsTheFacesOnTheBoardAndPairsTheFreeTilesForAnySeed) {
+TEST(BoardPairFaces, KeepsTheFacesOnTheBoardAndPairsTheFreeTilesForAnySeed)
+{
     for (unsigned seed = 1; seed <= 20; ++seed) {
         Board board;
         ASSERT_TRUE(board.Deal(Pyramid144(), 36, 5, Seeded(seed)));
@@ -61,7 +65,8 @@ TEST(BoardPairFaces, KeepsTheFacesOnTheBoardAndPairsTheFreeTilesForAnySeed) {
     }
 }
 
-TEST(BoardShufflePass, FourFreeTilesWithoutAPairArePairedInOnePass) {
+TEST(BoardShufflePass, FourFreeTilesWithoutAPairArePairedInOnePass)
+{
     Board board = Stacks(4);
     ASSERT_EQ(board.UpdateFree(), Board::Reaction::NoPair);
     board.PushMatch(0, 1);

@@ -13,14 +13,16 @@ using namespace board::samples;
 
 namespace {
 
-Board DealInOrder(const std::vector<Slot>& slots, int layerCount) {
+Board DealInOrder(const std::vector<Slot>& slots, int layerCount)
+{
     Board board;
     EXPECT_TRUE(board.Deal(ToLayout(slots), 36, layerCount, FirstAlways()));
     board.UpdateFree();
     return board;
 }
 
-TEST(BoardCanMatch, NeedsTwoDifferentFreeTilesOnTheBoardWithOneFace) {
+TEST(BoardCanMatch, NeedsTwoDifferentFreeTilesOnTheBoardWithOneFace)
+{
     // Faces by pair: 0 0 | 1 1 | 2 2. Tile 3 covers tile 2.
     Board board = DealInOrder({{2, 2, 0}, {6, 2, 0}, {10, 2, 0}, {10, 2, 1}, {14, 2, 0}, {18, 2, 0}}, 2);
     struct Case {
@@ -29,12 +31,9 @@ TEST(BoardCanMatch, NeedsTwoDifferentFreeTilesOnTheBoardWithOneFace) {
         bool match;
     };
     const Case cases[] = {
-        {"free pair", 0, 1, true},
-        {"either order", 1, 0, true},
-        {"a tile with itself", 0, 0, false},
-        {"one of them covered", 2, 3, false},
-        {"different faces", 0, 4, false},
-        {"unknown tile", 0, 99, false},
+        {"free pair", 0, 1, true},           {"either order", 1, 0, true},
+        {"a tile with itself", 0, 0, false}, {"one of them covered", 2, 3, false},
+        {"different faces", 0, 4, false},    {"unknown tile", 0, 99, false},
         {"negative id", -1, 0, false},
     };
     for (const Case& c : cases) EXPECT_EQ(board.CanMatch(c.a, c.b), c.match) << c.name;
@@ -48,12 +47,14 @@ struct Snapshot {
     std::set<int> free;
     std::vector<CardBase> cards;
 
-    explicit Snapshot(const Board& board) : free(board.ListCardCanClick().begin(), board.ListCardCanClick().end()) {
+    explicit Snapshot(const Board& board) : free(board.ListCardCanClick().begin(), board.ListCardCanClick().end())
+    {
         for (const auto& layer : board.CardPerLayer()) tiles.emplace_back(layer.begin(), layer.end());
         for (const auto& layer : board.CardPerLayerIndex()) cells.emplace_back(layer.begin(), layer.end());
         cards = board.Cards();
     }
-    void ExpectEqual(const Snapshot& other) const {
+    void ExpectEqual(const Snapshot& other) const
+    {
         EXPECT_EQ(tiles, other.tiles);
         EXPECT_EQ(cells, other.cells);
         EXPECT_EQ(free, other.free);
@@ -67,7 +68,8 @@ struct Snapshot {
 };
 
 // Matches the first free pair as the play screen does and answers it.
-std::pair<int, int> MatchFirstPair(Board& board) {
+std::pair<int, int> MatchFirstPair(Board& board)
+{
     const std::vector<int>& free = board.ListCardCanClick();
     for (size_t later = 0; later < free.size(); ++later)
         for (size_t earlier = 0; earlier < later; ++earlier)
@@ -84,7 +86,8 @@ std::pair<int, int> MatchFirstPair(Board& board) {
 }
 
 // Undo as the play screen does: the first tile back, an update, the second back, an update.
-void Undo(Board& board) {
+void Undo(Board& board)
+{
     std::optional<std::pair<int, int>> match = board.PopMatch();
     ASSERT_TRUE(match);
     board.PutBack(match->first);
@@ -93,7 +96,8 @@ void Undo(Board& board) {
     board.UpdateFree();
 }
 
-TEST(BoardUndo, RestoresEveryMatchNewestFirst) {
+TEST(BoardUndo, RestoresEveryMatchNewestFirst)
+{
     Board board;
     ASSERT_TRUE(board.Deal(Pyramid144(), 36, 5, Seeded(9)));
     board.UpdateFree();
@@ -114,7 +118,8 @@ TEST(BoardUndo, RestoresEveryMatchNewestFirst) {
     EXPECT_FALSE(board.PopMatch());
 }
 
-TEST(BoardUndo, RemovedTilesKeepTheirFreeFlagAndRepeatsChangeNothing) {
+TEST(BoardUndo, RemovedTilesKeepTheirFreeFlagAndRepeatsChangeNothing)
+{
     Board board = DealInOrder({{2, 2, 0}, {6, 2, 0}, {10, 2, 0}, {14, 2, 0}}, 1);
     board.Remove(0);
     board.Remove(0);
@@ -128,7 +133,8 @@ TEST(BoardUndo, RemovedTilesKeepTheirFreeFlagAndRepeatsChangeNothing) {
     EXPECT_EQ(board.TilesOnBoard(), 4);
 }
 
-TEST(BoardHistory, ClearEmptiesBothLists) {
+TEST(BoardHistory, ClearEmptiesBothLists)
+{
     Board board;
     board.PushMatch(1, 2);
     board.PushMatch(3, 4);
@@ -153,7 +159,8 @@ struct HintCase {
 
 class BoardHint : public ::testing::TestWithParam<HintCase> {};
 
-TEST_P(BoardHint, StepsThroughTheCandidates) {
+TEST_P(BoardHint, StepsThroughTheCandidates)
+{
     const HintCase& c = GetParam();
     Board board = DealInOrder(c.slots, 2);
     ASSERT_EQ(board.FreeFaces(), c.freeFaces);
@@ -175,19 +182,20 @@ TEST_P(BoardHint, StepsThroughTheCandidates) {
 
 // Faces follow pairs (tiles 0 and 1 share one). Layer 0 comes first in the free list, so tiles
 // 0 and 2 on layer 0 and 1, 3, 4 on layer 1 list as 0 2 1 3 4; tile 5 lies under tile 4.
-INSTANTIATE_TEST_SUITE_P(Walks, BoardHint, ::testing::Values(
-    HintCase{"faces_5_9_5_9_2",
-             {{2, 2, 0}, {2, 6, 1}, {6, 2, 0}, {6, 6, 1}, {10, 6, 1}, {10, 6, 0}},
-             {0, 1, 0, 1, 2},
-             {{2, 0, 3}, {3, 1, 4}, {2, 0, 3}}},
-    HintCase{"faces_1_1_2_2",
-             {{2, 2, 0}, {6, 2, 0}, {10, 2, 0}, {14, 2, 0}},
-             {0, 0, 1, 1},
-             {{1, 0, 2}, {3, 2, 4}, {1, 0, 2}}},
-    HintCase{"no_candidate_resets_and_shows_nothing",
-             {{2, 2, 0}, {2, 2, 1}, {6, 2, 0}, {6, 2, 1}},
-             {0, 1},
-             {{-1, -1, -1}, {-1, -1, -1}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Walks, BoardHint,
+    ::testing::Values(HintCase{"faces_5_9_5_9_2",
+                               {{2, 2, 0}, {2, 6, 1}, {6, 2, 0}, {6, 6, 1}, {10, 6, 1}, {10, 6, 0}},
+                               {0, 1, 0, 1, 2},
+                               {{2, 0, 3}, {3, 1, 4}, {2, 0, 3}}},
+                      HintCase{"faces_1_1_2_2",
+                               {{2, 2, 0}, {6, 2, 0}, {10, 2, 0}, {14, 2, 0}},
+                               {0, 0, 1, 1},
+                               {{1, 0, 2}, {3, 2, 4}, {1, 0, 2}}},
+                      HintCase{"no_candidate_resets_and_shows_nothing",
+                               {{2, 2, 0}, {2, 2, 1}, {6, 2, 0}, {6, 2, 1}},
+                               {0, 1},
+                               {{-1, -1, -1}, {-1, -1, -1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

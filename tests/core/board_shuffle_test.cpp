@@ -14,7 +14,8 @@ using namespace board::samples;
 
 namespace {
 
-Board Deal(const Layout& layout, int layerCount, const RandomRange& random = FirstAlways()) {
+Board Deal(const Layout& layout, int layerCount, const RandomRange& random = FirstAlways())
+{
     Board board;
     EXPECT_TRUE(board.Deal(layout, 36, layerCount, random));
     board.UpdateFree();
@@ -22,7 +23,8 @@ Board Deal(const Layout& layout, int layerCount, const RandomRange& random = Fir
 }
 
 // One tower of `height` tiles at one cell: only the top one is free.
-Layout Tower(int height) {
+Layout Tower(int height)
+{
     std::vector<Slot> slots;
     for (int layer = 0; layer < height; ++layer) slots.push_back({8, 5, layer});
     return ToLayout(slots);
@@ -30,7 +32,8 @@ Layout Tower(int height) {
 
 // Every tile on the board is in exactly one layer list, at the layer and cell its record says,
 // and the occupancy lists hold exactly those cells.
-void ExpectConsistent(const Board& board) {
+void ExpectConsistent(const Board& board)
+{
     std::multiset<int> listed;
     ASSERT_EQ(board.CardPerLayerIndex().size(), board.CardPerLayer().size());
     for (size_t layer = 0; layer < board.CardPerLayer().size(); ++layer) {
@@ -49,7 +52,8 @@ void ExpectConsistent(const Board& board) {
 }
 
 // Tiles of one layer, taken pairwise, never share or overlap a cell.
-void ExpectNoOverlapInLayers(const Board& board) {
+void ExpectNoOverlapInLayers(const Board& board)
+{
     for (const std::vector<int>& layer : board.CardPerLayer())
         for (size_t a = 0; a < layer.size(); ++a)
             for (size_t b = a + 1; b < layer.size(); ++b)
@@ -57,7 +61,8 @@ void ExpectNoOverlapInLayers(const Board& board) {
                     << layer[a] << " and " << layer[b];
 }
 
-TEST(BoardTwoTileLayout, TwoStackedTilesEndSideBySideFreeWithOneFace) {
+TEST(BoardTwoTileLayout, TwoStackedTilesEndSideBySideFreeWithOneFace)
+{
     Board board = Deal(Tower(2), 2);
     ASSERT_FALSE(board.Card(0).CanClick);
     board.PushMatch(0, 1);
@@ -76,7 +81,8 @@ TEST(BoardTwoTileLayout, TwoStackedTilesEndSideBySideFreeWithOneFace) {
     EXPECT_EQ(board.ListCardCanClick(), (std::vector<int>{0, 1}));
 }
 
-TEST(BoardTwoTileLayout, RefusesAnyOtherTileCount) {
+TEST(BoardTwoTileLayout, RefusesAnyOtherTileCount)
+{
     Board board = Deal(Tower(4), 4);
     EXPECT_FALSE(board.TwoTileLayout());
     EXPECT_EQ(board.Card(3).CardLayer, 3);
@@ -85,7 +91,8 @@ TEST(BoardTwoTileLayout, RefusesAnyOtherTileCount) {
     EXPECT_FALSE(empty.TwoTileLayout());
 }
 
-TEST(BoardRandomRemainCard, OneFreeTileOfSixReplacesAllOnLayerZeroApart) {
+TEST(BoardRandomRemainCard, OneFreeTileOfSixReplacesAllOnLayerZeroApart)
+{
     for (unsigned seed = 1; seed <= 10; ++seed) {
         Board board = Deal(Tower(6), 6);
         ASSERT_EQ(board.ListCardCanClick().size(), 1u);
@@ -106,7 +113,8 @@ TEST(BoardRandomRemainCard, OneFreeTileOfSixReplacesAllOnLayerZeroApart) {
     }
 }
 
-TEST(BoardRandomRemainCard, MoreTilesThanCellsKeepsEveryTileInPlay) {
+TEST(BoardRandomRemainCard, MoreTilesThanCellsKeepsEveryTileInPlay)
+{
     struct Case {
         int layerCount;
         bool stacks;  // whether tiles past the drawn cells go on higher layers
@@ -136,7 +144,8 @@ TEST(BoardRandomRemainCard, MoreTilesThanCellsKeepsEveryTileInPlay) {
     }
 }
 
-TEST(BoardShuffle, EmptiesTheUndoHistory) {
+TEST(BoardShuffle, EmptiesTheUndoHistory)
+{
     Board board = Deal(Pyramid144(), 5, Seeded(2));
     board.PushMatch(0, 1);
     board.PushMatch(2, 3);

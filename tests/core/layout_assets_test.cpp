@@ -20,7 +20,8 @@ namespace {
 constexpr int FaceCount = 42, LayerCount = 5;
 
 // Every text resource of one folder under the shipped assets, as the game's resource lookup names them.
-std::vector<std::pair<std::string, std::string>> ReadFolder(const std::string& folder) {
+std::vector<std::pair<std::string, std::string>> ReadFolder(const std::string& folder)
+{
     std::vector<std::pair<std::string, std::string>> resources;
     const fs::path path = fs::path(MAHJONG_SOURCE_DIR) / "assets" / folder;
     if (!fs::is_directory(path)) return resources;
@@ -34,7 +35,8 @@ std::vector<std::pair<std::string, std::string>> ReadFolder(const std::string& f
     return resources;
 }
 
-board::LayoutLists LoadAll(const std::vector<std::string>& folders) {
+board::LayoutLists LoadAll(const std::vector<std::string>& folders)
+{
     board::LayoutLists lists;
     for (const auto& folder : folders) {
         const auto problems = board::AppendLayoutFolder(ReadFolder(folder), lists);
@@ -45,7 +47,8 @@ board::LayoutLists LoadAll(const std::vector<std::string>& folders) {
 
 // Every shipped layout must be dealable, look right on the play screen and clear under the game's
 // own shuffle: a broken one would only show when a player reaches it.
-void ExpectPlayable(const board::LayoutLists& lists, const std::string& what, std::mt19937& random) {
+void ExpectPlayable(const board::LayoutLists& lists, const std::string& what, std::mt19937& random)
+{
     const board::RandomRange range = [&random](int min, int max) {
         return max <= min ? min : std::uniform_int_distribution<int>(min, max - 1)(random);
     };
@@ -62,7 +65,8 @@ void ExpectPlayable(const board::LayoutLists& lists, const std::string& what, st
     }
 }
 
-TEST(LayoutAssetsTest, EveryShippedLayoutLoadsPassesTheChecksAndClears) {
+TEST(LayoutAssetsTest, EveryShippedLayoutLoadsPassesTheChecksAndClears)
+{
     const auto campaign = LoadAll(board::CampaignFolders(600));
     const auto daily = LoadAll(board::DailyFolders());
     ASSERT_EQ(campaign.x.size(), 600u);
@@ -78,7 +82,8 @@ TEST(LayoutAssetsTest, EveryShippedLayoutLoadsPassesTheChecksAndClears) {
 
     std::set<std::vector<std::vector<int>>> seen;
     for (std::size_t i = 0; i < campaign.x.size(); ++i)
-        EXPECT_TRUE(seen.insert({campaign.x[i], campaign.y[i], campaign.z[i]}).second) << "level " << i + 1 << " repeats";
+        EXPECT_TRUE(seen.insert({campaign.x[i], campaign.y[i], campaign.z[i]}).second)
+            << "level " << i + 1 << " repeats";
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ using board::Layout;
 namespace {
 
 // A one-layer block of tiles side by side, columns and rows in half units (1-based, step 2).
-Layout Block(int firstX, int lastX, int firstY, int lastY, int z = 0) {
+Layout Block(int firstX, int lastX, int firstY, int lastY, int z = 0)
+{
     Layout layout;
     for (int y = firstY; y <= lastY; y += 2)
         for (int x = firstX; x <= lastX; x += 2) {
@@ -21,7 +22,8 @@ Layout Block(int firstX, int lastX, int firstY, int lastY, int z = 0) {
     return layout;
 }
 
-TEST(LayoutFitTest, ThreeLayersReachingBothEdgesCountTheLayersIntoTheSize) {
+TEST(LayoutFitTest, ThreeLayersReachingBothEdgesCountTheLayersIntoTheSize)
+{
     // First slot at the top-left corner, second at the far corner on layer 2, the rest inside.
     Layout layout = {.x = {1, 17, 5, 9}, .y = {1, 9, 5, 5}, .z = {0, 2, 1, 0}};
     const BoardFit fit = board::ComputeFit(layout, 5);
@@ -34,7 +36,8 @@ TEST(LayoutFitTest, ThreeLayersReachingBothEdgesCountTheLayersIntoTheSize) {
     EXPECT_FLOAT_EQ(fit.rootY, 265 - 80);  // minY 0
 }
 
-TEST(LayoutFitTest, OneLayerWiderThanEightTakesTheTableNotTheSmallBoardScale) {
+TEST(LayoutFitTest, OneLayerWiderThanEightTakesTheTableNotTheSmallBoardScale)
+{
     const BoardFit fit = board::ComputeFit(Block(3, 13, 3, 11), 5);
     EXPECT_EQ(fit.extra, 1);
     EXPECT_EQ(fit.size, 11);
@@ -44,13 +47,17 @@ TEST(LayoutFitTest, OneLayerWiderThanEightTakesTheTableNotTheSmallBoardScale) {
     EXPECT_FLOAT_EQ(fit.rootY, 225);
 }
 
-TEST(LayoutFitTest, ScaleAndHeightFollowTheTables) {
-    struct Case { Layout layout; float previous, scale, rootY; };
+TEST(LayoutFitTest, ScaleAndHeightFollowTheTables)
+{
+    struct Case {
+        Layout layout;
+        float previous, scale, rootY;
+    };
     const Case cases[] = {
-        {.layout = Block(5, 13, 5, 13), .previous = 1, .scale = 1.4f, .rootY = 265},     // 8 x 8
-        {.layout = Block(1, 15, 5, 5), .previous = 1, .scale = 1.1f, .rootY = 265},      // 14 + 1
-        {.layout = Block(1, 17, 2, 12), .previous = 1, .scale = 1.0f, .rootY = 185},     // 16 + 1, minY 1
-        {.layout = Block(1, 19, 1, 29), .previous = 0.55f, .scale = 0.55f, .rootY = 185}, // 28 + 1: kept
+        {.layout = Block(5, 13, 5, 13), .previous = 1, .scale = 1.4f, .rootY = 265},       // 8 x 8
+        {.layout = Block(1, 15, 5, 5), .previous = 1, .scale = 1.1f, .rootY = 265},        // 14 + 1
+        {.layout = Block(1, 17, 2, 12), .previous = 1, .scale = 1.0f, .rootY = 185},       // 16 + 1, minY 1
+        {.layout = Block(1, 19, 1, 29), .previous = 0.55f, .scale = 0.55f, .rootY = 185},  // 28 + 1: kept
         // The bottom edge moves only when the top one does not: listed bottom row first, a
         // column of tiles counts as flat.
         {.layout = {.x = {1, 1}, .y = {1, 13}, .z = {0, 0}}, .previous = 1, .scale = 1.2f, .rootY = 185},
@@ -63,7 +70,8 @@ TEST(LayoutFitTest, ScaleAndHeightFollowTheTables) {
     }
 }
 
-TEST(LayoutFitTest, ExtentCoversEveryScaledSpriteWithTheLayerShift) {
+TEST(LayoutFitTest, ExtentCoversEveryScaledSpriteWithTheLayerShift)
+{
     Layout layout = {.x = {10, 10}, .y = {1, 1}, .z = {0, 1}};
     const BoardFit fit = board::ComputeFit(layout, 5);
     ASSERT_FLOAT_EQ(fit.scale, 1.4f);
@@ -81,7 +89,8 @@ struct StructureCase {
     const char* fault;  // part of the message, or null when sound
 };
 
-TEST(LayoutCheckTest, StructureRefusesWhatCannotBeDealt) {
+TEST(LayoutCheckTest, StructureRefusesWhatCannotBeDealt)
+{
     const StructureCase cases[] = {
         {.name = "pair", .layout = {.x = {1, 3}, .y = {1, 1}, .z = {0, 0}}, .fault = nullptr},
         {.name = "short y", .layout = {.x = {1, 3}, .y = {1}, .z = {0, 0}}, .fault = "differ"},
@@ -106,11 +115,16 @@ TEST(LayoutCheckTest, StructureRefusesWhatCannotBeDealt) {
     }
 }
 
-TEST(LayoutCheckTest, GeometryFindsOverlapsFloatingTilesAndOversizedBoards) {
+TEST(LayoutCheckTest, GeometryFindsOverlapsFloatingTilesAndOversizedBoards)
+{
     const StructureCase cases[] = {
         {.name = "side by side, half a row apart", .layout = {.x = {5, 7}, .y = {3, 4}, .z = {0, 0}}, .fault = nullptr},
-        {.name = "raised tile on overlapping base", .layout = {.x = {5, 7, 6, 6}, .y = {3, 3, 4, 2}, .z = {0, 0, 1, 0}}, .fault = "overlaps"},
-        {.name = "on a half-offset base", .layout = {.x = {5, 7, 6, 12}, .y = {3, 3, 4, 3}, .z = {0, 0, 1, 0}}, .fault = nullptr},
+        {.name = "raised tile on overlapping base",
+         .layout = {.x = {5, 7, 6, 6}, .y = {3, 3, 4, 2}, .z = {0, 0, 1, 0}},
+         .fault = "overlaps"},
+        {.name = "on a half-offset base",
+         .layout = {.x = {5, 7, 6, 12}, .y = {3, 3, 4, 3}, .z = {0, 0, 1, 0}},
+         .fault = nullptr},
         {.name = "overlap", .layout = {.x = {5, 6}, .y = {3, 4}, .z = {0, 0}}, .fault = "overlaps"},
         {.name = "floating", .layout = {.x = {5, 9}, .y = {3, 3}, .z = {0, 1}}, .fault = "rests on no tile"},
         {.name = "skips a layer", .layout = {.x = {5, 5}, .y = {3, 3}, .z = {0, 2}}, .fault = "rests on no tile"},

@@ -17,13 +17,14 @@ struct ParseCase {
     Ints expected;
 };
 
-TEST(LayoutTextTest, ParseIntListReadsBracketedLists) {
+TEST(LayoutTextTest, ParseIntListReadsBracketedLists)
+{
     const std::vector<ParseCase> cases = {
         {.text = "[12,14,16]", .expected = {12, 14, 16}},
         {.text = "[ 12, 14 ,16 ]", .expected = {12, 14, 16}},
         {.text = "[12,,14]", .expected = {12, 14}},
         {.text = "[-3,+4,x5,7y]", .expected = {-3, 4}},
-        {.text = "[1,2,3]\n", .expected = {1, 2, 3}},        // saved with a final newline
+        {.text = "[1,2,3]\n", .expected = {1, 2, 3}},       // saved with a final newline
         {.text = "[1,99999999999,2]", .expected = {1, 2}},  // out of range is not an integer
         {.text = "[]", .expected = {}},
         {.text = "[", .expected = {}},
@@ -32,7 +33,8 @@ TEST(LayoutTextTest, ParseIntListReadsBracketedLists) {
     for (const auto& c : cases) EXPECT_EQ(board::ParseIntList(c.text), c.expected) << c.text;
 }
 
-TEST(LayoutTextTest, FolderLoadsInNumericLevelOrderAndSortsListsByName) {
+TEST(LayoutTextTest, FolderLoadsInNumericLevelOrderAndSortsListsByName)
+{
     LayoutLists lists;
     const auto problems = board::AppendLayoutFolder(
         {
@@ -50,7 +52,8 @@ TEST(LayoutTextTest, FolderLoadsInNumericLevelOrderAndSortsListsByName) {
     EXPECT_EQ(lists.z, (std::vector<Ints>{{0}}));
 }
 
-TEST(LayoutTextTest, FolderSkipsNamesWithoutLevelNumberAndSaysSo) {
+TEST(LayoutTextTest, FolderSkipsNamesWithoutLevelNumberAndSaysSo)
+{
     LayoutLists lists = {.x = {{7}}, .y = {}, .z = {}};
     const auto problems = board::AppendLayoutFolder(
         {{"Level_a_position_x", "[1]"}, {"notes", "[2]"}, {"Level_3_position_x", "[3]"}}, lists);
@@ -59,8 +62,13 @@ TEST(LayoutTextTest, FolderSkipsNamesWithoutLevelNumberAndSaysSo) {
     EXPECT_EQ(lists.x, (std::vector<Ints>{{7}, {3}}));  // appended after what was there
 }
 
-TEST(LayoutTextTest, CampaignFoldersCoverMaxLevelInTens) {
-    struct Case { int maxLevel; std::size_t count; const char* last; };
+TEST(LayoutTextTest, CampaignFoldersCoverMaxLevelInTens)
+{
+    struct Case {
+        int maxLevel;
+        std::size_t count;
+        const char* last;
+    };
     for (const Case& c : {Case{600, 60, "Level/591-600"}, Case{605, 61, "Level/601-610"}, Case{10, 1, "Level/1-10"}}) {
         const auto folders = board::CampaignFolders(c.maxLevel);
         ASSERT_EQ(folders.size(), c.count) << c.maxLevel;
@@ -70,7 +78,8 @@ TEST(LayoutTextTest, CampaignFoldersCoverMaxLevelInTens) {
     EXPECT_TRUE(board::CampaignFolders(1).empty());
 }
 
-TEST(LayoutTextTest, DailyFoldersRunPackByPack) {
+TEST(LayoutTextTest, DailyFoldersRunPackByPack)
+{
     const auto folders = board::DailyFolders();
     ASSERT_EQ(folders.size(), 16u);
     EXPECT_EQ(folders[0], "Daily/Daily-Pack1/Daily1-10");

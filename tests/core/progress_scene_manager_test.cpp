@@ -69,16 +69,31 @@ TEST_F(ProgressTest, LoadUserDataCompletesAndPlacesTheLastLevel)
     };
     const std::string four = "+1-1-10+1-1-20+1-1-5+1-1-7";
     const std::vector<Case> cases = {
-        {.name = "added level opens after a cleared one", .maxLevel = 8, .stored = four + "+1-0-9",
-         .loaded = four + "+1-0-9+1-0-0+0-0-0+0-0-0", .lastLevel = 5},
-        {.name = "added level stays shut after an uncleared one", .maxLevel = 8, .stored = four + "+1-0-0",
-         .loaded = four + "+1-0-0+0-0-0+0-0-0+0-0-0", .lastLevel = 5},
-        {.name = "added level stays shut after a locked one", .maxLevel = 8, .stored = four + "+0-0-9",
-         .loaded = four + "+0-0-9+0-0-0+0-0-0+0-0-0", .lastLevel = 3},
-        {.name = "more groups than levels are kept", .maxLevel = 2, .stored = "+1-1-3+1-0-0+0-0-0",
-         .loaded = "+1-1-3+1-0-0+0-0-0", .lastLevel = 1},
-        {.name = "nothing unlocked keeps the level count", .maxLevel = 2, .stored = "+0-0-0+0-0-0",
-         .loaded = "+0-0-0+0-0-0", .lastLevel = 2},
+        {.name = "added level opens after a cleared one",
+         .maxLevel = 8,
+         .stored = four + "+1-0-9",
+         .loaded = four + "+1-0-9+1-0-0+0-0-0+0-0-0",
+         .lastLevel = 5},
+        {.name = "added level stays shut after an uncleared one",
+         .maxLevel = 8,
+         .stored = four + "+1-0-0",
+         .loaded = four + "+1-0-0+0-0-0+0-0-0+0-0-0",
+         .lastLevel = 5},
+        {.name = "added level stays shut after a locked one",
+         .maxLevel = 8,
+         .stored = four + "+0-0-9",
+         .loaded = four + "+0-0-9+0-0-0+0-0-0+0-0-0",
+         .lastLevel = 3},
+        {.name = "more groups than levels are kept",
+         .maxLevel = 2,
+         .stored = "+1-1-3+1-0-0+0-0-0",
+         .loaded = "+1-1-3+1-0-0+0-0-0",
+         .lastLevel = 1},
+        {.name = "nothing unlocked keeps the level count",
+         .maxLevel = 2,
+         .stored = "+0-0-0+0-0-0",
+         .loaded = "+0-0-0+0-0-0",
+         .lastLevel = 2},
     };
     Config* config = MakeConfig(1);
     SceneManager* manager = MakeSceneManager();
@@ -124,12 +139,15 @@ TEST_F(ProgressTest, SavePointStoresTheWinAndOpensTheNextLevel)
     };
     const std::vector<Case> cases = {
         {.name = "middle level", .won = MapData(2, 1, 1, 40), .saved = "+1-1-50+1-1-40+1-0-0", .maxUserLevel = 2},
-        {.name = "last level opens nothing", .won = MapData(3, 1, 1, 33), .saved = "+1-1-50+1-0-0+1-1-33",
+        {.name = "last level opens nothing",
+         .won = MapData(3, 1, 1, 33),
+         .saved = "+1-1-50+1-0-0+1-1-33",
          .maxUserLevel = 3},
-        {.name = "replay below the highest keeps it", .won = MapData(1, 1, 1, 45), .saved = "+1-1-45+1-0-0+0-0-0",
+        {.name = "replay below the highest keeps it",
+         .won = MapData(1, 1, 1, 45),
+         .saved = "+1-1-45+1-0-0+0-0-0",
          .maxUserLevel = 2},
-        {.name = "no record only saves", .won = MapData(9, 1, 1, 5), .saved = "+1-1-50+1-0-0+0-0-0",
-         .maxUserLevel = 2},
+        {.name = "no record only saves", .won = MapData(9, 1, 1, 5), .saved = "+1-1-50+1-0-0+0-0-0", .maxUserLevel = 2},
     };
     MakeConfig(3);
     SceneManager* manager = MakeSceneManager();

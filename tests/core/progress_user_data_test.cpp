@@ -32,9 +32,9 @@ TEST(ProgressUserDataTest, ParseReadsGroupsByPosition)
     const std::vector<Case> cases = {
         {.text = "+1-0-0", .expected = {MapData(1, 1, 0, 0)}},
         {.text = "+7-1-30+0-0-0", .expected = {MapData(1, 1, 1, 30), MapData(2, 0, 0, 0)}},  // nonzero unlocks
-        {.text = "+1-0-0-9", .expected = {MapData(1, 1, 0, 0)}},                            // extra parts ignored
-        {.text = "+ 1-0 - 5", .expected = {MapData(1, 1, 0, 5)}},                           // white space around fields
-        {.text = "x+1-0-0", .expected = {MapData(1, 1, 0, 0)}},  // text before the first group is not a group
+        {.text = "+1-0-0-9", .expected = {MapData(1, 1, 0, 0)}},                             // extra parts ignored
+        {.text = "+ 1-0 - 5", .expected = {MapData(1, 1, 0, 5)}},  // white space around fields
+        {.text = "x+1-0-0", .expected = {MapData(1, 1, 0, 0)}},    // text before the first group is not a group
     };
     for (const Case& c : cases) EXPECT_EQ(UserData::Parse(c.text), c.expected) << c.text;
 }

@@ -14,9 +14,9 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/LabelPress.h"
-#include "ui/BaseScene.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
+#include "ui/BaseScene.h"
 
 // A built play screen over a tiny layout injected as campaign level 1, with the game state, the
 // pop-up host and the round's pop-ups, started the way a level is started.
@@ -35,7 +35,9 @@ protected:
         canvas_ = scene::kit::Canvas("MainCanvas");
         game_ = engine::GameObject::Create("SceneManager")->AddComponent<SceneManager>();
         auto* manager = engine::GameObject::Create("PuzzleMatchManager")->AddComponent<PuzzleMatchManager>();
-        host_ = engine::GameObject::Create("BaseScene")->AddComponentWith<BaseScene>([&](BaseScene& s) { s.canvas = canvas_; });
+        host_ = engine::GameObject::Create("BaseScene")->AddComponentWith<BaseScene>([&](BaseScene& s) {
+            s.canvas = canvas_;
+        });
         manager->BaseScene = host_;
         scene::RegisterRoundPopups();
         screen_ = scene::BuildPlayScreen(canvas_);

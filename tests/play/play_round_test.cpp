@@ -33,7 +33,10 @@ TEST_F(PlayRoundTest, ClockShowsMinutesAndSeconds)
     StartRound(Row4());
     play_->InitTable();
     EXPECT_EQ(play_->Time->text, "00:00");
-    struct Case { int seconds; const char* text; };
+    struct Case {
+        int seconds;
+        const char* text;
+    };
     for (Case c : {Case{59, "00 : 59"}, Case{61, "01 : 01"}}) {
         ClockTo(c.seconds);
         EXPECT_EQ(play_->CurrentTime, c.seconds);
@@ -150,7 +153,8 @@ TEST_F(PlayRoundTest, DamagedLayoutIsRefusedAndChangesNothing)
     EXPECT_EQ(Model().AllCardTemplateHandler(), before);
     EXPECT_EQ(Model().TilesOnBoard(), 4);
     bool logged = false;
-    for (const auto& line : engine::Log::Recent(10)) logged = logged || line.find("cannot start level 1") != std::string::npos;
+    for (const auto& line : engine::Log::Recent(10))
+        logged = logged || line.find("cannot start level 1") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 
@@ -193,7 +197,9 @@ TEST_F(PlayRoundTest, BoardJsonDescribesTheRoundAndWhereToTap)
         engine::InputSystem::Tap(engine::Canvas::ScreenToWorld(screen));
         ++tapped;
         auto after = nlohmann::json::parse(play_->BoardJson());
-        if (tapped == 1) EXPECT_EQ(after["selected"], tile["name"]);
+        if (tapped == 1) {
+            EXPECT_EQ(after["selected"], tile["name"]);
+        }
     }
     EXPECT_EQ(tapped, 2);
     EXPECT_EQ(Model().TilesOnBoard(), 2);

@@ -29,8 +29,8 @@ TEST_F(PlayScreenShot, BiggestEarlyBoardFitsBetweenTheBars)
     scene::kit::Picture("Background", canvas, "Backgrounds/0", {0, 0}, {1080, 1920});
     auto* game = engine::GameObject::Create("SceneManager")->AddComponent<SceneManager>();
     auto* manager = engine::GameObject::Create("PuzzleMatchManager")->AddComponent<PuzzleMatchManager>();
-    manager->BaseScene = engine::GameObject::Create("BaseScene")->AddComponentWith<BaseScene>(
-        [&](BaseScene& s) { s.canvas = canvas; });
+    manager->BaseScene =
+        engine::GameObject::Create("BaseScene")->AddComponentWith<BaseScene>([&](BaseScene& s) { s.canvas = canvas; });
     engine::GameObject* screen = scene::BuildPlayScreen(canvas);
     auto* play = screen->GetComponent<PlayGameController>();
     game->PlayGameController = play;

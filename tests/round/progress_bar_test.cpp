@@ -11,7 +11,10 @@ namespace {
 
 TEST(ProgressBarStars, StarsOfAWinFollowTheThresholds)
 {
-    struct Case { int t; int stars; };
+    struct Case {
+        int t;
+        int stars;
+    };
     const std::vector<Case> cases{{0, 3}, {150, 3}, {151, 2}, {200, 2}, {201, 1}, {250, 1}, {251, 0}, {6000, 0}};
     for (const Case& c : cases) EXPECT_EQ(ProgressBar::StarsFor(c.t, 250, 200, 150), c.stars) << c.t;
 }
@@ -23,7 +26,9 @@ protected:
     {
         EngineFixture::SetUp();
         engine::GameObject* root = engine::GameObject::CreateUI("ProgressBar", nullptr);
-        auto image = [&](const char* name) { return engine::GameObject::CreateUI(name, root)->AddComponent<engine::Image>(); };
+        auto image = [&](const char* name) {
+            return engine::GameObject::CreateUI(name, root)->AddComponent<engine::Image>();
+        };
         bar_ = root->AddComponentWith<ProgressBar>([&](ProgressBar& b) {
             b.progressBarImage = image("Fill");
             b.star1Image = image("Star1");

@@ -65,7 +65,9 @@ TEST_F(RateDialogTest, EachButtonStoresItsAnswerAndHides)
         EXPECT_FALSE(dialog->activeSelf());
         const auto& urls = engine::Application::OpenedUrls();
         ASSERT_EQ(urls.size(), urlsBefore + (c.opensStore ? 1 : 0));
-        if (c.opensStore) EXPECT_EQ(urls.back(), "market://details?id=" + engine::Application::identifier);
+        if (c.opensStore) {
+            EXPECT_EQ(urls.back(), "market://details?id=" + engine::Application::identifier);
+        }
     }
 }
 

@@ -32,7 +32,8 @@ protected:
         RoundFixture::SetUp();
         canvas_ = engine::GameObject::CreateUI("Canvas", nullptr, {1080, 1920});
         canvas_->AddComponent<engine::Canvas>();
-        host_ = engine::GameObject::Create("Scene")->AddComponentWith<BaseScene>([&](BaseScene& s) { s.canvas = canvas_; });
+        host_ =
+            engine::GameObject::Create("Scene")->AddComponentWith<BaseScene>([&](BaseScene& s) { s.canvas = canvas_; });
         match_->BaseScene = host_;
         scene::RegisterRoundPopups();
 
@@ -60,15 +61,20 @@ protected:
         EXPECT_TRUE(button->onClick.HasLabel(label)) << name;
         button->Click();
     }
-    template <class T> T* Open(const std::string& path)
+    template <class T>
+    T* Open(const std::string& path)
     {
         T* opened = nullptr;
-        host_->OpenPopup(path, [&](Popup* p) { opened = dynamic_cast<T*>(p); }, true);
+        host_->OpenPopup(
+            path, [&](Popup* p) { opened = dynamic_cast<T*>(p); }, true);
         Frames(1);
         return opened;
     }
     // The pop-up on top of the host, or null.
-    engine::GameObject* TopPopup() const { return host_->currentPopups.empty() ? nullptr : host_->currentPopups.back().lock().get(); }
+    engine::GameObject* TopPopup() const
+    {
+        return host_->currentPopups.empty() ? nullptr : host_->currentPopups.back().lock().get();
+    }
 
     engine::GameObject* canvas_ = nullptr;
     BaseScene* host_ = nullptr;
@@ -177,14 +183,18 @@ TEST_F(RoundPanelsTest, LosePanelShowsTheLevelInDigits)
     auto* lose = scene::BuildLosePanel(play_->gameObject(), play_)->GetComponent<LoseGameController>();
     ASSERT_NE(lose, nullptr);
     lose->Number.clear();
-    for (int d = 0; d <= 9; ++d) lose->Number.push_back(std::make_shared<engine::Sprite>(engine::Sprite{std::to_string(d), "", 0, 0}));
+    for (int d = 0; d <= 9; ++d)
+        lose->Number.push_back(std::make_shared<engine::Sprite>(engine::Sprite{std::to_string(d), "", 0, 0}));
     auto shown = [&] {
         std::string digits;
         for (auto* tag : lose->LevelTag)
             if (tag->gameObject()->activeSelf()) digits += tag->spriteName();
         return digits;
     };
-    struct Case { int level; const char* digits; };
+    struct Case {
+        int level;
+        const char* digits;
+    };
     for (const Case& c : std::vector<Case>{{7, "7"}, {42, "42"}, {123, "123"}, {1234, "123"}, {-1, ""}, {0, "0"}}) {
         lose->SetLevel(c.level);
         EXPECT_EQ(shown(), c.digits) << c.level;

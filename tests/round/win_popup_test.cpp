@@ -28,7 +28,8 @@ protected:
         WinPopup::CommentPrompt = false;
         engine::GameObject* root = engine::GameObject::CreateUI("WinPopup", nullptr);
         popup_ = root->AddComponentWith<WinPopup>([&](WinPopup& p) {
-            for (int i = 0; i < 3; ++i) p.starImages.push_back(engine::GameObject::CreateUI("Star" + std::to_string(i), root));
+            for (int i = 0; i < 3; ++i)
+                p.starImages.push_back(engine::GameObject::CreateUI("Star" + std::to_string(i), root));
             p.timeText = engine::GameObject::CreateUI("Time", root)->AddComponent<engine::Text>();
         });
     }
@@ -97,7 +98,11 @@ TEST_F(WinPopupTest, DailyWinWritesNoCampaignRecords)
 
 TEST_F(WinPopupTest, ShowsTheTimeAndOnlyTheEarnedStars)
 {
-    struct Case { int stars, time; std::vector<bool> shown; const char* text; };
+    struct Case {
+        int stars, time;
+        std::vector<bool> shown;
+        const char* text;
+    };
     const std::vector<Case> cases{
         {0, 6000, {false, false, false}, "99 : 00"},
         {2, 61, {true, true, false}, "01 : 01"},

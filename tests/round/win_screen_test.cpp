@@ -46,11 +46,15 @@ protected:
 
 TEST_F(WinScreenTest, ShowsBestAndRoundTimes)
 {
-    struct Case { int best, time; const char* bestText; const char* timeText; };
+    struct Case {
+        int best, time;
+        const char* bestText;
+        const char* timeText;
+    };
     const std::vector<Case> cases{
-        {95, 95, "01 : 35", "01 : 35"},    // first win
-        {95, 120, "01 : 35", "02 : 00"},   // slower: the best stays
-        {80, 80, "01 : 20", "01 : 20"},    // faster: the new best
+        {95, 95, "01 : 35", "01 : 35"},   // first win
+        {95, 120, "01 : 35", "02 : 00"},  // slower: the best stays
+        {80, 80, "01 : 20", "01 : 20"},   // faster: the new best
         {6000, 6000, "99 : 00", "99 : 00"},
     };
     for (const Case& c : cases) {
@@ -78,9 +82,9 @@ TEST_F(WinScreenTest, HintLadderShowsTheGroupOfFive)
         int lit;
     };
     const std::vector<Case> cases{
-        {7, 7, 9, 3, {"6", "7", "8", "9", "10"}, 1, 3},     // the newest group: up to the hint level
-        {7, 7, 12, 3, {"6", "7", "8", "9", "10"}, 1, 5},    // an older group: all earned
-        {10, 10, 10, 0, {"6", "7", "8", "9", "10"}, 4, 0},  // the fifth of a group
+        {7, 7, 9, 3, {"6", "7", "8", "9", "10"}, 1, 3},           // the newest group: up to the hint level
+        {7, 7, 12, 3, {"6", "7", "8", "9", "10"}, 1, 5},          // an older group: all earned
+        {10, 10, 10, 0, {"6", "7", "8", "9", "10"}, 4, 0},        // the fifth of a group
         {60, 120, 120, 9, {"56", "57", "58", "59", "60"}, 4, 5},  // a stored level past the ladder
     };
     for (const Case& c : cases) {

@@ -12,7 +12,8 @@ struct Slot {
     int x, y, z;
 };
 
-inline Layout ToLayout(const std::vector<Slot>& slots) {
+inline Layout ToLayout(const std::vector<Slot>& slots)
+{
     Layout layout;
     for (const Slot& slot : slots) {
         layout.x.push_back(slot.x);
@@ -23,12 +24,14 @@ inline Layout ToLayout(const std::vector<Slot>& slots) {
 }
 
 // Always the low end: slot i of a deal receives tile i, so tests know every tile's face and cell.
-inline RandomRange FirstAlways() {
+inline RandomRange FirstAlways()
+{
     return [](int min, int) { return min; };
 }
 
 // A reproducible uniform source; the generator lives in the returned function.
-inline RandomRange Seeded(unsigned seed) {
+inline RandomRange Seeded(unsigned seed)
+{
     auto generator = std::make_shared<std::mt19937>(seed);
     return [generator](int min, int max) {
         if (max <= min) return min;
@@ -37,14 +40,16 @@ inline RandomRange Seeded(unsigned seed) {
 }
 
 // A grid of `columns` x `rows` tiles on `layer`, side by side from (x, y).
-inline void AddBlock(std::vector<Slot>& slots, int x, int y, int columns, int rows, int layer) {
+inline void AddBlock(std::vector<Slot>& slots, int x, int y, int columns, int rows, int layer)
+{
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) slots.push_back({x + 2 * column, y + 2 * row, layer});
 }
 
 // A turtle-like 144-tile board on five layers: a 10 x 8 base, then 8 x 5, 4 x 4 (half a row
 // lower), 3 x 2 and a top pair.
-inline Layout Pyramid144() {
+inline Layout Pyramid144()
+{
     std::vector<Slot> slots;
     AddBlock(slots, 1, 1, 10, 8, 0);
     AddBlock(slots, 3, 3, 8, 5, 1);
@@ -55,7 +60,8 @@ inline Layout Pyramid144() {
 }
 
 // Three towers of four tiles each on a two-tile-wide base row.
-inline Layout Towers() {
+inline Layout Towers()
+{
     std::vector<Slot> slots;
     AddBlock(slots, 2, 2, 6, 1, 0);
     for (int tower = 0; tower < 3; ++tower)

@@ -10,18 +10,20 @@ namespace {
 
 using G = board::BoardGeometry;
 
-constexpr int Axis = 9;          // the column the boards are centred on
-constexpr int RowsDrawn = 44;    // half-cell rows sampled; the board is moved into place later
+constexpr int Axis = 9;        // the column the boards are centred on
+constexpr int RowsDrawn = 44;  // half-cell rows sampled; the board is moved into place later
 constexpr int CentreRow = 22;
 
-bool Inside(const Recipe& recipe, double scale, int x, int y) {
+bool Inside(const Recipe& recipe, double scale, int x, int y)
+{
     const double u = G::WidthPerCard * (x - Axis) / (recipe.radius * scale);
     const double v = G::HeightPerCard * (y - CentreRow) / (recipe.radius * scale * recipe.aspect);
     return recipe.shape->inside(u, v);
 }
 
 // The cells of one layer's lattice.
-std::vector<Tile> LatticeCells(const Recipe& recipe, int layer) {
+std::vector<Tile> LatticeCells(const Recipe& recipe, int layer)
+{
     std::vector<Tile> cells;
     const int columnParity = recipe.evenColumns ? 0 : 1;
     for (int x = 0; x <= 18; ++x) {
@@ -35,19 +37,22 @@ std::vector<Tile> LatticeCells(const Recipe& recipe, int layer) {
     return cells;
 }
 
-bool HasBeside(const TileSet& set, const Tile& tile, int dx) {
+bool HasBeside(const TileSet& set, const Tile& tile, int dx)
+{
     for (int dy = -1; dy <= 1; ++dy)
         if (set.Has(tile.x + dx, tile.y + dy, tile.z)) return true;
     return false;
 }
 
-bool HasAboveBelow(const TileSet& set, const Tile& tile, int dy) {
+bool HasAboveBelow(const TileSet& set, const Tile& tile, int dy)
+{
     for (int dx = -1; dx <= 1; ++dx)
         if (set.Has(tile.x + dx, tile.y + dy, tile.z)) return true;
     return false;
 }
 
-std::vector<Tile> Erode(const TileSet& set, int below, bool vertical) {
+std::vector<Tile> Erode(const TileSet& set, int below, bool vertical)
+{
     std::vector<Tile> next;
     for (const Tile& tile : set.Layer(below)) {
         if (!HasBeside(set, tile, -2) || !HasBeside(set, tile, 2)) continue;
@@ -58,7 +63,8 @@ std::vector<Tile> Erode(const TileSet& set, int below, bool vertical) {
 }
 
 // Tiles over the middle of three or four supports; none when they would overlap each other.
-std::vector<Tile> Offset(const TileSet& set, int below) {
+std::vector<Tile> Offset(const TileSet& set, int below)
+{
     std::vector<Tile> next;
     for (const Tile& tile : set.Layer(below)) {
         const Tile candidate{.x = tile.x + 1, .y = tile.y + 1, .z = below + 1};
@@ -73,7 +79,8 @@ std::vector<Tile> Offset(const TileSet& set, int below) {
     return next;
 }
 
-std::vector<Tile> Rescale(const Recipe& recipe, const TileSet& set, int below) {
+std::vector<Tile> Rescale(const Recipe& recipe, const TileSet& set, int below)
+{
     std::vector<Tile> next;
     const double scale = 1 - 0.2 * (below + 1);
     if (scale <= 0.1) return next;
@@ -84,20 +91,27 @@ std::vector<Tile> Rescale(const Recipe& recipe, const TileSet& set, int below) {
 
 }  // namespace
 
-TileSet DrawBoard(const Recipe& recipe) {
+TileSet DrawBoard(const Recipe& recipe)
+{
     TileSet set;
     for (const Tile& cell : LatticeCells(recipe, 0))
         if (Inside(recipe, 1.0, cell.x, cell.y)) set.tiles.push_back(cell);
     for (int below = 0; below + 1 < recipe.maxLayers; ++below) {
         std::vector<Tile> next;
         switch (recipe.stacking) {
-            case Stacking::Pyramid: next = Erode(set, below, true); break;
-            case Stacking::Ridge: next = Erode(set, below, false); break;
+            case Stacking::Pyramid:
+                next = Erode(set, below, true);
+                break;
+            case Stacking::Ridge:
+                next = Erode(set, below, false);
+                break;
             case Stacking::Offset:
                 next = Offset(set, below);
                 if (next.empty()) next = Erode(set, below, true);
                 break;
-            case Stacking::Rescale: next = Rescale(recipe, set, below); break;
+            case Stacking::Rescale:
+                next = Rescale(recipe, set, below);
+                break;
         }
         if (next.empty()) break;
         set.tiles.insert(set.tiles.end(), next.begin(), next.end());

@@ -19,8 +19,8 @@ struct Recipe {
     Lattice lattice;
     bool evenColumns;  // ten columns (an even count, 0..18) rather than nine centred on the axis
     Stacking stacking;
-    double radius;     // half the outline's width in canvas units
-    double aspect;     // outline height over width
+    double radius;  // half the outline's width in canvas units
+    double aspect;  // outline height over width
     int maxLayers;
 };
 

@@ -11,16 +11,22 @@ namespace {
 constexpr int Width = 20;  // cells per row of the game's grid
 constexpr int LayerContainers = 5;
 
-struct Slot { int position, layer; bool onBoard; };
+struct Slot {
+    int position, layer;
+    bool onBoard;
+};
 
-bool Occupied(const std::vector<Slot>& slots, int position, int layer) {
+bool Occupied(const std::vector<Slot>& slots, int position, int layer)
+{
     return std::any_of(slots.begin(), slots.end(), [&](const Slot& slot) {
         return slot.onBoard && slot.layer == layer && slot.position == position;
     });
 }
 
-bool Free(const std::vector<Slot>& slots, const Slot& tile) {
-    static constexpr std::array<int, 9> Around = {0, 1, -1, Width, -Width, Width + 1, Width - 1, -Width + 1, -Width - 1};
+bool Free(const std::vector<Slot>& slots, const Slot& tile)
+{
+    static constexpr std::array<int, 9> Around = {0,         1,         -1,         Width,     -Width,
+                                                  Width + 1, Width - 1, -Width + 1, -Width - 1};
     for (int layer = tile.layer + 1; layer < LayerContainers; ++layer)
         for (int offset : Around)
             if (Occupied(slots, tile.position + offset, layer)) return false;
@@ -35,7 +41,8 @@ bool Free(const std::vector<Slot>& slots, const Slot& tile) {
     return !(right && left);
 }
 
-bool ClearOnce(std::vector<Slot> slots, std::mt19937& random) {
+bool ClearOnce(std::vector<Slot> slots, std::mt19937& random)
+{
     std::size_t left = slots.size();
     while (left > 0) {
         std::vector<std::pair<double, std::size_t>> free;
@@ -53,10 +60,12 @@ bool ClearOnce(std::vector<Slot> slots, std::mt19937& random) {
 
 }  // namespace
 
-bool CanClear(const board::Layout& layout, std::mt19937& random, int attempts) {
+bool CanClear(const board::Layout& layout, std::mt19937& random, int attempts)
+{
     std::vector<Slot> slots;
     for (std::size_t i = 0; i < layout.x.size(); ++i)
-        slots.push_back({.position = (layout.y[i] - 1) * Width + (layout.x[i] - 1), .layer = layout.z[i], .onBoard = true});
+        slots.push_back(
+            {.position = (layout.y[i] - 1) * Width + (layout.x[i] - 1), .layer = layout.z[i], .onBoard = true});
     for (int attempt = 0; attempt < attempts; ++attempt)
         if (ClearOnce(slots, random)) return true;
     return false;

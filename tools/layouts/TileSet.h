@@ -6,7 +6,9 @@
 namespace layouts {
 
 // One tile of a board being drawn: column and row in half cells from 0, and layer.
-struct Tile { int x, y, z; };
+struct Tile {
+    int x, y, z;
+};
 
 // Layers of tiles as the generator builds them, and the helpers every step shares.
 class TileSet {

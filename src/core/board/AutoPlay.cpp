@@ -11,7 +11,8 @@ namespace board {
 namespace {
 
 // The bot's pick: the first free tile whose face was met before, with the tile it met first.
-std::optional<std::pair<int, int>> FirstFreePair(const Board& board) {
+std::optional<std::pair<int, int>> FirstFreePair(const Board& board)
+{
     std::unordered_map<int, int> firstWithFace;
     for (int id : board.ListCardCanClick()) {
         auto [earlier, isNew] = firstWithFace.try_emplace(board.Card(id).CardIndex, id);
@@ -20,7 +21,8 @@ std::optional<std::pair<int, int>> FirstFreePair(const Board& board) {
     return std::nullopt;
 }
 
-void Shuffle(Board& board, const RandomRange& random, int layerCount, AutoPlayResult& result) {
+void Shuffle(Board& board, const RandomRange& random, int layerCount, AutoPlayResult& result)
+{
     ShuffleOutcome outcome = RunShuffle(board, random, layerCount);
     ++result.shuffles;
     if (outcome.kind == ShuffleOutcome::Kind::Replaced) ++result.replacements;
@@ -28,8 +30,8 @@ void Shuffle(Board& board, const RandomRange& random, int layerCount, AutoPlayRe
 
 }  // namespace
 
-AutoPlayResult AutoPlay(const Layout& layout, int faceCount, int layerCount, const RandomRange& random,
-                        int maxMoves) {
+AutoPlayResult AutoPlay(const Layout& layout, int faceCount, int layerCount, const RandomRange& random, int maxMoves)
+{
     AutoPlayResult result;
     Board board;
     if (!board.Deal(layout, faceCount, layerCount, random)) return result;

@@ -5,7 +5,8 @@ namespace board {
 namespace {
 
 // Whether every slot can be dealt without leaving the grid or the layer containers.
-bool Dealable(const Layout& layout, int faceCount, int layerCount) {
+bool Dealable(const Layout& layout, int faceCount, int layerCount)
+{
     size_t slots = layout.x.size();
     if (layout.y.size() != slots || layout.z.size() != slots || slots % 2 != 0) return false;
     if (slots == 0) return true;
@@ -20,7 +21,8 @@ bool Dealable(const Layout& layout, int faceCount, int layerCount) {
 
 }  // namespace
 
-bool Board::Deal(const Layout& layout, int faceCount, int layerCount, const RandomRange& random) {
+bool Board::Deal(const Layout& layout, int faceCount, int layerCount, const RandomRange& random)
+{
     Clear();
     if (!Dealable(layout, faceCount, layerCount)) return false;
     layerCount_ = layerCount;

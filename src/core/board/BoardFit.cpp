@@ -10,11 +10,13 @@ namespace {
 using G = BoardGeometry;
 
 // Slots whose three entries exist; a list cut short by a bad token must not be read past its end.
-std::size_t SlotCount(const Layout& layout) {
+std::size_t SlotCount(const Layout& layout)
+{
     return std::min({layout.x.size(), layout.y.size(), layout.z.size()});
 }
 
-float ScaleFor(int width, int height, int size, float previousScale) {
+float ScaleFor(int width, int height, int size, float previousScale)
+{
     if (width <= 8 && height <= 8) return 1.4f;
     if (size <= 12) return 1.3f;
     if (size <= 14) return 1.2f;
@@ -27,7 +29,8 @@ float ScaleFor(int width, int height, int size, float previousScale) {
 }
 
 // How far the board root moves down from its default height when the layout reaches the top rows.
-float DropFor(int minY) {
+float DropFor(int minY)
+{
     if (minY == -1) return 120;
     if (minY == 0 || minY == 1) return 80;
     return 40;
@@ -35,9 +38,18 @@ float DropFor(int minY) {
 
 }  // namespace
 
-BoardFit ComputeFit(const Layout& layout, int layerCount, float previousScale) {
-    BoardFit fit{.scale = previousScale, .rootX = G::DefaultBoardX, .rootY = G::DefaultBoardY,
-                 .minX = 1000, .maxX = 0, .minY = 1000, .maxY = 0, .reach = 0, .extra = 0, .size = 0};
+BoardFit ComputeFit(const Layout& layout, int layerCount, float previousScale)
+{
+    BoardFit fit{.scale = previousScale,
+                 .rootX = G::DefaultBoardX,
+                 .rootY = G::DefaultBoardY,
+                 .minX = 1000,
+                 .maxX = 0,
+                 .minY = 1000,
+                 .maxY = 0,
+                 .reach = 0,
+                 .extra = 0,
+                 .size = 0};
     int layerLists = 0;
     const std::size_t slots = SlotCount(layout);
     for (std::size_t i = 0; i < slots; ++i) {
@@ -54,8 +66,10 @@ BoardFit ComputeFit(const Layout& layout, int layerCount, float previousScale) {
             fit.maxX = column;
             fit.reach = std::max(fit.reach, layer + 1);
         }
-        if (row < fit.minY) fit.minY = row;
-        else fit.maxY = std::max(fit.maxY, row);
+        if (row < fit.minY)
+            fit.minY = row;
+        else
+            fit.maxY = std::max(fit.maxY, row);
     }
     const int width = fit.maxX - fit.minX, height = fit.maxY - fit.minY;
     fit.extra = fit.reach == layerLists ? layerLists : 0;
@@ -65,17 +79,21 @@ BoardFit ComputeFit(const Layout& layout, int layerCount, float previousScale) {
     return fit;
 }
 
-Extent ComputeExtent(const Layout& layout, const BoardFit& fit) {
+Extent ComputeExtent(const Layout& layout, const BoardFit& fit)
+{
     const float halfWidth = fit.scale * G::TileWidth / 2, halfHeight = fit.scale * G::TileHeight / 2;
     Extent extent{.left = 0, .right = 0, .bottom = 0, .top = 0};
     bool any = false;
     const std::size_t slots = SlotCount(layout);
     for (std::size_t i = 0; i < slots; ++i) {
         const int column = layout.x[i] - 1, row = layout.y[i] - 1, layer = layout.z[i];
-        const float centreX = fit.rootX + G::LayerOffsetX * layer + fit.scale * (G::StartPosX + G::WidthPerCard * column);
+        const float centreX =
+            fit.rootX + G::LayerOffsetX * layer + fit.scale * (G::StartPosX + G::WidthPerCard * column);
         const float centreY = fit.rootY + G::LayerOffsetY * layer + fit.scale * (G::StartPosY - G::HeightPerCard * row);
-        const Extent tile{.left = centreX - halfWidth, .right = centreX + halfWidth,
-                          .bottom = centreY - halfHeight, .top = centreY + halfHeight};
+        const Extent tile{.left = centreX - halfWidth,
+                          .right = centreX + halfWidth,
+                          .bottom = centreY - halfHeight,
+                          .top = centreY + halfHeight};
         if (!any) {
             extent = tile;
             any = true;

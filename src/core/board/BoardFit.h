@@ -6,19 +6,24 @@ namespace board {
 // The play screen's board geometry in canvas units (reference pixels 1080 x 1920, y up, origin
 // at the play screen's centre). The play screen's scene takes its values from here.
 struct BoardGeometry {
-    static constexpr float WidthPerCard = 40.5f, HeightPerCard = 52.5f; // half a tile face (81 x 105)
-    static constexpr float TileWidth = 96, TileHeight = 120;           // displayed tile sprite (128 x 160 art at 0.75)
-    static constexpr float StartPosX = -364.5f, StartPosY = 215.0f;    // cell (0,0) in a layer container (FirstIndex)
-    static constexpr float LayerOffsetX = -7, LayerOffsetY = 8;        // each layer container z sits at (z*dx, z*dy) in TableCard
-    static constexpr float DefaultBoardX = 0, DefaultBoardY = 265;     // defaultBoardPos of TableCard
-    static constexpr int LayerCount = 5;                               // layer containers (z in 0..4)
+    static constexpr float WidthPerCard = 40.5f, HeightPerCard = 52.5f;  // half a tile face (81 x 105)
+    static constexpr float TileWidth = 96, TileHeight = 120;         // displayed tile sprite (128 x 160 art at 0.75)
+    static constexpr float StartPosX = -364.5f, StartPosY = 215.0f;  // cell (0,0) in a layer container (FirstIndex)
+    static constexpr float LayerOffsetX = -7,
+                           LayerOffsetY = 8;  // each layer container z sits at (z*dx, z*dy) in TableCard
+    static constexpr float DefaultBoardX = 0, DefaultBoardY = 265;  // defaultBoardPos of TableCard
+    static constexpr int LayerCount = 5;                            // layer containers (z in 0..4)
     // The play area: between the top bar and the bottom controls on a 9:16 screen.
     static constexpr float AreaLeft = -530, AreaRight = 530, AreaBottom = -690, AreaTop = 640;
 };
 
 // How a layout sits on the play screen: the layer containers' scale, the board root's position,
 // and the bounds the scale was chosen from.
-struct BoardFit { float scale; float rootX, rootY; int minX, maxX, minY, maxY, reach, extra, size; };
+struct BoardFit {
+    float scale;
+    float rootX, rootY;
+    int minX, maxX, minY, maxY, reach, extra, size;
+};
 
 // Bounds, scale and board position as the board set-up computes them while dealing `layout`.
 // Slots on a layer at or above `layerCount` cannot be placed and are left out. Sizes above the
@@ -26,7 +31,9 @@ struct BoardFit { float scale; float rootX, rootY; int minX, maxX, minY, maxY, r
 BoardFit ComputeFit(const Layout& layout, int layerCount, float previousScale = 1.0f);
 
 // A rectangle in canvas units.
-struct Extent { float left, right, bottom, top; };
+struct Extent {
+    float left, right, bottom, top;
+};
 
 // The rectangle covered by every tile sprite of `layout` placed with `fit`; all zero for no tile.
 Extent ComputeExtent(const Layout& layout, const BoardFit& fit);

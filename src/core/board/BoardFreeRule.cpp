@@ -7,14 +7,16 @@
 
 namespace board {
 
-void Board::RebuildOccupancy() {
+void Board::RebuildOccupancy()
+{
     std::vector<std::vector<int>> positions(cardPerLayer_.size());
     for (size_t layer = 0; layer < cardPerLayer_.size(); ++layer)
         for (int id : cardPerLayer_[layer]) positions[layer].push_back(cards_[id].Position);
     occupancy_.Rebuild(std::move(positions));
 }
 
-bool Board::IsCovered(int id) const {
+bool Board::IsCovered(int id) const
+{
     if (!Known(id)) return false;
     const CardBase& card = cards_[id];
     // Layers above the last list hold nothing, so the walk ends there rather than at LayerCount().
@@ -26,24 +28,28 @@ bool Board::IsCovered(int id) const {
     return false;
 }
 
-bool Board::CheckCardInTopLayer(int id, int layer) const {
+bool Board::CheckCardInTopLayer(int id, int layer) const
+{
     if (!Known(id)) return false;
     auto occupied = [&](int cell) { return occupancy_.Has(layer, cell); };
     return rule::Overlapped(cards_[id].Position, occupied);
 }
 
-bool Board::CheckCardInLayer(int id, const std::vector<int>& positions) const {
+bool Board::CheckCardInLayer(int id, const std::vector<int>& positions) const
+{
     if (!Known(id)) return false;
     auto occupied = [&](int cell) { return std::find(positions.begin(), positions.end(), cell) != positions.end(); };
     return rule::ClosedBothSides(cards_[id].Position, occupied);
 }
 
-bool Board::ClosedBothSides(const CardBase& card) const {
+bool Board::ClosedBothSides(const CardBase& card) const
+{
     auto occupied = [&](int cell) { return occupancy_.Has(card.CardLayer, cell); };
     return rule::ClosedBothSides(card.Position, occupied);
 }
 
-Board::Reaction Board::UpdateFree() {
+Board::Reaction Board::UpdateFree()
+{
     listCardCanClick_.clear();
     for (const std::vector<int>& layer : cardPerLayer_) {
         for (int id : layer) {
@@ -56,7 +62,8 @@ Board::Reaction Board::UpdateFree() {
     return OnCheckLose() ? Reaction::NoPair : Reaction::HasPair;
 }
 
-bool Board::OnCheckLose() const {
+bool Board::OnCheckLose() const
+{
     std::vector<int> seen;
     for (int id : listCardCanClick_) {
         int face = cards_[id].CardIndex;
@@ -66,7 +73,8 @@ bool Board::OnCheckLose() const {
     return true;
 }
 
-int Board::PairsAvailable() const {
+int Board::PairsAvailable() const
+{
     std::unordered_map<int, int> perFace;
     for (int id : listCardCanClick_) ++perFace[cards_[id].CardIndex];
     int pairs = 0;

@@ -4,7 +4,8 @@
 
 namespace board {
 
-std::optional<Board::Hint> Board::FindHint(int& curShowHint) const {
+std::optional<Board::Hint> Board::FindHint(int& curShowHint) const
+{
     const std::vector<int>& free = listCardCanClick_;
     if (curShowHint >= static_cast<int>(free.size()) - 1) curShowHint = -1;
 

@@ -4,7 +4,8 @@
 
 namespace board {
 
-std::vector<int> Board::PairFaces(const RandomRange& random) {
+std::vector<int> Board::PairFaces(const RandomRange& random)
+{
     std::vector<int> faces;
     for (int id : TilesLayerByLayer()) faces.push_back(cards_[id].CardIndex);
 

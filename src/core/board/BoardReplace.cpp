@@ -23,11 +23,13 @@ struct Place {
 
 // Layer-0 cells past the drawn area, in order, that overlap none of `taken`; the last resort
 // when even stacking has no layer left.
-std::vector<int> CellsBelow(const std::vector<int>& taken, size_t count) {
+std::vector<int> CellsBelow(const std::vector<int>& taken, size_t count)
+{
     std::vector<int> cells = taken;
     std::vector<int> found;
     for (int cell = kLastReplacementCell + 1; found.size() < count; ++cell) {
-        bool blocked = std::any_of(cells.begin(), cells.end(), [cell](int other) { return rule::FilterRemoves(other, cell); });
+        bool blocked =
+            std::any_of(cells.begin(), cells.end(), [cell](int other) { return rule::FilterRemoves(other, cell); });
         if (blocked) continue;
         cells.push_back(cell);
         found.push_back(cell);
@@ -38,7 +40,8 @@ std::vector<int> CellsBelow(const std::vector<int>& taken, size_t count) {
 // The places of `count` tiles: layer 0 first, as the game draws them; then, when the drawn area
 // is full, tiles stacked exactly on the layer below, one layer at a time while containers remain,
 // then layer 0 past the drawn area. Every tile gets a place, so none drops out of play.
-std::vector<Place> ReplacementPlaces(size_t count, const RandomRange& random, int layerCount) {
+std::vector<Place> ReplacementPlaces(size_t count, const RandomRange& random, int layerCount)
+{
     std::vector<Place> places;
     CellPicker picker;
     picker.Reset(kFirstReplacementCell, kLastReplacementCell);
@@ -68,7 +71,8 @@ std::vector<Place> ReplacementPlaces(size_t count, const RandomRange& random, in
 
 }  // namespace
 
-bool Board::TwoTileLayout() {
+bool Board::TwoTileLayout()
+{
     if (tilesOnBoard_ != 2) return false;
     std::vector<int> tiles = TilesLayerByLayer();
     CardBase& first = cards_[tiles[0]];
@@ -86,7 +90,8 @@ bool Board::TwoTileLayout() {
     return true;
 }
 
-Board::Reaction Board::RandomRemainCard(const RandomRange& random, int layerCount) {
+Board::Reaction Board::RandomRemainCard(const RandomRange& random, int layerCount)
+{
     history_.Clear();
     std::vector<int> tiles = TilesLayerByLayer();
     // Stacks never reach past the containers the covered check looks at.

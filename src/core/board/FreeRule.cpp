@@ -2,7 +2,8 @@
 
 namespace board::rule {
 
-bool FilterRemoves(int chosen, int cell) {
+bool FilterRemoves(int chosen, int cell)
+{
     int offset = cell - chosen;
     if (offset == 0 || offset == kRow || offset == -kRow) return true;
     bool rightOpen = (chosen + 1) % kRow != 0;

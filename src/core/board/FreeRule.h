@@ -22,7 +22,8 @@ constexpr int kFirstColumnClosedLeft = 3;
 
 // Whether a tile at `cell` is closed on both sides; `occupied(cell)` asks the tile's own layer.
 template <class Occupied>
-bool ClosedBothSides(int cell, const Occupied& occupied) {
+bool ClosedBothSides(int cell, const Occupied& occupied)
+{
     int column = cell % kRow;
     auto any = [&](const auto& offsets) {
         for (int offset : offsets)
@@ -35,7 +36,8 @@ bool ClosedBothSides(int cell, const Occupied& occupied) {
 
 // Whether `occupied(cell)` holds for any cell overlapping a tile at `cell`.
 template <class Occupied>
-bool Overlapped(int cell, const Occupied& occupied) {
+bool Overlapped(int cell, const Occupied& occupied)
+{
     for (int offset : kOverlap)
         if (occupied(cell + offset)) return true;
     return false;

@@ -17,6 +17,9 @@ struct Layout {
 };
 
 // The cell number of a slot: (y - 1) * width + (x - 1).
-inline int CellOf(int x, int y) { return (y - 1) * kGridWidth + (x - 1); }
+inline int CellOf(int x, int y)
+{
+    return (y - 1) * kGridWidth + (x - 1);
+}
 
 }  // namespace board

@@ -14,14 +14,16 @@ constexpr int MaxColumn = 19;
 // The largest size the scale table has a scale for.
 constexpr int MaxSize = 28;
 
-std::string Slot(const Layout& layout, std::size_t i) {
+std::string Slot(const Layout& layout, std::size_t i)
+{
     return "slot " + std::to_string(i) + " (x " + std::to_string(layout.x[i]) + ", y " + std::to_string(layout.y[i]) +
            ", z " + std::to_string(layout.z[i]) + ")";
 }
 
 }  // namespace
 
-std::optional<std::string> CheckStructure(const Layout& layout, int layerCount) {
+std::optional<std::string> CheckStructure(const Layout& layout, int layerCount)
+{
     const std::size_t count = layout.x.size();
     if (layout.y.size() != count || layout.z.size() != count)
         return "the x, y and z lists differ in length (" + std::to_string(count) + ", " +
@@ -38,7 +40,8 @@ std::optional<std::string> CheckStructure(const Layout& layout, int layerCount) 
     return std::nullopt;
 }
 
-std::vector<std::string> CheckGeometry(const Layout& layout, int layerCount) {
+std::vector<std::string> CheckGeometry(const Layout& layout, int layerCount)
+{
     std::vector<std::string> faults;
     const std::size_t count = std::min({layout.x.size(), layout.y.size(), layout.z.size()});
     for (std::size_t i = 0; i < count; ++i) {

@@ -8,7 +8,9 @@
 namespace board {
 
 // Every loaded layout of a set of folders, as the x, y and z lists of each level in load order.
-struct LayoutLists { std::vector<std::vector<int>> x, y, z; };
+struct LayoutLists {
+    std::vector<std::vector<int>> x, y, z;
+};
 
 // Parses a bracketed list such as "[12, 14 ,16]"; parts that are not integers are skipped.
 std::vector<int> ParseIntList(const std::string& text);

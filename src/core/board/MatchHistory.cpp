@@ -2,12 +2,14 @@
 
 namespace board {
 
-void MatchHistory::Push(int first, int second) {
+void MatchHistory::Push(int first, int second)
+{
     first_.push_back(first);
     second_.push_back(second);
 }
 
-std::optional<std::pair<int, int>> MatchHistory::Pop() {
+std::optional<std::pair<int, int>> MatchHistory::Pop()
+{
     if (first_.empty() || second_.empty()) return std::nullopt;
     std::pair<int, int> match{first_.back(), second_.back()};
     first_.pop_back();
@@ -15,7 +17,8 @@ std::optional<std::pair<int, int>> MatchHistory::Pop() {
     return match;
 }
 
-void MatchHistory::Clear() {
+void MatchHistory::Clear()
+{
     first_.clear();
     second_.clear();
 }

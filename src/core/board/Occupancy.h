@@ -16,7 +16,8 @@ public:
     // Removes the first `position` from the list of `layer`; nothing when it is not there.
     void Remove(int layer, int position);
     // Whether `layer` has a list holding `position`; false for missing layers and cells off the grid.
-    bool Has(int layer, int position) const {
+    bool Has(int layer, int position) const
+    {
         if (layer < 0 || static_cast<size_t>(layer) >= counts_.size()) return false;
         const std::vector<uint16_t>& grid = counts_[layer];
         return static_cast<size_t>(position) < grid.size() && grid[position] != 0;

@@ -9,7 +9,8 @@ using RandomRange = std::function<int(int min, int max)>;
 
 // Draws from `random` in [min, max), kept inside the range even when the source strays from its
 // contract (or is empty), so a bad generator can never index past the end of a pool.
-inline int Draw(const RandomRange& random, int min, int max) {
+inline int Draw(const RandomRange& random, int min, int max)
+{
     if (max <= min || !random) return min;
     int value = random(min, max);
     if (value < min) return min;

@@ -6,7 +6,8 @@ namespace {
 constexpr int kMaxPasses = 3;
 }
 
-ShuffleOutcome RunShuffle(Board& board, const RandomRange& random, int layerCount) {
+ShuffleOutcome RunShuffle(Board& board, const RandomRange& random, int layerCount)
+{
     board.ClearHistory();
     board.UpdateFree();
     if (board.TwoTileLayout()) return {.kind = ShuffleOutcome::Kind::TwoTiles, .hasPair = true};

@@ -22,7 +22,8 @@ Popup* BuildInGameSettingsPopup(GameObject* parent)
 
     engine::Button* sound = kit::SpriteButton("Sound", root, "sound", "", {-150, 150}, {170, 170},
                                               "InGameSettingsPopup.OnSoundClick", [popup] { popup->OnSoundClick(); });
-    kit::Label("SoundCaption", root, "Sound", {-150, 30}, {260, 60}, 42, kBrown, engine::TextAnchor::MiddleCenter, true);
+    kit::Label("SoundCaption", root, "Sound", {-150, 30}, {260, 60}, 42, kBrown, engine::TextAnchor::MiddleCenter,
+               true);
     engine::Button* music = kit::SpriteButton("Music", root, "music", "", {150, 150}, {170, 170},
                                               "InGameSettingsPopup.OnMusicClick", [popup] { popup->OnMusicClick(); });
     kit::Label("MusicCaption", root, "Music", {150, 30}, {260, 60}, 42, kBrown, engine::TextAnchor::MiddleCenter, true);
@@ -31,8 +32,8 @@ Popup* BuildInGameSettingsPopup(GameObject* parent)
 
     kit::SpriteButton("Exit", root, "button_red", "Exit", {0, -110}, {420, 140}, "InGameSettingsPopup.OnExitClick",
                       [popup] { popup->OnExitClick(); });
-    kit::SpriteButton("Cancel", root, "button_green", "Cancel", {0, -260}, {420, 140}, "InGameSettingsPopup.OnCancelClick",
-                      [popup] { popup->OnCancelClick(); });
+    kit::SpriteButton("Cancel", root, "button_green", "Cancel", {0, -260}, {420, 140},
+                      "InGameSettingsPopup.OnCancelClick", [popup] { popup->OnCancelClick(); });
     return popup;
 }
 

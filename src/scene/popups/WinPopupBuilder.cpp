@@ -21,8 +21,9 @@ GameObject* BuildStar(GameObject* parent, int index, engine::Vec2 pos, float siz
     kit::Picture("Picture", star, "UI/star_on", {0, 0}, {size, size}, kGold)->preserveAspect = true;
     const engine::Vec2 sparkles[] = {{-0.55f, 0.45f}, {0.6f, 0.35f}, {-0.4f, -0.55f}, {0.5f, -0.5f}};
     for (int i = 0; i < 4; ++i) {
-        engine::Image* sparkle = kit::Picture("Sparkle" + std::to_string(i), star, "UI/glow",
-                                              {sparkles[i].x * size, sparkles[i].y * size}, {size * 0.28f, size * 0.28f});
+        engine::Image* sparkle =
+            kit::Picture("Sparkle" + std::to_string(i), star, "UI/glow", {sparkles[i].x * size, sparkles[i].y * size},
+                         {size * 0.28f, size * 0.28f});
         sparkle->color = {1, 1, 0.85f, 0.9f};
         engine::Tweens::Fade(sparkle, 0.05f, 0.55f)
             ->SetEase(engine::Ease::InOutSine)
