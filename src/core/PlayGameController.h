@@ -123,6 +123,7 @@ public:
     // Hooks set by the scene (empty: nothing).
     std::function<void(int)> openRobPos;   // rob entry: 1 show, 0 hide
     std::function<void()> checkRedPacket;  // red-packet check after a match
+    std::function<void()> onShown;         // each time the screen is revealed (the rate prompt)
 
     void Awake() override;
     // Records the rest positions of the board origin and the button list.

@@ -49,6 +49,7 @@ void PlayGameController::ShowPlayGame()
         if (PauseBtn) button->SetPosition(PauseBtn->position());
     }
     CheckSoundIcon();
+    if (onShown) onShown();
 }
 
 void PlayGameController::HidePlayGame()

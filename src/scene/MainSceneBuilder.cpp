@@ -105,6 +105,11 @@ void BuildMainScene()
     GameObject* loadingScreen = BuildLoadingScreen(canvas);
     auto* loading = loadingScreen->GetComponent<LoadingController>();
     title->PlayGameController = play;
+    // The rate prompt comes up at the start of a fresh round once enough rounds were won.
+    play->onShown = [play] {
+        if (play->CurrentStatus == PlayGameController::GameStatus::Normal && play->Board().TilesOnBoard() > 0)
+            play->OnShowRate(true);
+    };
     title->LoadingPanel = loadingScreen->GetComponent<engine::CanvasGroup>();
 
     // Pop-ups open over every screen of the main canvas.

@@ -82,6 +82,25 @@ protected:
         return faces;
     }
     static int OnBoard(const json& board) { return int(FacesOnBoard(board).size()); }
+    // Clears the board of the round under way by tapping free pairs, then waits out the win.
+    static json WinRound(ChildProcess& p)
+    {
+        json board = Ask(p, "board");
+        for (int moves = 0; OnBoard(board) > 0 && moves < 400; ++moves) {
+            auto pair = FreePair(board);
+            if (!pair) {  // the automatic shuffle is under way
+                Ask(p, "wait 1");
+            } else {
+                EXPECT_TRUE(TapTile(p, pair->first)["ok"]);
+                EXPECT_TRUE(TapTile(p, pair->second)["ok"]);
+                Ask(p, "step 2");
+            }
+            board = Ask(p, "board");
+        }
+        EXPECT_EQ(OnBoard(board), 0) << board.dump();
+        Ask(p, "wait 2");
+        return Ask(p, "board");
+    }
 
     std::filesystem::path dataDir;
 };
@@ -98,20 +117,7 @@ TEST_F(RoundProcessTest, ALevelIsWonByTappingAndItsRecordsOutliveTheProcess)
         EXPECT_EQ(board["level"], 1);
         EXPECT_EQ(board["status"], "Normal");
         ASSERT_GE(OnBoard(board), 2);
-        for (int moves = 0; OnBoard(board) > 0 && moves < 200; ++moves) {
-            auto pair = FreePair(board);
-            if (!pair) {  // the automatic shuffle is under way
-                Ask(game, "wait 1");
-            } else {
-                EXPECT_TRUE(TapTile(game, pair->first)["ok"]);
-                EXPECT_TRUE(TapTile(game, pair->second)["ok"]);
-                Ask(game, "step 2");
-            }
-            board = Ask(game, "board");
-        }
-        ASSERT_EQ(OnBoard(board), 0) << board.dump();
-        Ask(game, "wait 2");
-        board = Ask(game, "board");
+        board = WinRound(game);
         EXPECT_EQ(board["status"], "Win");
         EXPECT_EQ(Ask(game, "pref get next_level")["value"], 2);
         EXPECT_TRUE(Ask(game, "quit")["ok"]);
@@ -205,6 +211,28 @@ TEST_F(RoundProcessTest, ALevelOutsideTheCampaignIsRefusedAndChangesNothing)
     EXPECT_FALSE(refused["ok"]);
     EXPECT_NE(refused["error"].get<std::string>().find("between 1 and 600"), std::string::npos) << refused.dump();
     EXPECT_FALSE(Ask(game, "pref get next_level")["exists"]);
+    EXPECT_TRUE(Ask(game, "quit")["ok"]);
+    EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+}
+
+TEST_F(RoundProcessTest, TheRatePromptComesUpAsTheRoundAfterThirdCountedWinStarts)
+{
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(Args()));
+    Start(game, 1);  // the first start writes the rate-prompt keys as 0
+    EXPECT_TRUE(Ask(game, "pref set int LEVEL_RATING 2")["ok"]);
+    EXPECT_FALSE(Ask(game, "find Rate")["visible"]);
+    EXPECT_EQ(WinRound(game)["status"], "Win");
+    EXPECT_EQ(Ask(game, "pref get LEVEL_RATING")["value"], 3);
+    EXPECT_TRUE(Ask(game, "press WinPopup.onButtonHomeClick")["ok"]);
+    Ask(game, "wait 1");
+    Start(game, 2);
+    EXPECT_TRUE(Ask(game, "find Rate")["visible"]);
+    EXPECT_EQ(Ask(game, "pref get LEVEL_RATING")["value"], 0);
+    EXPECT_TRUE(Ask(game, "press RateGameController.DontAskAgain")["ok"]);
+    Ask(game, "step 2");
+    EXPECT_FALSE(Ask(game, "find Rate")["visible"]);
+    EXPECT_EQ(Ask(game, "pref get RATE_DATA")["value"], 1);
     EXPECT_TRUE(Ask(game, "quit")["ok"]);
     EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
 }

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "core/PlayGameController.h"
+#include "core/RoundScreens.h"
 #include "core/WinPopup.h"
 #include "engine/Tween.h"
 #include "scene/RoundLook.h"
@@ -40,6 +42,10 @@ Popup* BuildWinPopup(GameObject* parent)
     GameObject* root = Panel("WinPopup", parent, {0, 0}, {820, 720}, "Well Done!");
     AddCloseAnimation(root);
     auto* popup = root->AddComponent<WinPopup>();
+    // Every won round counts towards the rate prompt; the play screen shows it when the next round is up.
+    popup->onOpen.AddListener("PlayGameController.OnShowRate", [] {
+        if (auto* play = roundkit::PlayScreen()) play->OnShowRate(false);
+    });
 
     GameObject* stars = kit::Node("Stars", root, {0, 110}, {700, 260});
     // The middle star sits higher and larger, as on a podium.
