@@ -116,17 +116,17 @@ GameObject* BuildRateDialog(GameObject* playScreen, PlayGameController* play)
 {
     GameObject* root = DimLayer("Rate", playScreen, 0.65f);
     auto* rate = root->AddComponent<RateGameController>();
-    GameObject* panel = Panel("Panel", root, {0, 40}, {820, 860}, "Enjoying the game?");
-    kit::Picture("Stars", panel, "UI/star_on", {0, 230}, {150, 150});
+    GameObject* panel = Panel("Panel", root, {0, 20}, {820, 960}, "Enjoying the game?");
+    kit::Picture("Stars", panel, "UI/star_on", {0, 250}, {150, 150});
     engine::Text* body = kit::Label(
         "Message", panel, "If you like Mahjong Garden, please take a moment to rate it.\nThanks for your support!",
-        {0, 70}, {680, 170}, 40, kBrown);
+        {0, 90}, {680, 170}, 40, kBrown);
     body->lineSpacing = 1.15f;
-    kit::SpriteButton("RateNow", panel, "button_green", "Rate Now", {0, -90}, {420, 140},
+    kit::SpriteButton("RateNow", panel, "button_green", "Rate Now", {0, -70}, {420, 140},
                       "RateGameController.OnRateNow", [rate] { rate->OnRateNow(); });
-    kit::SpriteButton("Later", panel, "button_blue", "Later", {0, -240}, {420, 140},
+    kit::SpriteButton("Later", panel, "button_blue", "Later", {0, -215}, {420, 140},
                       "RateGameController.OnRemindMeLater", [rate] { rate->OnRemindMeLater(); });
-    kit::SpriteButton("Never", panel, "button_red", "No, Thanks", {0, -380}, {360, 120},
+    kit::SpriteButton("Never", panel, "button_red", "No, Thanks", {0, -350}, {360, 120},
                       "RateGameController.DontAskAgain", [rate] { rate->DontAskAgain(); });
     root->SetActive(false);
     if (play) play->Rate = root;
