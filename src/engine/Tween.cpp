@@ -17,6 +17,10 @@ namespace {
 
 // An endless tween crossing more loops than this in one frame skips the rest without callbacks.
 constexpr int MaxLoopsPerUpdate = 1000;
+// Frame times summed in float fall a hair short of whole seconds (sixty frames of 1/60 s add up to
+// 0.99999994), so a 1 s delay would end a frame late and a chain of them would drift. Times within
+// this much of their end count as reached.
+constexpr float TimeEpsilon = 1e-5f;
 constexpr float Pi = 3.14159265358979f;
 constexpr float BackOvershoot = 1.70158f;
 
@@ -337,8 +341,8 @@ void Tween::Advance(float dt) {
     if (!(dt > 0)) dt = 0;  // negative or NaN frame times stand still
     if (delayElapsed_ < delay_) {
         delayElapsed_ += dt;
-        if (delayElapsed_ < delay_) return;
-        dt = delayElapsed_ - delay_;
+        if (delayElapsed_ + TimeEpsilon < delay_) return;
+        dt = std::max(0.0f, delayElapsed_ - delay_);
         delayElapsed_ = delay_;
     }
     if (!started_) {
@@ -357,7 +361,7 @@ void Tween::PlayForward(float dt) {
     elapsed_ += dt;
     int crossed = 0;
     const int cap = duration_ > 0 ? MaxLoopsPerUpdate : 1;
-    while (elapsed_ >= duration_) {
+    while (elapsed_ + TimeEpsilon >= duration_) {
         if (loops_ > 0 && completedLoops_ + 1 >= loops_) {  // the last loop ends here
             elapsed_ = duration_;
             ApplyAt(completedLoops_, duration_, 1);
@@ -385,7 +389,7 @@ void Tween::PlayForward(float dt) {
             break;
         }
         ApplyAt(completedLoops_, duration_, 1);
-        elapsed_ -= duration_;
+        elapsed_ = std::max(0.0f, elapsed_ - duration_);
         ++completedLoops_;
         ++crossed;
         Fire(onStepComplete_, OnStepLabel);

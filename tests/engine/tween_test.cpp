@@ -260,6 +260,22 @@ TEST_F(TweenTest, DelayedCallFiresOnceAfterItsDelay) {
     EXPECT_FALSE(t->IsActive());
 }
 
+TEST_F(TweenTest, ChainedOneSecondCallsKeepTimeAtSixtyFramesASecond) {
+    // Sixty frames of 1/60 s sum to just under 1 in float: each call must still end on its 60th frame.
+    int calls = 0;
+    std::function<void()> chain = [&] {
+        ++calls;
+        Tweens::DelayedCall(1, chain);
+    };
+    Tweens::DelayedCall(1, chain);
+    Run(59, 1 / 60.0f);
+    EXPECT_EQ(calls, 0);
+    Run(1, 1 / 60.0f);
+    EXPECT_EQ(calls, 1);
+    Run(59 * 60, 1 / 60.0f);
+    EXPECT_EQ(calls, 60) << "a minute of frames is sixty seconds of calls";
+}
+
 // ---- delay and start values ----
 
 TEST_F(TweenTest, StartValuesAreTakenWhenTheDelayEnds) {

@@ -21,11 +21,6 @@ protected:
         TapTile(a);
         TapTile(b);
     }
-    // Runs the clock until it reaches `seconds` (each tick waits for the frame after the last).
-    void ClockTo(int seconds)
-    {
-        for (int guard = 0; play_->CurrentTime < seconds && guard < seconds * 70; ++guard) Step();
-    }
 };
 
 TEST_F(PlayRoundTest, ClockShowsMinutesAndSeconds)
@@ -37,8 +32,10 @@ TEST_F(PlayRoundTest, ClockShowsMinutesAndSeconds)
         int seconds;
         const char* text;
     };
+    float played = 0;
     for (Case c : {Case{59, "00 : 59"}, Case{61, "01 : 01"}}) {
-        ClockTo(c.seconds);
+        Seconds(float(c.seconds) - played);  // the clock keeps time with the frames
+        played = float(c.seconds);
         EXPECT_EQ(play_->CurrentTime, c.seconds);
         EXPECT_EQ(play_->Time->text, c.text);
     }
