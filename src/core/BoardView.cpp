@@ -1,5 +1,7 @@
 #include "core/BoardView.h"
 
+#include <algorithm>
+
 #include "core/CardTemplateController.h"
 #include "core/PlayGameController.h"
 #include "core/board/BoardFit.h"
@@ -58,6 +60,26 @@ void BoardView::PlaceAtCell(int id)
     tile->SetLocalScale(1);
     tile->SetLocalPosition(CellPosition(card.Position));
     view->IgnoreClick(false);
+}
+
+void BoardView::RestoreDrawOrder(int id)
+{
+    CardTemplateController* view = View(id);
+    engine::GameObject* tile = view ? view->gameObject() : nullptr;
+    engine::GameObject* layer = tile ? tile->parent() : nullptr;
+    if (!layer) return;
+    const std::vector<int>& placed = play_.Board().AllCardTemplateHandler();
+    auto rank = [&placed](int tileId) { return std::find(placed.begin(), placed.end(), tileId) - placed.begin(); };
+    const auto own = rank(id);
+    int index = 0;
+    for (size_t i = 0; i < layer->childCount(); ++i) {
+        engine::GameObject* child = layer->GetChild(i);
+        if (child == tile) continue;
+        auto* other = child->GetComponent<CardTemplateController>();
+        if (other && rank(other->CurrentCard) > own) break;
+        ++index;
+    }
+    tile->SetSiblingIndex(index);
 }
 
 void BoardView::ShowFace(int id)

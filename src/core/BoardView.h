@@ -20,6 +20,9 @@ public:
     engine::Vec3 CellPosition(int cell) const;
     // Puts tile `id` into its layer's container at its cell, at scale 1, its face taking taps.
     void PlaceAtCell(int id);
+    // Puts tile `id` back among its layer's tiles in placement order, so that a tile an undo brings
+    // back is drawn under its right and lower neighbours again, as when it was dealt.
+    void RestoreDrawOrder(int id);
     // Shows tile `id`'s face sprite.
     void ShowFace(int id);
     // Locks or unlocks every tile on the board after a free-tile update.

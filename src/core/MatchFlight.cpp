@@ -126,6 +126,7 @@ void MatchFlight::AppearCard(int id, bool react)
         Vec3 world = tile->position();
         tile->SetParent(play_.TemplateGroup[card.CardLayer]);
         tile->SetPosition(world);
+        play_.boardView_->RestoreDrawOrder(id);
     }
     tile->SetLocalScale(1);
     view->IgnoreClick(false);
@@ -139,7 +140,10 @@ void MatchFlight::AppearCard(int id, bool react)
 bool MatchFlight::SettleCancelled()
 {
     if (returning_.empty()) return false;
-    for (int id : returning_) play_.boardView_->PlaceAtCell(id);
+    for (int id : returning_) {
+        play_.boardView_->PlaceAtCell(id);
+        play_.boardView_->RestoreDrawOrder(id);
+    }
     returning_.clear();
     play_.canClick = true;
     return true;

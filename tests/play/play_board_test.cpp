@@ -104,6 +104,23 @@ TEST_F(PlayBoardTest, UndoRestoresBothTilesToTheirCellsTappable)
     EXPECT_FALSE(Model().OnBoard(b));
 }
 
+TEST_F(PlayBoardTest, UndoPutsTilesBackInTheirDrawOrder)
+{
+    // Tiles are drawn in placement order so that each one's sides lie under its right and lower
+    // neighbours; a tile brought back must not end up drawn over them.
+    StartRound(Row4());
+    auto [a, b] = FreePair();
+    TapTile(a);
+    TapTile(b);
+    Seconds(0.2f);
+    Press("PlayGameController.OnUndoClick");
+    Seconds(0.5f);
+    std::vector<int> drawn;
+    for (const auto& child : play_->TemplateGroup[0]->children())
+        if (auto* view = child->GetComponent<CardTemplateController>()) drawn.push_back(view->CurrentCard);
+    EXPECT_EQ(drawn, Model().AllCardTemplateHandler());
+}
+
 TEST_F(PlayBoardTest, UndoWithEmptyHistoryChangesNothing)
 {
     StartRound(Row4());
