@@ -151,4 +151,24 @@ void BM_PlayScreenFrame144(benchmark::State& state)
 }
 BENCHMARK(BM_PlayScreenFrame144)->Unit(benchmark::kMillisecond);
 
+// The game's free-tile update on the largest board: the model's rule, the overlays of every tile
+// view and the reaction (here the overlay refresh of a board with a free pair).
+void BM_GameCheckBlockPerCard144(benchmark::State& state)
+{
+    PlayGameController* play = Game();
+    if (!play) {
+        state.SkipWithError("the main scene did not start");
+        return;
+    }
+    size_t largest = 0;
+    const auto& xs = SceneManager::instance->X_Pos;
+    for (size_t i = 0; i < xs.size(); ++i)
+        if (xs[i].size() > xs[largest].size()) largest = i;
+    LevelStart::StartCampaignLevel(int(largest) + 1);
+    for (int i = 0; i < 120; ++i) Engine::Step(kFrame);
+    for (auto _ : state) play->CheckBlockPerCard();
+    state.counters["tiles"] = double(play->Board().TilesOnBoard());
+}
+BENCHMARK(BM_GameCheckBlockPerCard144);
+
 }  // namespace
