@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "core/LevelStart.h"
 #include "core/PlayGameController.h"
+#include "core/StarsSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -21,10 +22,16 @@ void TitleScreen::Update()
 {
     bool covered = (PlayGameController && PlayGameController->IsShowing) || (LoadingPanel && LoadingPanel->alpha > 0);
     SetShown(!covered);
+    if (!shown_) return;
     int level = FrontierLevel();
     if (LevelText && level != shownLevel_) {
         shownLevel_ = level;
         LevelText->text = "LEVEL " + std::to_string(level);
+    }
+    int stars = engine::Preferences::GetInt(StarsSystem::TotalKey, 0);
+    if (StarsText && stars != shownStars_) {
+        shownStars_ = stars;
+        StarsText->text = std::to_string(stars);
     }
 }
 

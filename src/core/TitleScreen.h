@@ -6,13 +6,14 @@
 class PlayGameController;
 class LoadingController;
 
-// The screen the main scene opens on until the level map exists: the title, the campaign's frontier
-// level and a play button that starts it. It shows itself whenever neither the play screen nor the
+// The screen the main scene opens on until the level map exists: the logo, the campaign's frontier
+// level, the stars earned and a play button that starts the frontier level. It shows itself whenever neither the play screen nor the
 // loading screen is up, so leaving a round always lands somewhere the player can go on from.
 class TitleScreen : public engine::Component {
 public:
     engine::CanvasGroup* Panel = nullptr;
     engine::Text* LevelText = nullptr;  // "LEVEL n" of the frontier level
+    engine::Text* StarsText = nullptr;  // the stars earned over the campaign
     ::PlayGameController* PlayGameController = nullptr;
     engine::CanvasGroup* LoadingPanel = nullptr;
 
@@ -28,4 +29,5 @@ private:
     void SetShown(bool shown);
     bool shown_ = false;
     int shownLevel_ = -1;
+    int shownStars_ = -1;
 };

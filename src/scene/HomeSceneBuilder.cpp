@@ -22,25 +22,6 @@ constexpr const char* kPrivacyPolicyUrl = "https://www.tovrel.com/mahjong/privac
 const Color kGold{1.0f, 0.86f, 0.42f, 1};
 const Color kCream{1.0f, 0.97f, 0.88f, 1};
 
-// The logo: three tiles fanned over a glow, the game's name and its Chinese name.
-void BuildLogo(GameObject* parent)
-{
-    GameObject* logo = kit::Node("Logo", parent, {0, 430}, {1000, 760});
-    kit::Picture("Glow", logo, "UI/glow", {0, 120}, {820, 820}, {1, 1, 1, 0})->color = {1, 0.92f, 0.7f, 0.55f};
-    const int faces[] = {31, 32, 27};  // 中 發 東
-    const float x[] = {-190, 0, 190}, y[] = {90, 130, 90}, tilt[] = {9, 0, -9};
-    for (int i : {0, 2, 1}) {  // the middle tile lies on top
-        auto* tile = kit::Picture("Tile" + std::to_string(i), logo, "Tiles/0/" + std::to_string(faces[i]),
-                                  {x[i], y[i]}, {230, 288}, {0.95f, 0.92f, 0.8f, 1});
-        tile->gameObject()->SetLocalRotation(tilt[i]);
-    }
-    GameObject* bob = logo->FindChild("Tile1");
-    engine::Tweens::LocalMoveY(bob, 150, 1.6f)->SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
-    auto* ribbon = kit::Picture("Ribbon", logo, "UI/ribbon", {0, -150}, {900, 208}, {0.75f, 0.2f, 0.15f, 1});
-    kit::ShadowLabel("Title", ribbon->gameObject(), "Mahjong Garden", {0, 18}, {760, 110}, 84, kCream);
-    kit::ShadowLabel("Subtitle", logo, "麻 将 花 园", {0, -310}, {700, 100}, 70, kGold);
-}
-
 // The consent row: a switch, the sentence and the link to the policy page.
 engine::Toggle* BuildPrivacyRow(GameObject* parent, HomeScene* home)
 {
@@ -78,7 +59,7 @@ void BuildHomeScene()
     bg->preserveAspect = false;
     // A soft veil behind the logo keeps the title readable on every background.
     kit::Picture("Veil", canvas, "UI/glow", {0, 420}, {1500, 1300}, {0, 0, 0, 0})->color = {0.05f, 0.1f, 0.08f, 0.35f};
-    BuildLogo(canvas);
+    kit::Logo(canvas, {0, 430}, true);
 
     engine::Button* play = kit::SpriteButton("Play", canvas, "button_green", "PLAY", {0, -390}, {570, 225},
                                              "HomeScene.PerformTransition", [home] { home->PerformTransition(); });

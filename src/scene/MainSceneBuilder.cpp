@@ -58,26 +58,26 @@ void BuildSound()
     });
 }
 
-// The screen the main scene opens on until the level map exists: the title and a play button
-// for the campaign's frontier level.
+// The screen the main scene opens on until the level map exists: the logo, the campaign's
+// frontier level, the stars earned and a play button for the frontier.
 TitleScreen* BuildTitleScreen(GameObject* canvas)
 {
+    const Color cream{1, 0.97f, 0.88f, 1};
     GameObject* screen = kit::Node("TitleScreen", canvas, {0, 0}, {1080, 1920});
     kit::Stretch(screen);
     auto* group = screen->AddComponent<engine::CanvasGroup>();
-    auto* panel = kit::Picture("TitlePanel", screen, "UI/panel_small", {0, 220}, {800, 525}, {1, 0.97f, 0.88f, 1});
-    kit::ShadowLabel("Title", panel->gameObject(), "Mahjong", {0, 110}, {700, 150}, 110, {0.55f, 0.2f, 0.08f, 1});
-    GameObject* tiles = kit::Node("Tiles", panel->gameObject(), {0, -90}, {700, 200});
-    const int faces[] = {0, 9, 18, 27, 31};
-    for (int i = 0; i < 5; ++i)
-        kit::Picture("Tile" + std::to_string(i), tiles, "Tiles/0/" + std::to_string(faces[i]), {-240.0f + 120 * i, 0},
-                     {112, 140});
-    engine::Text* level = kit::ShadowLabel("Level", screen, "LEVEL 1", {0, -170}, {800, 110}, 80, {1, 0.95f, 0.8f, 1});
+    kit::Logo(screen, {0, 430}, false);
+    engine::Text* level = kit::ShadowLabel("Level", screen, "LEVEL 1", {0, -150}, {800, 110}, 86, cream);
+    GameObject* stars = kit::Node("Stars", screen, {0, -260}, {400, 90});
+    kit::Picture("Star", stars, "UI/star_on", {-50, 0}, {84, 84});
+    engine::Text* total =
+        kit::Label("Total", stars, "0", {110, 0}, {200, 90}, 60, cream, engine::TextAnchor::MiddleLeft, true);
     auto* title = screen->AddComponentWith<TitleScreen>([&](TitleScreen& t) {
         t.Panel = group;
         t.LevelText = level;
+        t.StarsText = total;
     });
-    kit::SpriteButton("Play", screen, "button_green", "PLAY", {0, -400}, {570, 225}, "TitleScreen.OnPlayClick",
+    kit::SpriteButton("Play", screen, "button_green", "PLAY", {0, -470}, {570, 225}, "TitleScreen.OnPlayClick",
                       [title] { title->OnPlayClick(); });
     return title;
 }

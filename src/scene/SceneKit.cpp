@@ -4,6 +4,7 @@
 
 #include "common/CanvasFix.h"
 #include "engine/Resources.h"
+#include "engine/Tween.h"
 
 namespace scene::kit {
 
@@ -92,6 +93,28 @@ engine::Button* SpriteButton(const std::string& name, GameObject* parent, const 
               engine::Color::White(), engine::TextAnchor::MiddleCenter, true);
     }
     return button;
+}
+
+GameObject* Logo(GameObject* parent, engine::Vec2 pos, bool animated)
+{
+    const engine::Color gold{1.0f, 0.86f, 0.42f, 1}, cream{1.0f, 0.97f, 0.88f, 1};
+    GameObject* logo = Node("Logo", parent, pos, {1000, 760});
+    Picture("Glow", logo, "UI/glow", {0, 120}, {820, 820}, {1, 1, 1, 0})->color = {1, 0.92f, 0.7f, 0.55f};
+    const int faces[] = {31, 32, 27};  // 中 發 東
+    const float x[] = {-190, 0, 190}, y[] = {90, 130, 90}, tilt[] = {9, 0, -9};
+    for (int i : {0, 2, 1}) {  // the middle tile lies on top
+        auto* tile = Picture("Tile" + std::to_string(i), logo, "Tiles/0/" + std::to_string(faces[i]), {x[i], y[i]},
+                             {230, 288}, {0.95f, 0.92f, 0.8f, 1});
+        tile->gameObject()->SetLocalRotation(tilt[i]);
+    }
+    if (animated)
+        engine::Tweens::LocalMoveY(logo->FindChild("Tile1"), 150, 1.6f)
+            ->SetEase(engine::Ease::InOutSine)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    auto* ribbon = Picture("Ribbon", logo, "UI/ribbon", {0, -150}, {900, 208}, {0.75f, 0.2f, 0.15f, 1});
+    ShadowLabel("Title", ribbon->gameObject(), "Mahjong Garden", {0, 18}, {760, 110}, 84, cream);
+    ShadowLabel("Subtitle", logo, "麻 将 花 园", {0, -310}, {700, 100}, 70, gold);
+    return logo;
 }
 
 }  // namespace scene::kit

@@ -33,6 +33,10 @@ engine::Text* ShadowLabel(const std::string& name, engine::GameObject* parent, c
 engine::Button* SpriteButton(const std::string& name, engine::GameObject* parent, const std::string& sprite,
                              const std::string& caption, engine::Vec2 pos, engine::Vec2 size, const std::string& label,
                              std::function<void()> fn);
+// The game's logo at `pos`: three tiles fanned over a glow, the name on a ribbon and the Chinese
+// name. With `animated` the middle tile bobs (the launcher); without it the logo stays still, so a
+// screen that waits for the player draws no frames.
+engine::GameObject* Logo(engine::GameObject* parent, engine::Vec2 pos, bool animated);
 // A sprite resource, or null when it is missing (no warning).
 std::shared_ptr<const engine::Sprite> SpriteOrNull(const std::string& path);
 
