@@ -5,7 +5,7 @@
 #include "ads/AdManager.h"
 #include "ads/DebugAdAdapter.h"
 #include "common/ForegroundWatcher.h"
-#include "rewards/PuzzleADManager.h"
+#include "ui/PuzzleADManager.h"
 
 namespace services_test {
 namespace {

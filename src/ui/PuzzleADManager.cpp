@@ -1,4 +1,4 @@
-#include "rewards/PuzzleADManager.h"
+#include "ui/PuzzleADManager.h"
 
 #include <memory>
 
