@@ -75,6 +75,17 @@ std::optional<std::pair<int, int>> FirstFreePair(const board::Board& board)
     return std::nullopt;
 }
 
+// Starts the campaign level with the most tiles and waits out its loading screen.
+void StartLargestLevel()
+{
+    size_t largest = 0;
+    const auto& xs = SceneManager::instance->X_Pos;
+    for (size_t i = 0; i < xs.size(); ++i)
+        if (xs[i].size() > xs[largest].size()) largest = i;
+    LevelStart::StartCampaignLevel(int(largest) + 1);
+    for (int i = 0; i < 120; ++i) Engine::Step(kFrame);
+}
+
 struct RoundCount {
     int matches = 0, shuffles = 0, won = 0;
 };
@@ -136,12 +147,7 @@ void BM_PlayScreenFrame144(benchmark::State& state)
         return;
     }
     Screen::SetSize(1080, 1920);
-    size_t largest = 0;
-    const auto& xs = SceneManager::instance->X_Pos;
-    for (size_t i = 0; i < xs.size(); ++i)
-        if (xs[i].size() > xs[largest].size()) largest = i;
-    LevelStart::StartCampaignLevel(int(largest) + 1);
-    for (int i = 0; i < 120; ++i) Engine::Step(kFrame);
+    StartLargestLevel();
     auto renderer = sdl::CreateOffscreenRenderer();
     Engine::SetRenderer(renderer.get());
     Engine::Step(kFrame);  // textures and texts loaded before timing
@@ -160,12 +166,7 @@ void BM_GameCheckBlockPerCard144(benchmark::State& state)
         state.SkipWithError("the main scene did not start");
         return;
     }
-    size_t largest = 0;
-    const auto& xs = SceneManager::instance->X_Pos;
-    for (size_t i = 0; i < xs.size(); ++i)
-        if (xs[i].size() > xs[largest].size()) largest = i;
-    LevelStart::StartCampaignLevel(int(largest) + 1);
-    for (int i = 0; i < 120; ++i) Engine::Step(kFrame);
+    StartLargestLevel();
     for (auto _ : state) play->CheckBlockPerCard();
     state.counters["tiles"] = double(play->Board().TilesOnBoard());
 }
