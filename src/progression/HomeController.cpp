@@ -203,6 +203,7 @@ void HomeController::handleCheckCoolDown()
     TimeGift = stored - now;
     WriteCountDown();
     ShowOrHide(TextTime, true);
+    if (TimeCountDown) ShowOrHide(TimeCountDown->gameObject(), true);
     handleCountDown();
 }
 
