@@ -1,4 +1,4 @@
-#include "scene/HomeScreenBuilder.h"
+#include "scene/CampaignBuilders.h"
 
 #include <string>
 
