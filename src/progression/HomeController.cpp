@@ -12,6 +12,8 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/WallClock.h"
+#include "progression/MapList.h"
+#include "progression/MapStageController.h"
 #include "ui/BackgroundMusic.h"
 #include "ui/BubbleManager.h"
 #include "ui/SoundManager.h"
@@ -96,27 +98,45 @@ void HomeController::OnPlayClick()
 void HomeController::LoadLevel()
 {
     HideHome();
+    if (stage) stage->ShowMap();
 }
 
 void HomeController::MapListInit()
 {
     if (BackgroundMusic::instance) BackgroundMusic::instance->SwitchMusic("Bgm_LevelScene");
+    if (!mapList) return;
+    mapList->Init();
+    int now = engine::Preferences::GetInt(kNextLevelKey, 0);
+    if (now == 0) now = 1;
+    mapList->CreatList(std::max(kMinMapLevels, now + kMapLevelsAhead));
+    PlaceMap(now);
 }
 
 void HomeController::RenderList()
 {
+    if (!mapList) return;
+    mapList->RefreshList();
+    PlaceMap(engine::Preferences::GetInt(kNextLevelKey, 0));
 }
 
 void HomeController::PlaceMap(int now)
 {
-    (void)now;
+    int pre = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->lastSelectedFakerLevel : 0;
+    if (pre != 0 && now != pre && now != pre + 1) {
+        // An older level was played: the avatar stays on the frontier and the view goes back to
+        // the level the player came from.
+        engine::Log::Info("##########_mapList.JumpLevel" + std::to_string(pre));
+        mapList->StartListAtLevel(now, 0, true, false);
+        StartRoutine(JumpAfterFrame(pre, now), "JumpLevel");
+        return;
+    }
+    mapList->StartListAtLevel(now, pre, true, true);
 }
 
 engine::Routine HomeController::JumpAfterFrame(int pre, int now)
 {
-    (void)pre;
-    (void)now;
-    co_return;
+    co_await engine::EndOfFrame();
+    if (mapList) mapList->JumpLevel(pre, now, false, true);
 }
 
 void HomeController::OnSettingClick()
@@ -150,6 +170,7 @@ void HomeController::OnDailyClick()
 void HomeController::HideCurrentScreen()
 {
     if (IsShowing) HideHome();
+    else if (stage) stage->HideMap();
 }
 
 void HomeController::OnRateClick()

@@ -20,6 +20,10 @@ namespace TRFramework { class MapList; }
 class HomeController : public engine::Component {
 public:
     static inline HomeController* instance = nullptr;
+    static constexpr const char* kNextLevelKey = "next_level";
+    // The map always reaches this far, and this far past the frontier.
+    static constexpr int kMinMapLevels = 500;
+    static constexpr int kMapLevelsAhead = 120;
     // One second in clock ticks, the countdown's step.
     static constexpr int64_t TicksPerSecond = 10'000'000;
 
