@@ -109,6 +109,20 @@ void MapStageController::OnMusicClick()
         BackgroundMusic::instance->Continue();
 }
 
+void MapStageController::OnWorldsClick()
+{
+    PlaySound(SoundManager::Click);
+    if (AllTemplate.empty()) initMap();
+    ReloadMap();
+    if (Worlds) Worlds->SetActive(true);
+}
+
+void MapStageController::OnCloseWorldsClick()
+{
+    PlaySound(SoundManager::Click);
+    if (Worlds) Worlds->SetActive(false);
+}
+
 void MapStageController::CheckSoundIcon()
 {
     if (SoundIcon && SceneManager::instance)
@@ -117,5 +131,7 @@ void MapStageController::CheckSoundIcon()
 
 std::string MapStageController::DescribeJson() const
 {
-    return nlohmann::json{{"IsShowing", IsShowing}, {"worlds", AllTemplate.size()}}.dump();
+    return nlohmann::json{{"IsShowing", IsShowing}, {"worlds", AllTemplate.size()},
+                          {"worldsShown", Worlds && Worlds->activeSelf()},
+                          {"blockShown", PopupBlock && PopupBlock->activeSelf()}}.dump();
 }

@@ -30,6 +30,7 @@ public:
     engine::GameObject* NotiDaily = nullptr;   // kept from the scene; not driven
     engine::GameObject* NotiTrophy = nullptr;  // kept from the scene; not driven
     TRFramework::MapList* mapList = nullptr;   // the map this screen hosts
+    engine::GameObject* Worlds = nullptr;      // the layer of the world cards over the map
     // Shows the home screen (set by the scene, so this screen does not include it). Empty: nothing.
     std::function<void()> showHome;
     // Opens the level pages for the world just chosen (set by the scene). Empty: nothing.
@@ -57,6 +58,10 @@ public:
     void OnSoundClick();
     // Flips "music_enabled" and mutes or resumes the music.
     void OnMusicClick();
+    // The "Worlds" button: redraws the cards and shows their layer over the map.
+    void OnWorldsClick();
+    // The close button of the world cards.
+    void OnCloseWorldsClick();
     // Icon colour: white when sound effects are on, grey when off.
     void CheckSoundIcon();
     // Whether the screen is up.

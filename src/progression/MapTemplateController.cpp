@@ -5,6 +5,7 @@
 
 #include "core/Config.h"
 #include "core/SceneManager.h"
+#include "engine/Button.h"
 #include "progression/MapStageController.h"
 #include "ui/SoundManager.h"
 
@@ -89,4 +90,9 @@ void MapTemplateController::RemapReferences(const engine::CloneMap& map)
     Lock = map.Map(Lock);
     SoNumber = map.Map(SoNumber);
     Name = map.Map(Name);
+    // A copied card's tap must reach the copy, not the prototype it came from.
+    if (auto* button = GetComponent<engine::Button>()) {
+        button->onClick.RemoveListener(ClickLabel);
+        button->onClick.AddListener(ClickLabel, [this] { OnThisMapClick(); });
+    }
 }

@@ -13,6 +13,9 @@ class MapStageController;
 // the block before it is cleared, showing how many levels remain or how far the player got.
 class MapTemplateController : public engine::Cloneable<MapTemplateController> {
 public:
+    // Listener label of the card's button.
+    static constexpr const char* ClickLabel = "MapTemplateController.OnThisMapClick";
+
     ::MapStageController* MapController = nullptr;
     engine::Image* Bg = nullptr;
     std::shared_ptr<const engine::Sprite> LockBg, UnlockBg;

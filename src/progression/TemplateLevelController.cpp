@@ -8,6 +8,7 @@
 #include "core/PlayGameController.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/SceneManager.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "ui/SoundManager.h"
@@ -74,4 +75,9 @@ void TemplateLevelController::RemapReferences(const engine::CloneMap& map)
     BgLevel = map.Map(BgLevel);
     BestTime = map.Map(BestTime);
     Gift = map.Map(Gift);
+    // A copied cell's tap must reach the copy, not the prototype it came from.
+    if (auto* button = GetComponent<engine::Button>()) {
+        button->onClick.RemoveListener(ClickLabel);
+        button->onClick.AddListener(ClickLabel, [this] { OnThisLevelClick(); });
+    }
 }

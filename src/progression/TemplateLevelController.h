@@ -12,6 +12,9 @@
 // Tapping an unlocked cell starts its level.
 class TemplateLevelController : public engine::Cloneable<TemplateLevelController> {
 public:
+    // Listener label of the cell's button.
+    static constexpr const char* ClickLabel = "TemplateLevelController.OnThisLevelClick";
+
     std::vector<std::shared_ptr<const engine::Sprite>> LevelNumber;  // digit sprites, index = digit
     std::vector<engine::Image*> LevelName;                           // digit images, left to right
     engine::Image* Star = nullptr;     // cleared mark
