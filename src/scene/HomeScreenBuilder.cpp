@@ -98,9 +98,9 @@ HomeController* BuildHomeScreen(GameObject* canvas)
     kit::Logo(screen, {0, 430}, false);
     kit::SpriteButton("Play", screen, "button_green", "PLAY", {0, -230}, {570, 225}, "HomeController.OnPlayClick",
                       [home] { home->OnPlayClick(); });
-    kit::SpriteButton("Rate", screen, "button_orange", "Rate", {-200, -450}, {340, 134}, "HomeController.OnRateClick",
+    kit::SpriteButton("RateLink", screen, "button_orange", "Rate", {-200, -450}, {340, 134}, "HomeController.OnRateClick",
                       [home] { home->OnRateClick(); });
-    kit::SpriteButton("MoreGame", screen, "button_blue", "More Games", {200, -450}, {340, 134},
+    kit::SpriteButton("MoreGameLink", screen, "button_blue", "More Games", {200, -450}, {340, 134},
                       "HomeController.OnMoreGameClick", [home] { home->OnMoreGameClick(); });
     engine::Button* sound =
         IconButton("Sound", screen, "sound", {-400, 760}, "HomeController.OnSoundClick", [home] { home->OnSoundClick(); });
