@@ -65,7 +65,9 @@ void MapListItemManager::ClearConent()
 
 namespace {
 
-// Index of the first entry whose running length sum exceeds `edge`; 0 when none does.
+// Index of the first entry whose running length sum exceeds `edge`. An edge at or past the top
+// of the map answers the last entry: answering the first would empty the window whenever the
+// view rests against the map's end.
 int EntryAtEdge(const std::vector<std::unique_ptr<MapData>>& entries, float edge)
 {
     float sum = 0;
@@ -73,7 +75,7 @@ int EntryAtEdge(const std::vector<std::unique_ptr<MapData>>& entries, float edge
         sum += entry->length;
         if (sum > edge) return entry->index_;
     }
-    return 0;
+    return entries.empty() ? 0 : entries.back()->index_;
 }
 
 }  // namespace
