@@ -47,6 +47,7 @@ void LevelButton::CheckSelfState()
     int frontier = engine::Preferences::GetInt(NextLevelKey, 0);
     if (frontier == 0) frontier = 1;
 
+    showsLocked_ = numLevel > frontier;
     if (numLevel == frontier) {
         if (buttonImage) buttonImage->sprite = currentButtonSprite;
         if (shineAnimation) shineAnimation->SetActive(true);
@@ -73,7 +74,7 @@ void LevelButton::CheckSelfState()
 
 void LevelButton::OnButtonPressed()
 {
-    if (buttonImage && buttonImage->sprite == lockedButtonSprite) return;
+    if (showsLocked_) return;
     PuzzleMatchManager* match = PuzzleMatchManager::instance;
     ::BaseScene* host = match ? match->BaseScene : nullptr;
     if (!host) return;
