@@ -10,6 +10,7 @@
 #include "progression/BuyLivesPopup.h"
 #include "progression/StartGamePopup.h"
 #include "ui/BaseScene.h"
+#include "ui/SoundManager.h"
 
 void LevelButton::Awake()
 {
@@ -47,6 +48,7 @@ void LevelButton::CheckSelfState()
     int frontier = engine::Preferences::GetInt(NextLevelKey, 0);
     if (frontier == 0) frontier = 1;
 
+    showsLocked_ = numLevel > frontier;
     if (numLevel == frontier) {
         if (buttonImage) buttonImage->sprite = currentButtonSprite;
         if (shineAnimation) shineAnimation->SetActive(true);
@@ -73,10 +75,11 @@ void LevelButton::CheckSelfState()
 
 void LevelButton::OnButtonPressed()
 {
-    if (buttonImage && buttonImage->sprite == lockedButtonSprite) return;
+    if (showsLocked_) return;
     PuzzleMatchManager* match = PuzzleMatchManager::instance;
     ::BaseScene* host = match ? match->BaseScene : nullptr;
     if (!host) return;
+    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
     if (engine::Preferences::GetInt(LivesKey, 0) <= 0) {
         host->OpenPopup(BuyLivesPopup::Path, nullptr, true);
         return;

@@ -43,4 +43,6 @@ private:
     engine::GameObject* StarSlot(int index) const;
     // Each slot's own (grey) sprite, put back before a rebound button shows its stars.
     std::shared_ptr<const engine::Sprite> greyStarSprites_[3];
+    // Set while the locked face is shown; kept apart from the sprite so missing art cannot lock a level.
+    bool showsLocked_ = true;
 };
