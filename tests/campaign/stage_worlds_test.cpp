@@ -1,4 +1,5 @@
 #include "campaign/StageFixture.h"
+#include "progression/MapList.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ TEST_F(WorldCardsTest, TheBackButtonLeavesForTheHomeScreen)
 {
     int homeShown = 0;
     stage_->showHome = [&] { ++homeShown; };
+    ASSERT_NE(stage_->mapList, nullptr);
+    EXPECT_TRUE(stage_->mapList->gameObject()->IsChildOf(stage_->gameObject()));
     stage_->ShowMap();
     Press("MapStageController.OnBackClick");
     EXPECT_FALSE(stage_->IsShowing);
