@@ -174,6 +174,7 @@ MapStageController* BuildStageScreen(GameObject* canvas)
 
     GameObject* holder = kit::Node("MapHolder", screen, {0, 0}, {1080, 1920});
     kit::Stretch(holder);
+    stage->mapList = BuildMap(holder);
 
     GameObject* bar = TopBar(screen);
     IconButton("Back", bar, "back", {-450, 0}, "MapStageController.OnBackClick", [stage] { stage->OnBackClick(); });
