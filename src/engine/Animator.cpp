@@ -87,6 +87,15 @@ bool SkeletonAnimation::SetAnimation(const std::string& name, int loopCount)
     return false;
 }
 
+bool SkeletonAnimation::SetAnimationToEnd(const std::string& name)
+{
+    if (!SetAnimation(name, 1)) return false;
+    loopsLeft_ = 0;
+    complete_ = true;
+    time_ = length_;
+    return true;
+}
+
 void SkeletonAnimation::Update()
 {
     if (current_.empty() || complete_) return;

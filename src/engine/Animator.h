@@ -50,6 +50,8 @@ public:
 
     std::vector<std::string> AnimationNames() const;
     bool SetAnimation(const std::string& name, int loopCount);
+    // Holds the last-frame pose of `name` at once, as if it had played out (no onComplete).
+    bool SetAnimationToEnd(const std::string& name);
     const std::string& currentAnimation() const { return current_; }
     int loopsLeft() const { return loopsLeft_; }
     bool isComplete() const { return complete_; }

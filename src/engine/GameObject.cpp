@@ -26,7 +26,11 @@ std::vector<std::string> SplitPath(const std::string& path) {
 }
 }  // namespace
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // A child kept alive elsewhere (say, queued for destruction) must not point at a parent gone.
+    for (auto& ch : children_)
+        if (ch->parent_ == this) ch->parent_ = nullptr;
+}
 
 void GameObject::Adopt(std::shared_ptr<GameObject> obj, GameObject* parent) {
     GameObject* raw = obj.get();

@@ -8,8 +8,8 @@ void InstallKeyBindings()
     engine::KeyBindings::Set({
         {.key = "Return", .label = "HomeScene.PerformTransition"},
         {.key = "Space", .label = "HomeScene.PerformTransition"},
-        {.key = "Return", .label = "TitleScreen.OnPlayClick"},
-        {.key = "Space", .label = "TitleScreen.OnPlayClick"},
+        {.key = "Return", .label = "HomeController.OnPlayClick"},
+        {.key = "Space", .label = "HomeController.OnPlayClick"},
         {.key = "N", .label = "WinGameController.OnNextLevel"},
         {.key = "U", .label = "PlayGameController.OnUndoClick"},
         {.key = "H", .label = "PlayGameController.OnHightLightClick"},

@@ -5,11 +5,16 @@
 #include "core/PlayGameController.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/SceneManager.h"
-#include "core/TitleScreen.h"
 #include "engine/AudioSource.h"
+#include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
+#include "progression/HomeController.h"
+#include "progression/LevelController.h"
+#include "progression/MapList.h"
+#include "progression/MapStageController.h"
 #include "scene/Builders.h"
+#include "scene/CampaignBuilders.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
 #include "ui/BackgroundMusic.h"
@@ -25,6 +30,8 @@ using engine::GameObject;
 namespace {
 
 constexpr int kBackgrounds = 5;
+// The maker's page of games, behind the home screen's more-games link.
+constexpr const char* kMoreGameUrl = "https://www.tovrel.com/games";
 
 // The effect clips in SoundIngame id order.
 const char* const kEffects[] = {"FlipCard", "MatchCard", "MatchJoker", "AddStar", "OpenPopup",
@@ -58,28 +65,34 @@ void BuildSound()
     });
 }
 
-// The screen the main scene opens on until the level map exists: the logo, the campaign's
-// frontier level, the stars earned and a play button for the frontier.
-TitleScreen* BuildTitleScreen(GameObject* canvas)
+// How the campaign screens reach each other: the screens above the home screen's folder are
+// handed to it here, and the win and the loading screen reach the map through their hooks.
+void WireCampaign(HomeController* home, MapStageController* stage, LevelController* levels,
+                  LoadingController* loading)
 {
-    const Color cream{1, 0.97f, 0.88f, 1};
-    GameObject* screen = kit::Node("TitleScreen", canvas, {0, 0}, {1080, 1920});
-    kit::Stretch(screen);
-    auto* group = screen->AddComponent<engine::CanvasGroup>();
-    kit::Logo(screen, {0, 430}, false);
-    engine::Text* level = kit::ShadowLabel("Level", screen, "LEVEL 1", {0, -150}, {800, 110}, 86, cream);
-    GameObject* stars = kit::Node("Stars", screen, {0, -260}, {400, 90});
-    kit::Picture("Star", stars, "UI/star_on", {-50, 0}, {84, 84});
-    engine::Text* total =
-        kit::Label("Total", stars, "0", {110, 0}, {200, 90}, 60, cream, engine::TextAnchor::MiddleLeft, true);
-    auto* title = screen->AddComponentWith<TitleScreen>([&](TitleScreen& t) {
-        t.Panel = group;
-        t.LevelText = level;
-        t.StarsText = total;
-    });
-    kit::SpriteButton("Play", screen, "button_green", "PLAY", {0, -470}, {570, 225}, "TitleScreen.OnPlayClick",
-                      [title] { title->OnPlayClick(); });
-    return title;
+    if (!stage->mapList) {
+        // The map lies under the stage screen's bar and cards.
+        stage->mapList = BuildMap(stage->gameObject());
+        stage->mapList->gameObject()->SetAsFirstSibling();
+    }
+    home->stage = stage;
+    home->mapList = stage->mapList;
+    stage->showHome = [home] { home->ShowHome(); };
+    stage->showLevels = [levels] { levels->ShowLevel(); };
+    levels->showStage = [stage] { stage->ShowMap(); };
+    // Leaving a board for the levels lands on the map, drawn again for the progress made.
+    loading->showLevelScreen = [home, stage] {
+        if (BackgroundMusic::instance) BackgroundMusic::instance->SwitchMusic("Bgm_LevelScene");
+        stage->ShowMap();
+        home->RenderList();
+    };
+    // The static hooks outlive the scene, so they look the screens up instead of keeping them.
+    WinPopup::refreshLevelMap = [] {
+        if (HomeController::instance) HomeController::instance->RenderList();
+    };
+    BackgroundMusic::showClouds = [](bool shown) {
+        if (TRFramework::MapList::Instance) TRFramework::MapList::Instance->ShowOrHide(shown);
+    };
 }
 
 }  // namespace
@@ -95,22 +108,25 @@ void BuildMainScene()
     BuildSound();
     BuildToastHost();
     RegisterRoundPopups();
+    RegisterCampaignPopups();
 
     GameObject* canvas = kit::Canvas("MainCanvas");
     auto* bg = kit::Picture("Background", canvas, "Backgrounds/" + std::to_string(ChosenBackground()), {0, 0},
                             {1080, 1920}, {0.12f, 0.3f, 0.22f, 1});
     kit::Stretch(bg->gameObject());
-    TitleScreen* title = BuildTitleScreen(canvas);
+    // The campaign screens lie under the play screen: leaving a round uncovers the one it started from.
+    HomeController* home = BuildHomeScreen(canvas);
+    MapStageController* stage = BuildStageScreen(canvas);
+    LevelController* levels = BuildLevelPages(canvas);
     PlayGameController* play = BuildPlayScreen(canvas)->GetComponent<PlayGameController>();
     GameObject* loadingScreen = BuildLoadingScreen(canvas);
     auto* loading = loadingScreen->GetComponent<LoadingController>();
-    title->PlayGameController = play;
     // The rate prompt comes up at the start of a fresh round once enough rounds were won.
     play->onShown = [play] {
         if (play->CurrentStatus == PlayGameController::GameStatus::Normal && play->Board().TilesOnBoard() > 0)
             play->OnShowRate(true);
     };
-    title->LoadingPanel = loadingScreen->GetComponent<engine::CanvasGroup>();
+    WireCampaign(home, stage, levels, loading);
 
     // Pop-ups open over every screen of the main canvas.
     auto* popups = canvas->AddComponentWith<BaseScene>([&](BaseScene& b) { b.canvas = canvas; });
@@ -133,7 +149,15 @@ void BuildMainScene()
     game->AddComponentWith<SceneManager>([&](SceneManager& s) {
         s.LoadingController = loading;
         s.PlayGameController = play;
-        s.isHomeShowing = [title] { return title->Shown(); };
+        s.RateURL = std::string("market://details?id=") + engine::Application::identifier;
+        s.MoreGameURL = kMoreGameUrl;
+        s.HomeController = home;
+        s.MapStageController = stage;
+        s.homePlayAction = [home] { home->OnPlayClick(); };
+        s.showHome = [home] { home->ShowHome(); };
+        s.isHomeShowing = [home] { return home->IsShowing; };
+        s.isStageShowing = [stage] { return stage->IsShowing; };
+        s.stageBack = [stage] { stage->OnBackClick(); };
     });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/BackgroundMusic.h"
 
 #include "ads/AdManager.h"
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -43,7 +44,7 @@ void BackgroundMusic::SwitchMusic(const std::string& name)
         audioSource->clip = it->second;
         Invoke([this] { audioSource->Play(); }, 0.5f);
     }
-    // MAP-ARRIVES-LATER: the level map's clouds are shown for the map track and hidden for the others once the map exists.
+    if (showClouds) engine::GuardedCall("BackgroundMusic.showClouds", [&] { showClouds(name == "Bgm_LevelScene"); });
     auto* ads = TovrelGames::ad::AdManager::Instance();
     if (!ads) return;
     if (name == "Bgm_LevelScene") ads->hideBanner();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@
 class BackgroundMusic : public engine::Cloneable<BackgroundMusic> {
 public:
     static inline BackgroundMusic* instance = nullptr;
+    // Shows the level map's clouds with the map's track and hides them with any other; the
+    // scene points it at the map, which lives above this folder.
+    static inline std::function<void(bool)> showClouds;
 
     engine::AudioSource* audioSource = nullptr;
     std::vector<std::shared_ptr<const engine::AudioClip>> clipBacks;  // scene data
@@ -26,7 +30,7 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
     // Plays track `name` after half a second (muted while music is off); the map's track hides
-    // the banner advertisement, every other shows it.
+    // the banner advertisement and shows the map's clouds, every other shows the banner and hides them.
     void SwitchMusic(const std::string& name);
     // Mutes the music.
     void Stop();

@@ -120,13 +120,13 @@ TEST_F(RoundProcessTest, ALevelIsWonByTappingAndItsRecordsOutliveTheProcess)
         board = WinRound(game);
         EXPECT_EQ(board["status"], "Win");
         EXPECT_EQ(Ask(game, "pref get next_level")["value"], 2);
-        // Home from the win pop-up lands on the title screen, which offers the next level.
+        // Home from the win pop-up lands back on the level map, which starts the next level.
         EXPECT_TRUE(Ask(game, "press WinPopup.onButtonHomeClick")["ok"]);
         Ask(game, "wait 1");
         json screens = Ask(game, "screens")["screens"];
-        EXPECT_NE(std::find(screens.begin(), screens.end(), "TitleScreen"), screens.end()) << screens.dump();
-        EXPECT_EQ(Ask(game, "text MainCanvas/TitleScreen/Level")["text"], "LEVEL 2");
-        EXPECT_TRUE(Ask(game, "press TitleScreen.OnPlayClick")["ok"]);
+        EXPECT_NE(std::find(screens.begin(), screens.end(), "StageScreen"), screens.end()) << screens.dump();
+        EXPECT_TRUE(Ask(game, "find MapScrollRect")["visible"]);
+        EXPECT_TRUE(Ask(game, "level 2")["ok"]);
         Ask(game, "wait 1.2");
         json next = Ask(game, "board");
         EXPECT_EQ(next["level"], 2);

@@ -97,6 +97,20 @@ TEST_F(CoreTest, DestroyTakesChildrenAndFindWorksByPath) {
     EXPECT_EQ(GameObject::Find("Play"), nullptr);
 }
 
+TEST_F(CoreTest, AChildQueuedForDestroySurvivesItsRootGoingFirst) {
+    // The scene is torn down while a child still waits in the destroy queue.
+    GameObject* root = GameObject::Create("Canvas");
+    GameObject* panel = GameObject::Create("Panel", root);
+    GameObject* button = GameObject::Create("Play", panel);
+    button->AddComponent<Recorder>();
+    std::weak_ptr<GameObject> weak = button->Weak();
+    GameObject::Destroy(button);
+    g_calls.clear();
+    Engine::Reset();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Play.OnDisable", "Play.OnDestroy"}));
+}
+
 TEST_F(CoreTest, SiblingOrderAndReparenting) {
     GameObject* p = GameObject::Create("p");
     GameObject* a = GameObject::Create("a", p);

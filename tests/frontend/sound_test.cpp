@@ -52,6 +52,8 @@ TEST_F(Sound, FreshInstallStoresFullVolumesAndStartsTheLevelTrack)
     EXPECT_FLOAT_EQ(SoundManager::instance->currentMusic, 1.0f);
     AudioSource* music = SoundManager::instance->BgMusic;
     ASSERT_NE(music, nullptr);
+    // Start-up opens the map, whose track starts half a second after the switch.
+    Engine::StepFrames(40, 1 / 60.f);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_TRUE(music->loop);
     EXPECT_EQ(music->clip->name, "Sounds/Bgm_LevelScene");

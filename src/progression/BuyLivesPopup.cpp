@@ -1,0 +1,34 @@
+#include "progression/BuyLivesPopup.h"
+
+#include <memory>
+
+#include "engine/Preferences.h"
+#include "ui/PuzzleADManager.h"
+#include "ui/SoundManager.h"
+
+namespace {
+void Click()
+{
+    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+}
+}  // namespace
+
+void BuyLivesPopup::OnRefillClick()
+{
+    Click();
+    PuzzleADManager* ads = PuzzleADManager::Instance();
+    if (!ads) return;
+    std::weak_ptr<engine::Component> self = weak_from_this();
+    ads->ShowRewardVideo(RewardVideoKey, [self] {
+        // The video was watched: the lives are refilled even when the pop-up went away meanwhile.
+        engine::Preferences::SetInt(LivesKey, FullLives);
+        auto alive = std::dynamic_pointer_cast<BuyLivesPopup>(self.lock());
+        if (alive && !alive->closing()) alive->Close();
+    });
+}
+
+void BuyLivesPopup::OnCloseClick()
+{
+    Click();
+    Close();
+}
