@@ -5,9 +5,17 @@
 #include "core/LevelStart.h"
 #include "core/PlayGameController.h"
 #include "core/SceneManager.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
+#include "engine/ScrollRect.h"
+#include "progression/LevelButton.h"
+#include "progression/MapList.h"
 #include "scene/Builders.h"
+
+#include <nlohmann/json.hpp>
 
 namespace app {
 
@@ -18,6 +26,48 @@ std::string Board(const DriverArgs& a)
     SceneManager* game = SceneManager::instance;
     if (!game || !game->PlayGameController) throw CommandError{"no round: the main scene is not running"};
     return game->PlayGameController->BoardJson();
+}
+
+// The level map as a player sees it: the frontier, the level the view last came from, the scroll
+// offset and every level button on screen, with its face, stars and reference-canvas centre.
+std::string Map(const DriverArgs& a)
+{
+    if (a.words.size() != 1) throw CommandError{"usage: map"};
+    TRFramework::MapList* list = TRFramework::MapList::Instance;
+    if (!list) throw CommandError{"no level map: the main scene is not running"};
+    nlohmann::json answer{{"now", list->NowLevel},
+                          {"pre", list->PreLevel},
+                          {"levels", list->currMaxLevel},
+                          {"visible", engine::InputSystem::IsVisible(list->gameObject())}};
+    if (list->map && list->map->content) answer["offset"] = list->map->content->localPosition().y;
+    const float width = float(engine::Screen::width()), height = float(engine::Screen::height());
+    nlohmann::json buttons = nlohmann::json::array();
+    std::vector<LevelButton*> found;
+    list->gameObject()->GetComponentsInChildren<LevelButton>(found, false);
+    for (LevelButton* button : found) {
+        engine::GameObject* o = button->gameObject();
+        if (!engine::InputSystem::IsVisible(o)) continue;
+        const std::shared_ptr<const engine::Sprite> face = button->buttonImage ? button->buttonImage->sprite : nullptr;
+        const char* state = face && face == button->currentButtonSprite  ? "current"
+                            : face && face == button->playedButtonSprite ? "played"
+                                                                         : "locked";
+        int stars = 0;
+        for (engine::GameObject* slot : {button->star1, button->star2, button->star3}) {
+            auto* image = slot && slot->activeInHierarchy() ? slot->GetComponent<engine::Image>() : nullptr;
+            if (image && image->sprite && image->sprite == button->yellowStarSprite) ++stars;
+        }
+        engine::Vec2 screen = engine::Canvas::WorldToScreen(o->position().XY());
+        buttons.push_back({{"path", o->Path()},
+                           {"level", button->numLevel},
+                           {"faker", button->isFaker},
+                           {"state", state},
+                           {"stars", stars},
+                           {"shine", button->shineAnimation && button->shineAnimation->activeInHierarchy()},
+                           {"x", width > 0 ? screen.x * 1080 / width : 0},
+                           {"y", height > 0 ? screen.y * 1920 / height : 0}});
+    }
+    answer["buttons"] = buttons;
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string Level(const DriverArgs& a)
@@ -52,6 +102,7 @@ void AddGameCommands()
 {
     Driver::AddCommand("board", Board);
     Driver::AddCommand("level", Level);
+    Driver::AddCommand("map", Map);
 }
 
 }  // namespace app

@@ -3,8 +3,9 @@
 
 namespace app {
 
-// Adds the game's own driver commands: `board` (the current round as JSON) and `level N` (start
-// campaign level N as its map button and start pop-up would).
+// Adds the game's own driver commands: `board` (the current round as JSON), `map` (the level map's
+// frontier and the level buttons on screen) and `level N` (start campaign level N as its map
+// button and start pop-up would).
 void AddGameCommands();
 // Opens the main scene as after consent on the launcher, unless it is open, and runs its first
 // frame; false with `error` set when the scene is missing.

@@ -139,6 +139,14 @@ void MapListItemManager::RenderList()
         engine::Vec3 p = design->localPosition();
         design->SetLocalPosition({0, k * entry->length, p.z});
     }
+    // A design the window does not hold would lie, unnumbered, over the entries shown.
+    if (!owner) return;
+    for (engine::GameObject* design : owner->mapPrefabList) {
+        if (!design) continue;
+        bool held =
+            std::any_of(listItems.begin(), listItems.end(), [&](const auto& item) { return item->itemObj == design; });
+        if (design->activeSelf() != held) design->SetActive(held);
+    }
 }
 
 void MapListItemManager::RefreshList()
@@ -165,7 +173,10 @@ MapListItemData* MapListItemManager::GetListObjByIndex(int index) const
     return nullptr;
 }
 
-void MapListItemManager::ClearList() { listItems.clear(); }
+void MapListItemManager::ClearList()
+{
+    listItems.clear();
+}
 
 void MapListItemManager::ClearData()
 {

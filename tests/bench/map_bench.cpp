@@ -115,9 +115,12 @@ void BM_MapScrollInsideTheWindow(benchmark::State& state)
     TRFramework::MapList* map = BuildGameMap();
     map->CreatList(720);
     map->map->movementType = ScrollRect::MovementType::Unrestricted;
-    MoveContent(map, -5 * 1920.0f - 200);
-    Engine::Step(1 / 60.f);
-    Engine::Step(1 / 60.f);
+    map->map->inertia = false;  // the content goes only where the loop puts it
+    // Both ends of the back-and-forth once, so the window is settled before counting.
+    for (float y : {-5 * 1920.0f - 200, -5 * 1920.0f - 1400, -5 * 1920.0f - 200}) {
+        MoveContent(map, y);
+        Engine::Step(1 / 60.f);
+    }
     int before = map->mapListItemManager.renderCount;
     std::vector<Vec3> placed;
     for (auto* design : map->mapPrefabList) placed.push_back(design->localPosition());

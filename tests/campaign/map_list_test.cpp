@@ -82,7 +82,10 @@ TEST_F(MapFixture, LevelOffsetsPutTheLevelNearTheMiddleOfTheView)
 {
     BuildMap({20, 20, 20});
     Create(500);
-    struct { int level; float offset; } cases[] = {
+    struct {
+        int level;
+        float offset;
+    } cases[] = {
         {25, 1920 + (5 - 10) * 96.0f},  // entry 1, place 5
         {1, -864},                      // below the start of the map: the scroll view pulls back
         {20, 10 * 96.0f},
@@ -160,10 +163,18 @@ TEST_P(MapScrollTest, OnlyCrossingAnEntryBoundaryMovesDesignObjects)
         EXPECT_FLOAT_EQ(item->ItemObj()->localPosition().y, k * 1920.0f);
         EXPECT_EQ(manager().listDatas[k]->listObj, item->ItemObj());
     }
+    // A design no entry of the window holds is hidden, or it would lie over the entries shown.
+    for (auto* design : mapList->mapPrefabList) {
+        bool held = false;
+        for (int k = manager().currFirstItemIndex; k < manager().currLastItemIndex; ++k)
+            held = held || (manager().GetListObjByIndex(k) && manager().GetListObjByIndex(k)->ItemObj() == design);
+        EXPECT_EQ(design->activeSelf(), held) << design->name();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MapScrollTest,
-                         ::testing::Values(ScrollCase{"InsideOneEntry", -2000, -2500, false},
+                         ::testing::Values(ScrollCase{"AtTheFoot", 0, -300, false},
+                                           ScrollCase{"InsideOneEntry", -2000, -2500, false},
                                            ScrollCase{"UpAcrossABoundary", -2000, -4000, true},
                                            ScrollCase{"DownAcrossABoundary", -6000, -5500, true},
                                            ScrollCase{"FarJump", -100, -30000, true}),
@@ -227,7 +238,10 @@ TEST_F(MapFixture, ASecondPlayActionKeepsOneAvatarAndOneScrollListener)
 
 // ---- the avatar ----
 
-engine::Vec3 Lifted(engine::GameObject* button) { return button->position() + engine::Vec3{0, 0.8f, 0}; }
+engine::Vec3 Lifted(engine::GameObject* button)
+{
+    return button->position() + engine::Vec3{0, 0.8f, 0};
+}
 
 void ExpectNear(engine::Vec3 a, engine::Vec3 b)
 {
@@ -276,7 +290,10 @@ TEST_F(MapFixture, AvatarWalksFromThePreviousLevelWithScrollingOffUntilItArrives
 
 TEST_F(MapFixture, AvatarPortraitFollowsTheChosenAvatar)
 {
-    struct { int chosen; const char* sprite; } cases[] = {{0, "a0"}, {1, "a1"}, {7, "a0"}};
+    struct {
+        int chosen;
+        const char* sprite;
+    } cases[] = {{0, "a0"}, {1, "a1"}, {7, "a0"}};
     for (auto& c : cases) {
         engine::Preferences::SetInt("avatar_selected", c.chosen);
         engine::GameObject* obj = engine::GameObject::CreateUI("Avatar", nullptr, {10, 10});
