@@ -85,8 +85,21 @@ GameObject* FindAny(const std::string& path) {
         for (auto& root : scene->roots()) {
             if (root->IsDestroyed()) continue;
             if (isPath) {
-                if (root->name() != first) continue;
-                if (GameObject* o = rest.empty() ? root.get() : root->FindChild(rest)) return o;
+                if (root->name() == first)
+                    if (GameObject* o = rest.empty() ? root.get() : root->FindChild(rest)) return o;
+                if (path.rfind(root->name() + "/", 0) != 0) continue;
+                // A name may hold a "/" itself (pop-ups are named after their template, "Popups/..."):
+                // match the whole path instead.
+                GameObject* found = nullptr;
+                std::function<void(GameObject*)> walk = [&](GameObject* o) {
+                    if (found || o->IsDestroyed()) return;
+                    const std::string here = o->Path();
+                    if (here == path) { found = o; return; }
+                    if (path.rfind(here + "/", 0) != 0) return;
+                    for (auto& ch : o->children()) walk(ch.get());
+                };
+                walk(root.get());
+                if (found) return found;
                 continue;
             }
             GameObject* found = nullptr;

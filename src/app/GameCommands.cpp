@@ -41,6 +41,13 @@ std::string Map(const DriverArgs& a)
                           {"visible", engine::InputSystem::IsVisible(list->gameObject())}};
     if (list->map && list->map->content) answer["offset"] = list->map->content->localPosition().y;
     const float width = float(engine::Screen::width()), height = float(engine::Screen::height());
+    // Reference-canvas point (1080 x 1920, origin top-left) of an object, as `tapxy` takes it.
+    auto place = [&](engine::GameObject* o) {
+        engine::Vec2 screen = engine::Canvas::WorldToScreen(o->position().XY());
+        return nlohmann::json{{"x", width > 0 ? screen.x * 1080 / width : 0},
+                              {"y", height > 0 ? screen.y * 1920 / height : 0}};
+    };
+    if (list->avatar && list->avatar->activeInHierarchy()) answer["avatar"] = place(list->avatar);
     nlohmann::json buttons = nlohmann::json::array();
     std::vector<LevelButton*> found;
     list->gameObject()->GetComponentsInChildren<LevelButton>(found, false);
@@ -56,15 +63,14 @@ std::string Map(const DriverArgs& a)
             auto* image = slot && slot->activeInHierarchy() ? slot->GetComponent<engine::Image>() : nullptr;
             if (image && image->sprite && image->sprite == button->yellowStarSprite) ++stars;
         }
-        engine::Vec2 screen = engine::Canvas::WorldToScreen(o->position().XY());
-        buttons.push_back({{"path", o->Path()},
-                           {"level", button->numLevel},
-                           {"faker", button->isFaker},
-                           {"state", state},
-                           {"stars", stars},
-                           {"shine", button->shineAnimation && button->shineAnimation->activeInHierarchy()},
-                           {"x", width > 0 ? screen.x * 1080 / width : 0},
-                           {"y", height > 0 ? screen.y * 1920 / height : 0}});
+        nlohmann::json entry = place(o);
+        entry.update({{"path", o->Path()},
+                      {"level", button->numLevel},
+                      {"faker", button->isFaker},
+                      {"state", state},
+                      {"stars", stars},
+                      {"shine", button->shineAnimation && button->shineAnimation->activeInHierarchy()}});
+        buttons.push_back(entry);
     }
     answer["buttons"] = buttons;
     return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -89,6 +89,8 @@ void WireCampaign(HomeController* home, MapStageController* stage, LevelControll
     // The static hooks outlive the scene, so they look the screens up instead of keeping them.
     WinPopup::refreshLevelMap = [] {
         if (HomeController::instance) HomeController::instance->RenderList();
+        // The stage screen stayed up under the round: its star count and cards follow the win.
+        if (MapStageController::instance) MapStageController::instance->ReloadMap();
     };
     BackgroundMusic::showClouds = [](bool shown) {
         if (TRFramework::MapList::Instance) TRFramework::MapList::Instance->ShowOrHide(shown);

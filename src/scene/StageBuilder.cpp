@@ -129,9 +129,16 @@ GameObject* BuildLevelCell(GameObject* parent)
     face->raycastTarget = true;
     GameObject* cell = face->gameObject();
     cell->AddComponentWith<engine::Button>([&](engine::Button& b) { b.targetGraphic = face; });
+    // The digits shown stay centred on the button, one or two of them.
+    GameObject* digitRow = kit::Node("Digits", cell, {0, 9}, {96, 66});
+    digitRow->AddComponentWith<GridLayout>([](GridLayout& g) {
+        g.columns = 2;
+        g.step = {48, 0};
+    });
     std::vector<engine::Image*> digits;
     for (int j = 0; j < 2; ++j) {
-        engine::Image* digit = kit::Picture("Digit" + std::to_string(j), cell, "", {-24.0f + 48 * j, 9}, {48, 66});
+        engine::Image* digit = kit::Picture("Digit" + std::to_string(j), digitRow, "", {-24.0f + 48 * j, 0}, {48, 66},
+                                            {1, 1, 1, 1});
         digit->preserveAspect = true;
         digits.push_back(digit);
     }

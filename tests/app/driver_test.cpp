@@ -142,6 +142,12 @@ TEST_F(DriverTest, FindTextInspect) {
     EXPECT_EQ(in["components"][1]["type"], "Button");
     EXPECT_EQ(in["components"][1]["listeners"][0], "HomeController.OnPlayClick");
     EXPECT_EQ(Run("screens")["screens"], json::array({"Home"}));
+    // A name holding a "/" (a pop-up named after its template) is still reached by its path.
+    GameObject* popup = GameObject::CreateUI("Popups/Start", GameObject::Find("Canvas"), {600, 600});
+    GameObject::CreateUI("Title", popup, {600, 100})->AddComponent<Text>()->text = "第 1 关";
+    EXPECT_EQ(Run("text Canvas/Popups/Start/Title")["text"], "第 1 关");
+    EXPECT_EQ(Run("find Canvas/Popups/Start")["exists"], true);
+    EXPECT_EQ(Run("find Canvas/Popups/Nope/Title")["exists"], false);
 }
 
 TEST_F(DriverTest, UnknownAndUnavailableCommands) {

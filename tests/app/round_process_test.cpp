@@ -5,105 +5,14 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "support/ChildProcess.h"
+#include "support/GameProcess.h"
 
 using nlohmann::json;
 using testsupport::ChildProcess;
 
 namespace {
 
-// Plays rounds in the real game binary, headless, through `board` and taps at the tiles' places.
-class RoundProcessTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dataDir =
-            std::filesystem::temp_directory_path() / ("mahjong_round_" + std::to_string(::getpid()) + "_" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
-
-    std::vector<std::string> Args(std::vector<std::string> extra = {}) const
-    {
-        std::vector<std::string> args = {std::string(MAHJONG_BIN_DIR) + "/mahjong",
-                                         "--headless",
-                                         "--data-dir",
-                                         dataDir.string(),
-                                         "--seed",
-                                         "7",
-                                         "--clock",
-                                         "2026-12-23T10:00:00"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return args;
-    }
-    static json Ask(ChildProcess& p, const std::string& line)
-    {
-        json j = json::parse(p.Ask(line), nullptr, false);
-        if (j.is_discarded()) return json{{"ok", false}, {"error", "no answer to '" + line + "'"}};
-        return j;
-    }
-    // Starts level `level` and waits out the loading screen.
-    static json Start(ChildProcess& p, int level)
-    {
-        json started = Ask(p, "level " + std::to_string(level));
-        EXPECT_TRUE(started["ok"]) << started.dump();
-        Ask(p, "wait 1.2");
-        return Ask(p, "board");
-    }
-    // The first free pair on the board, in tile order: two tile objects of the same face.
-    static std::optional<std::pair<json, json>> FreePair(const json& board)
-    {
-        std::map<int, json> seen;
-        for (const json& t : board["tiles"]) {
-            if (!t["onBoard"].get<bool>() || !t["free"].get<bool>()) continue;
-            int face = t["face"];
-            if (seen.count(face)) return std::make_pair(seen[face], t);
-            seen[face] = t;
-        }
-        return std::nullopt;
-    }
-    static json TapTile(ChildProcess& p, const json& tile)
-    {
-        return Ask(p,
-                   "tapxy " + std::to_string(tile["x"].get<double>()) + " " + std::to_string(tile["y"].get<double>()));
-    }
-    static json TileNamed(const json& board, const std::string& name)
-    {
-        for (const json& t : board["tiles"])
-            if (t["name"] == name) return t;
-        return json();
-    }
-    static std::multiset<int> FacesOnBoard(const json& board)
-    {
-        std::multiset<int> faces;
-        for (const json& t : board["tiles"])
-            if (t["onBoard"].get<bool>()) faces.insert(t["face"].get<int>());
-        return faces;
-    }
-    static int OnBoard(const json& board) { return int(FacesOnBoard(board).size()); }
-    // Clears the board of the round under way by tapping free pairs, then waits out the win.
-    static json WinRound(ChildProcess& p)
-    {
-        json board = Ask(p, "board");
-        for (int moves = 0; OnBoard(board) > 0 && moves < 400; ++moves) {
-            auto pair = FreePair(board);
-            if (!pair) {  // the automatic shuffle is under way
-                Ask(p, "wait 1");
-            } else {
-                EXPECT_TRUE(TapTile(p, pair->first)["ok"]);
-                EXPECT_TRUE(TapTile(p, pair->second)["ok"]);
-                Ask(p, "step 2");
-            }
-            board = Ask(p, "board");
-        }
-        EXPECT_EQ(OnBoard(board), 0) << board.dump();
-        Ask(p, "wait 2");
-        return Ask(p, "board");
-    }
-
-    std::filesystem::path dataDir;
-};
+class RoundProcessTest : public testsupport::GameProcessTest {};
 
 TEST_F(RoundProcessTest, ALevelIsWonByTappingAndItsRecordsOutliveTheProcess)
 {
