@@ -143,7 +143,8 @@ int RunHeadless(const Options& o) {
     // The first frame runs the first-active hooks of the opening scene.
     engine::Engine::Step(Driver::kFrameTime);
     std::string line;
-    while (!driver.quitRequested() && std::getline(*in, line)) {
+    // The driver's `quit`, or the game closing itself (the back action on the home screen).
+    while (!driver.quitRequested() && !engine::Engine::QuitRequested() && std::getline(*in, line)) {
         size_t i = line.find_first_not_of(" \t\r");
         if (i == std::string::npos || line[i] == '#') continue;
         std::cout << driver.Execute(line) << std::endl;
@@ -197,6 +198,7 @@ int Main(int argc, char** argv) {
             engine::Log::Info("First frame presented " + std::to_string(ProcessAgeMs()) + " ms after process start (" +
                               std::to_string(ms) + " ms after main)");
         };
+        engine::sdl::Window::SetBackAction(RunBackAction);
         rc = engine::sdl::RunWindow(window);
     }
     engine::Engine::Quit();

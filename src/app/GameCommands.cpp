@@ -76,6 +76,14 @@ std::string Map(const DriverArgs& a)
     return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string Back(const DriverArgs& a)
+{
+    if (a.words.size() != 1) throw CommandError{"usage: back"};
+    if (!SceneManager::instance) throw CommandError{"no back action: the main scene is not running"};
+    RunBackAction();
+    return "{}";
+}
+
 std::string Level(const DriverArgs& a)
 {
     if (a.words.size() != 2) throw CommandError{"usage: level N"};
@@ -89,6 +97,11 @@ std::string Level(const DriverArgs& a)
     return "{\"level\":" + std::to_string(n) + "}";
 }
 }  // namespace
+
+void RunBackAction()
+{
+    if (SceneManager::instance) SceneManager::instance->OnButtonBackNativeClick();
+}
 
 bool OpenMainScene(std::string* error)
 {
@@ -109,6 +122,7 @@ void AddGameCommands()
     Driver::AddCommand("board", Board);
     Driver::AddCommand("level", Level);
     Driver::AddCommand("map", Map);
+    Driver::AddCommand("back", Back);
 }
 
 }  // namespace app

@@ -116,7 +116,11 @@ void HomeController::RenderList()
 {
     if (!mapList) return;
     mapList->RefreshList();
-    PlaceMap(engine::Preferences::GetInt(kNextLevelKey, 0));
+    // Before the first win nothing is stored: the frontier is level 1 here too, or the map would
+    // be placed at a level 0 that has no button and the avatar would stand off the path.
+    int now = engine::Preferences::GetInt(kNextLevelKey, 0);
+    if (now == 0) now = 1;
+    PlaceMap(now);
 }
 
 void HomeController::PlaceMap(int now)
@@ -169,8 +173,10 @@ void HomeController::OnDailyClick()
 
 void HomeController::HideCurrentScreen()
 {
-    if (IsShowing) HideHome();
-    else if (stage) stage->HideMap();
+    if (IsShowing)
+        HideHome();
+    else if (stage)
+        stage->HideMap();
 }
 
 void HomeController::OnRateClick()

@@ -157,8 +157,9 @@ void BuildMainScene()
         s.MapStageController = stage;
         s.homePlayAction = [home] { home->OnPlayClick(); };
         s.showHome = [home] { home->ShowHome(); };
-        s.isHomeShowing = [home] { return home->IsShowing; };
-        s.isStageShowing = [stage] { return stage->IsShowing; };
+        // The campaign screens stay up beneath a round; the back action then belongs to the round.
+        s.isHomeShowing = [home, play] { return home->IsShowing && !play->IsShowing; };
+        s.isStageShowing = [stage, play] { return stage->IsShowing && !play->IsShowing; };
         s.stageBack = [stage] { stage->OnBackClick(); };
     });
 }

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "scene/Builders.h"
 #include "scene/RoundBuilders.h"
 #include "scene/RoundLook.h"
 #include "scene/SceneKit.h"
@@ -146,8 +147,10 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     auto* group = screen->AddComponent<engine::CanvasGroup>();
     auto* play = screen->AddComponentWith<PlayGameController>([&](PlayGameController& p) { p.PlayGame = group; });
 
-    // The background catches taps that miss every tile.
-    engine::Image* bg = kit::Picture("Background", screen, "", {0, 0}, {1080, 1920}, {0, 0, 0, 0});
+    // The background covers the screen the round started from, which stays up beneath it, and
+    // catches taps that miss every tile.
+    engine::Image* bg = kit::Picture("Background", screen, "Backgrounds/" + std::to_string(ChosenBackground()), {0, 0},
+                                     {1080, 1920}, {0.12f, 0.3f, 0.22f, 1});
     kit::Stretch(bg->gameObject());
     bg->raycastTarget = true;
     bg->gameObject()

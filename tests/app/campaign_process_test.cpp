@@ -213,4 +213,26 @@ TEST_F(CampaignProcessTest, WithoutLivesALevelOffersTheirRefillForAVideo)
     EXPECT_TRUE(Visible(game, "MainCanvas/Popups/StartGamePopup"));
 }
 
+TEST_F(CampaignProcessTest, TheBackKeyLeavesARoundForTheMapThenTheHomeScreenThenTheGame)
+{
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(Args()));
+    Launch(game);
+    Start(game, 1);
+    EXPECT_TRUE(Ask(game, "back")["ok"]);
+    Ask(game, "wait 0.5");
+    json screens = Ask(game, "screens")["screens"];
+    EXPECT_EQ(std::find(screens.begin(), screens.end(), "PlayGame"), screens.end()) << screens.dump();
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "StageScreen"), screens.end()) << screens.dump();
+
+    EXPECT_TRUE(Ask(game, "back")["ok"]);
+    Ask(game, "wait 0.5");
+    screens = Ask(game, "screens")["screens"];
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "HomeScreen"), screens.end()) << screens.dump();
+    EXPECT_EQ(std::find(screens.begin(), screens.end(), "StageScreen"), screens.end()) << screens.dump();
+
+    Ask(game, "back");  // the home screen's back closes the game
+    EXPECT_EQ(game.Wait(), 0);
+}
+
 }  // namespace

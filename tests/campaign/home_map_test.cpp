@@ -95,6 +95,22 @@ TEST_F(HomeMapTest, ReturningFromTheFrontierWalksTheAvatarOn)
     EXPECT_FALSE(Logged("##########_mapList.JumpLevel"));
 }
 
+TEST_F(HomeMapTest, LeavingLevelOneBeforeAnyWinKeepsTheAvatarOnLevelOne)
+{
+    // A fresh install has no stored frontier yet; leaving its first round must not place the
+    // map at a level 0 that has no button.
+    StartGame();
+    engine::Preferences::DeleteKey("next_level");
+    PuzzleMatchManager::instance->lastSelectedFakerLevel = 1;
+    home_->RenderList();
+    engine::Engine::StepFrames(120, kFrame);
+    EXPECT_EQ(map_->NowLevel, 1);
+    EXPECT_FALSE(Logged("##########_mapList.JumpLevel"));
+    ASSERT_NE(map_->avatar, nullptr);
+    EXPECT_TRUE(map_->avatar->activeSelf());
+    EXPECT_EQ(map_->avatar->position().x, map_->map->content->FindChild("0/LevelButton")->position().x);
+}
+
 TEST_F(HomeMapTest, ReturningFromAnOlderLevelShowsItAndKeepsTheAvatarOnTheFrontier)
 {
     struct Case {
