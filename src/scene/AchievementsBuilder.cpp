@@ -85,7 +85,7 @@ GameObject* BuildRow(GameObject* parent)
 // The card that announces a reached goal: cup, the goal, OK. It covers only itself.
 GameObject* BuildAnnouncement(GameObject* canvas, AchievementController* achi)
 {
-    GameObject* card = Panel("AchievementPopUp", canvas, {0, 540}, {900, 420}, "Achievement!");
+    GameObject* card = Panel("AchievementPopUp", canvas, {0, 600}, {900, 420}, "Achievement!");
     kit::Picture("Glow", card, "UI/glow", {-320, -10}, {240, 240}, {1, 1, 1, 0})->color = {1, 0.9f, 0.5f, 0.7f};
     kit::Picture("Cup", card, "UI/cup_gold", {-320, -10}, {170, 170});
     achi->PopUpText =
@@ -217,6 +217,12 @@ void WireAchievementsAndDailyGift(AchievementController* achi, DailyGiftControll
     play->onHintUsed = [achi] { achi->OnHintUsed(); };
     play->onShuffleUsed = [achi] { achi->OnShuffleUsed(); };
 
+    // A round started over a pending offer (the driver's level command) must not show it through
+    // the board; the next showing of the home or stage screen offers it again.
+    play->onShown = [gift, shown = play->onShown] {
+        if (gift->isShow) gift->HideDailyGift();
+        if (shown) shown();
+    };
     gift->isStageShowing = [stage] { return stage->IsShowing; };
     gift->showHome = [home] { home->ShowHome(); };
     home->onShown = [gift] { gift->OfferIfDue(); };

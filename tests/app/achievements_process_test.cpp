@@ -168,12 +168,13 @@ TEST_F(AchievementsProcessTest, TheFirstHintShuffleAndWinReachTheirGoalsAndTheir
     ASSERT_TRUE(Press(game, "WinPopup.onButtonHomeClick"));
     Ask(game, "wait 1");
     ASSERT_TRUE(Press(game, "AchievementController.onButtonOkClick"));
-    // The start-up offer of the daily gift waited on the map under the round.
+    // The start-up offer of the daily gift stepped aside for the round and comes back on the home screen.
+    EXPECT_FALSE(Showing(game, "DailyGift"));
+    ASSERT_TRUE(Press(game, "MapStageController.OnBackClick"));
     ASSERT_TRUE(Showing(game, "DailyGift"));
     ASSERT_TRUE(Press(game, "DailyGiftController.OnOkClick"));
 
     // The achievements from the home screen: three gifts wait.
-    ASSERT_TRUE(Press(game, "MapStageController.OnBackClick"));
     ASSERT_TRUE(Press(game, "AchievementController.ShowAchi"));
     ASSERT_TRUE(Showing(game, "AchievementsScreen"));
     EXPECT_EQ(Ask(game, "text MainCanvas/AchievementsScreen/Panel/Done/TotalDone")["text"], "3/43");
