@@ -83,6 +83,9 @@ void DailyGiftController::CheckCurrentGift()
         CheckTick[size_t(offered_)]->SetPosition({1000, 1000, 0});
         CheckTick[size_t(offered_)]->SetActive(true);
     }
+    // A step stamped on an earlier showing looks like the others again.
+    for (engine::Animator* animator : Daily)
+        if (animator && !animator->defaultState.empty()) animator->Play(animator->defaultState);
     CancelInvoke();
     int step = offered_;
     Invoke(

@@ -28,6 +28,7 @@ namespace {
 constexpr int kSteps = 6;
 constexpr float kRowStep = 215;
 const engine::Color kPale{0.95f, 0.86f, 0.7f, 1};
+const engine::Color kToday{1, 0.8f, 0.36f, 1};  // the daily gift's step on offer
 
 // A sliced picture of `sprite` tinted `color`.
 engine::Image* SlicedPicture(const std::string& name, GameObject* parent, const std::string& sprite, engine::Vec2 pos,
@@ -61,9 +62,9 @@ GameObject* BuildRow(GameObject* parent)
                                        engine::TextAnchor::MiddleCenter, true);
     engine::Button* get = kit::SpriteButton("GetObj", row, "button_green", "GET +1", {305, -5}, {220, 96},
                                             AchievementTemplateController::ClickLabel, [] {});
-    engine::Image* badge = kit::Picture("New", row, "UI/gift", {-405, 65}, {80, 80});
+    engine::Image* badge = kit::Picture("New", row, "UI/badge_new", {-405, 62}, {84, 84});
     badge->color.a = 0;
-    engine::Image* taken = kit::Picture("Gift", row, "UI/setting_on", {305, 0}, {180, 90});
+    engine::Image* taken = kit::Picture("Gift", row, "UI/tick", {305, 0}, {130, 130});
     taken->color.a = 0;
 
     auto* controller = row->AddComponentWith<AchievementTemplateController>([&](AchievementTemplateController& r) {
@@ -98,20 +99,26 @@ GameObject* BuildAnnouncement(GameObject* canvas, AchievementController* achi)
     return card;
 }
 
-// The offered step's tick comes down onto its box like a stamp.
-void AddReceiveAnimation(GameObject* box, engine::Vec3 tickRest)
+// The offered step's tick comes down onto its box like a stamp while the box warms to gold;
+// "Idle" is every other box's plain look.
+void AddReceiveAnimation(engine::Image* box, engine::Vec3 tickRest)
 {
-    box->AddComponentWith<engine::Animator>([tickRest](engine::Animator& a) {
+    box->gameObject()->AddComponentWith<engine::Animator>([box, tickRest](engine::Animator& a) {
+        engine::Animator::State idle;
+        idle.pose = [box](GameObject&, float) { box->color = kPale; };
         engine::Animator::State receive;
         receive.length = 0.45f;
-        receive.pose = [tickRest](GameObject& obj, float t) {
+        receive.pose = [box, tickRest](GameObject& obj, float t) {
+            box->color = engine::Color::Lerp(kPale, kToday, t);
             GameObject* tick = obj.FindChild("Tick");
             if (!tick) return;
             tick->SetLocalPosition(tickRest);
             float rest = 1 - t;
             tick->SetLocalScale(1 + 1.6f * rest * rest);
         };
+        a.states["Idle"] = idle;
         a.states[DailyGiftController::ReceiveState] = receive;
+        a.defaultState = "Idle";
     });
 }
 
@@ -177,18 +184,18 @@ DailyGiftController* BuildDailyGift(GameObject* canvas)
     const engine::Vec3 tickRest{0, 15, 0};  // over the hint icon, the gift label stays readable
     for (int i = 0; i < kSteps; ++i) {
         engine::Vec2 at{-290.0f + 290.0f * float(i % 3), i < 3 ? 170.0f : -190.0f};
-        GameObject* box =
-            SlicedPicture("Day" + std::to_string(i), panel, "UI/panel_inner", at, {260, 320}, kPale, 40)->gameObject();
+        engine::Image* boxImage =
+            SlicedPicture("Day" + std::to_string(i), panel, "UI/panel_inner", at, {260, 320}, kPale, 40);
+        GameObject* box = boxImage->gameObject();
         kit::Label("Day", box, "Day " + std::to_string(i + 1), {0, 120}, {240, 60}, 40, kBrown,
                    engine::TextAnchor::MiddleCenter, true);
         kit::Picture("Icon", box, "UI/hint", {0, 15}, {130, 130});
         labels.push_back(kit::Label("HintPerDay", box, "+0", {0, -105}, {220, 70}, 54, kBrown,
                                     engine::TextAnchor::MiddleCenter, true));
-        GameObject* tick =
-            kit::Picture("Tick", box, "UI/setting_on", {tickRest.x, tickRest.y}, {170, 85})->gameObject();
+        GameObject* tick = kit::Picture("Tick", box, "UI/tick", {tickRest.x, tickRest.y}, {130, 130})->gameObject();
         tick->SetActive(false);
         ticks.push_back(tick);
-        AddReceiveAnimation(box, tickRest);
+        AddReceiveAnimation(boxImage, tickRest);
         animators.push_back(box->GetComponent<engine::Animator>());
     }
     auto* gift = screen->AddComponentWith<DailyGiftController>([&](DailyGiftController& d) {

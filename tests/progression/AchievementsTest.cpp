@@ -37,7 +37,9 @@ TEST(AchievementStatuses, ParseReadsPadsAndRefusesDamagedText)
     for (const Case& c : cases) {
         std::string why;
         EXPECT_EQ(Parse(c.text, c.rows, &why), c.statuses) << '"' << c.text << '"';
-        if (!c.statuses) EXPECT_FALSE(why.empty()) << c.text;
+        if (!c.statuses) {
+            EXPECT_FALSE(why.empty()) << c.text;
+        }
     }
     EXPECT_EQ(achievements::Format({2, 0, 1}), "2-0-1");
     EXPECT_EQ(achievements::Format({}), "");
