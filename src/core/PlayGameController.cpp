@@ -299,6 +299,7 @@ void PlayGameController::WinGame()
                 if (auto* win = dynamic_cast<WinPopup*>(popup)) win->SetStars(stars, time, level);
             },
             true);
+    if (onRoundWon) onRoundWon();
 }
 
 void PlayGameController::UnPause()
@@ -419,6 +420,7 @@ void PlayGameController::OnHightLightClick()
     ShowHintCount();
     ClearSelection();
     hintShow_->Show();
+    if (onHintUsed) onHintUsed();
 }
 
 void PlayGameController::OffHint()
@@ -451,6 +453,7 @@ void PlayGameController::OnShuffleClick()
     PlaySound(SoundManager::PlayGameBtn);
     if (!canClick || RoundOver()) return;
     shuffle_->Begin();
+    if (onShuffleUsed) onShuffleUsed();
 }
 
 void PlayGameController::OnShuffleLose()

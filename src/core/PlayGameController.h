@@ -124,6 +124,8 @@ public:
     std::function<void(int)> openRobPos;   // rob entry: 1 show, 0 hide
     std::function<void()> checkRedPacket;  // red-packet check after a match
     std::function<void()> onShown;         // each time the screen is revealed (the rate prompt)
+    // A round won, a hint spent, a shuffle asked for with the button (the achievements).
+    std::function<void()> onRoundWon, onHintUsed, onShuffleUsed;
 
     void Awake() override;
     // Records the rest positions of the board origin and the button list.

@@ -74,6 +74,7 @@ void HomeController::ShowHome()
     ShowOrHide(PopUpGift, false);
     handleCheckCoolDown();
     if (SceneManager::instance) SceneManager::instance->ShowBanner(true);
+    if (onShown) onShown();
 }
 
 void HomeController::HideHome()

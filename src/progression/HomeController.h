@@ -48,6 +48,8 @@ public:
     // Open the screens the settings, theme, trophy and daily buttons name; set by the scene once
     // those screens exist (until then the buttons stay out of the scene).
     std::function<void()> showSetting, showTheme, showTrophy, showDaily;
+    // Runs after each ShowHome (the daily gift's offer). Empty: nothing.
+    std::function<void()> onShown;
 
     // Becomes the instance and takes its canvas group.
     void Awake() override;

@@ -38,6 +38,7 @@ void MapStageController::ShowMap()
     if (AllTemplate.empty()) initMap();
     ReloadMap();
     if (PopupBlock) PopupBlock->SetActive(false);
+    if (onShown) onShown();
 }
 
 void MapStageController::HideMap()

@@ -35,6 +35,8 @@ public:
     std::function<void()> showHome;
     // Opens the level pages for the world just chosen (set by the scene). Empty: nothing.
     std::function<void()> showLevels;
+    // Runs after each ShowMap (the daily gift's offer). Empty: nothing.
+    std::function<void()> onShown;
 
     // Becomes the instance.
     void Awake() override;

@@ -109,7 +109,7 @@ void BuildGallery()
     std::vector<std::string> icons = {"sound", "sound_off", "music", "music_off", "settings", "hint", "undo",
                                       "shuffle", "pause", "home", "back", "close", "play", "gift", "lock",
                                       "star_on", "star_off", "cup_none", "cup_bronze", "cup_silver", "cup_gold",
-                                      "red_packet"};
+                                      "red_packet", "tick", "badge_new"};
     page.Grid(Ui(icons), 8, {104, 104}, 18, icons);
     page.Heading("Controls and digits");
     page.Grid(Ui({"toggle_on", "toggle_off", "setting_on", "setting_off", "setting_on_disabled", "setting_off_disabled"}),

@@ -13,6 +13,7 @@
 #include "progression/LevelController.h"
 #include "progression/MapList.h"
 #include "progression/MapStageController.h"
+#include "scene/AchievementsBuilder.h"
 #include "scene/Builders.h"
 #include "scene/CampaignBuilders.h"
 #include "scene/RoundBuilders.h"
@@ -129,6 +130,9 @@ void BuildMainScene()
             play->OnShowRate(true);
     };
     WireCampaign(home, stage, levels, loading);
+    AchievementController* achi = BuildAchievementsScreen(canvas);
+    WireAchievementsAndDailyGift(achi, BuildDailyGift(canvas), home, stage, play);
+    // Merge spot: trophy->showAchievements = [achi] { achi->ShowAchi(); };
 
     // Pop-ups open over every screen of the main canvas.
     auto* popups = canvas->AddComponentWith<BaseScene>([&](BaseScene& b) { b.canvas = canvas; });
@@ -139,7 +143,7 @@ void BuildMainScene()
         c.LevelPerMap = 60;
         c.MapName = {"Bamboo Grove", "Jade Hills", "Lantern Night", "Sakura Dawn", "Moon Sea",
                      "Tea Terrace", "Crane Lake", "Silk Road", "Dragon Gate", "Golden Palace"};
-        c.GiftPerDay = {1, 1, 2, 2, 3, 3, 5};
+        c.GiftPerDay = {1, 1, 2, 2, 3, 5};  // steps 0..5 of the daily-gift ladder
         c.BoxGift = 1;
         c.VideosGift = 1;
     });

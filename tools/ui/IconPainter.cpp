@@ -155,7 +155,8 @@ const std::vector<std::string>& IconPainter::ToolIcons() {
 
 const std::vector<std::string>& IconPainter::PictureIcons() {
     static const std::vector<std::string> n = {"gift", "lock", "star_on", "star_off", "cup_none", "cup_bronze",
-                                               "cup_silver", "cup_gold", "red_packet"};
+                                               "cup_silver", "cup_gold", "red_packet", "tick",
+                                               "badge_new"};
     return n;
 }
 
@@ -193,6 +194,24 @@ Canvas IconPainter::Icon(const std::string& name) {
         draw::Shape(c, body, paint::Vertical{56, 116, Hex(0xFFE36B), Hex(0xE39A12)});
         draw::Shape(c, [&](float x, float y) { return sdf::Ring(body(x, y), 3); }, Hex(0xB06E0C));
         draw::Shape(c, [](float x, float y) { return std::min(sdf::Circle(x, y, 64, 82, 8), sdf::Capsule(x, y, 64, 84, 64, 100, 3.5f)); }, Hex(0x7A4A0E));
+    }
+    if (name == "tick") {
+        auto disc = [](float x, float y) { return sdf::Circle(x, y, 64, 64, 50); };
+        draw::Shadow(c, disc, 0, 4, 5, 0.3f);
+        draw::Shape(c, disc, paint::Vertical{14, 114, Hex(0x8EE06A), Hex(0x3DA93A)});
+        draw::Shape(c, [&](float x, float y) { return sdf::Ring(disc(x, y), 4); }, Hex(0x2A7A2A));
+        draw::Shape(c, [](float x, float y) { return sdf::Ellipse(x, y, 48, 38, 22, 10, -0.5f); }, Color{1, 1, 1, 0.35f});
+        draw::Shape(c, [](float x, float y) { return std::min(sdf::Capsule(x, y, 40, 66, 57, 83, 8), sdf::Capsule(x, y, 57, 83, 90, 46, 8)); },
+                    Hex(0xFFFFFF));
+    }
+    if (name == "badge_new") {
+        const auto points = sdf::StarPoints(64, 64, 12, 58, 47);
+        auto burst = [&](float x, float y) { return sdf::Polygon(x, y, points); };
+        draw::Shadow(c, burst, 0, 4, 5, 0.3f);
+        draw::Shape(c, burst, paint::Vertical{6, 122, Hex(0xFF7A6B), Hex(0xD8352B)});
+        draw::Shape(c, [&](float x, float y) { return sdf::Ring(burst(x, y), 3); }, Hex(0xA42C25));
+        draw::Shape(c, [](float x, float y) { return std::min(sdf::Capsule(x, y, 64, 36, 64, 70, 8), sdf::Circle(x, y, 64, 92, 8.5f)); },
+                    Hex(0xFFFFFF));
     }
     if (name == "red_packet") {
         auto env = [](float x, float y) { return sdf::RoundRect(x, y, 64, 66, 40, 54, 9); };
