@@ -82,12 +82,29 @@ protected:
         return faces;
     }
     static int OnBoard(const nlohmann::json& board) { return int(FacesOnBoard(board).size()); }
-    // From the launcher of a fresh start: consent, Play, and the wait until the level map shows.
+    // From the launcher of a fresh start: consent, Play, and the wait until the level map shows;
+    // the day's gift, offered over the map, is taken so the map is free to tap.
     static void Launch(ChildProcess& p)
     {
         EXPECT_TRUE(Ask(p, "tap HomeCanvas/PrivacyRow/PrivacyPolicy")["ok"]);
         EXPECT_TRUE(Ask(p, "press HomeScene.PerformTransition")["ok"]);
         Ask(p, "wait 3");
+        if (ScreenShows(p, "DailyGift")) {
+            EXPECT_TRUE(Ask(p, "press DailyGiftController.OnOkClick")["ok"]);
+            Ask(p, "wait 0.5");
+        }
+        // Stored progress may have reached goals at start-up; their card is acknowledged too.
+        if (Ask(p, "find AchievementPopUp")["visible"] == true) {
+            EXPECT_TRUE(Ask(p, "press AchievementController.onButtonOkClick")["ok"]);
+            Ask(p, "wait 0.5");
+        }
+    }
+    static bool ScreenShows(ChildProcess& p, const std::string& screen)
+    {
+        const nlohmann::json screens = Ask(p, "screens")["screens"];
+        for (const nlohmann::json& s : screens)
+            if (s == screen) return true;
+        return false;
     }
     // The level button of `level` among those the `map` command lists on screen; null when absent.
     static nlohmann::json MapButton(const nlohmann::json& map, int level)
