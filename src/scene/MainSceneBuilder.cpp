@@ -15,6 +15,7 @@
 #include "progression/MapStageController.h"
 #include "scene/Builders.h"
 #include "scene/CampaignBuilders.h"
+#include "scene/DailyBuilders.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
 #include "ui/BackgroundMusic.h"
@@ -118,6 +119,7 @@ void BuildMainScene()
     HomeController* home = BuildHomeScreen(canvas);
     MapStageController* stage = BuildStageScreen(canvas);
     LevelController* levels = BuildLevelPages(canvas);
+    BuildDailyScreens(canvas, home, stage);
     PlayGameController* play = BuildPlayScreen(canvas)->GetComponent<PlayGameController>();
     GameObject* loadingScreen = BuildLoadingScreen(canvas);
     auto* loading = loadingScreen->GetComponent<LoadingController>();
