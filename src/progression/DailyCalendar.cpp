@@ -103,7 +103,8 @@ bool DailyCalendar::Save(int day, int time, int star)
     if (day < 1 || day > Size()) return false;
     Entry& e = entries_[static_cast<size_t>(day - 1)];
     e.done = true;
-    if (e.time == 0 || time < e.time) e.time = std::max(time, 0);
+    // 0 stands for "no time": a board won within its first second keeps the stored best.
+    if (time > 0 && (e.time == 0 || time < e.time)) e.time = time;
     if (star > e.star) e.star = star;
     return true;
 }

@@ -33,8 +33,8 @@ public:
     bool IsDone(int day) const { return At(day).done; }
     // Solved days among days first..last (inclusive; outside the calendar counts nothing).
     int CountDone(int first, int last) const;
-    // A solved board of day `day`: solved, the lower time (a stored 0 is none), the higher
-    // stars. False for a day outside the calendar.
+    // A solved board of day `day`: solved, the lower time (0 on either side is none, so it never
+    // replaces a stored time), the higher stars. False for a day outside the calendar.
     bool Save(int day, int time, int star);
     // Every entry open again, the number of entries kept (a new year).
     void Clear();

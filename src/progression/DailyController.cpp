@@ -91,6 +91,9 @@ void DailyController::Awake()
                              " but the clock says " + std::to_string(now.Year()) + "; it is kept as it is");
     StartNewYearIfDue(now.Year());
     if (calendar_.Size() < totalDay) {
+        // A calendar of a 365-day year in a leap year, or a cut text: the days held are kept.
+        engine::Log::Info("DailyController: the calendar holds " + std::to_string(calendar_.Size()) +
+                          " days; it is extended to " + std::to_string(totalDay));
         calendar_.ExtendTo(totalDay);
         WriteCalendar();
     }
