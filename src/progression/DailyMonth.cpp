@@ -10,6 +10,7 @@ void DailyMonth::init(int monthNumber, TrophyController* trophy)
     month = std::clamp(monthNumber, 1, 12);
     controller = trophy;
     if (backGround) backGround->interactable = true;
+    if (backGround && backGround->targetGraphic) backGround->targetGraphic->color.a = 1;
     if (cup) {
         cup->gameObject()->SetActive(true);
         if (trophy) cup->sprite = trophy->CupSprite(cupType);
@@ -24,6 +25,8 @@ void DailyMonth::init(int monthNumber, TrophyController* trophy)
 void DailyMonth::disable()
 {
     if (backGround) backGround->interactable = false;
+    // A month not reached yet stays a faint empty frame.
+    if (backGround && backGround->targetGraphic) backGround->targetGraphic->color.a = 0.45f;
     if (cup) cup->gameObject()->SetActive(false);
     if (currentMonth) currentMonth->gameObject()->SetActive(false);
     if (Total) Total->text = "";

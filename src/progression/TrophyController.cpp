@@ -18,7 +18,12 @@ void TrophyController::ShowTrophy()
 {
     screenpanel::SetShown(group, true);
     isShow = true;
-    if (AchievementsButton) AchievementsButton->SetActive(static_cast<bool>(showAchievements));
+    bool achievements = static_cast<bool>(showAchievements);
+    if (AchievementsButton) AchievementsButton->SetActive(achievements);
+    if (DoneButton && AchievementsButton) {
+        engine::Vec3 at = DoneButton->localPosition();
+        DoneButton->SetLocalPosition({achievements ? -AchievementsButton->localPosition().x : 0, at.y, at.z});
+    }
     FillMonths();
 }
 

@@ -31,6 +31,7 @@ public:
     std::shared_ptr<const engine::Sprite> Bronze, Silver, Gold, Disable;
     DailyController* daily = nullptr;                  // the calendar the cells are filled from
     engine::GameObject* AchievementsButton = nullptr;  // shown while showAchievements is set
+    engine::GameObject* DoneButton = nullptr;          // centred while the achievements button is hidden
     // Opens the achievements screen; set by the scene. Empty: the button stays hidden.
     std::function<void()> showAchievements;
     // Where the done button returns when the daily screen is not beneath (opened from the home

@@ -66,12 +66,12 @@ engine::Button* Icon(const std::string& name, GameObject* parent, const std::str
     return kit::SpriteButton(name, parent, icon, "", pos, {size, size}, label, std::move(fn));
 }
 
-// A dimmed pop-up of the daily screen: a panel with a title, one text and an OK button.
-GameObject* MessagePopup(const std::string& name, GameObject* screen, const std::string& title, const std::string& text,
-                         const std::string& label, std::function<void()> fn)
+// A dimmed pop-up of the daily screen: a panel at height `y` with a title, one text and an OK button.
+GameObject* MessagePopup(const std::string& name, GameObject* screen, float y, const std::string& title,
+                         const std::string& text, const std::string& label, std::function<void()> fn)
 {
     GameObject* layer = DimLayer(name, screen, 0.55f);
-    GameObject* panel = Panel("Panel", layer, {0, 80}, {820, 480}, title);
+    GameObject* panel = Panel("Panel", layer, {0, y}, {820, 480}, title);
     kit::Label("Text", panel, text, {0, 10}, {720, 160}, 50, kBrown, engine::TextAnchor::MiddleCenter, true);
     kit::SpriteButton("OK", panel, "button_green", "OK", {0, -150}, {300, 118}, label, std::move(fn));
     layer->SetActive(false);
@@ -155,9 +155,9 @@ void BuildFooter(GameObject* screen, DailyController* daily)
     daily->CupSlider->fillAmount = 0;
 
     GameObject* resolve = kit::Node("Resolve", screen, {0, -665}, {800, 80});
-    kit::Picture("Mark", resolve, "UI/day_done", {-250, 0}, {80, 80});
+    kit::Picture("Mark", resolve, "UI/day_done", {-230, 0}, {80, 80});
     daily->ResolveText =
-        kit::Label("Text", resolve, "Solved", {40, 0}, {520, 70}, 46, kCream, engine::TextAnchor::MiddleLeft, true);
+        kit::Label("Text", resolve, "Solved", {90, 0}, {520, 70}, 46, kCream, engine::TextAnchor::MiddleLeft, true);
     daily->Resolve = resolve;
     daily->Unresolve = kit::Label("Unresolve", screen, "Not solved yet", {0, -665}, {800, 70}, 46, kCream,
                                   engine::TextAnchor::MiddleCenter, true)
@@ -177,9 +177,9 @@ void BuildFooter(GameObject* screen, DailyController* daily)
 // the cup toast.
 void BuildDailyPopups(GameObject* screen, DailyController* daily)
 {
-    daily->WinDaily = MessagePopup("WinDaily", screen, "Well done!", "Daily challenge solved!",
+    daily->WinDaily = MessagePopup("WinDaily", screen, -330, "Well done!", "Daily challenge solved!",
                                    "DailyController.OnHideWinDaily", [daily] { daily->OnHideWinDaily(); });
-    daily->TextPopup = MessagePopup("TextPopup", screen, "Calendar", DailyController::kWarningText,
+    daily->TextPopup = MessagePopup("TextPopup", screen, 80, "Calendar", DailyController::kWarningText,
                                     "DailyController.OnCloseWarning", [daily] { daily->OnCloseWarning(); });
 
     GameObject* cupInfo = DimLayer("PopUpCupInfo", screen, 0.55f);
@@ -224,10 +224,10 @@ DailyMonth* BuildMonthCell(GameObject* parent, int index)
     });
     auto* month = cell->AddComponentWith<DailyMonth>([&](DailyMonth& m) {
         m.backGround = button;
-        m.cup = kit::Picture("Cup", cell, "UI/cup_none", {0, 30}, {110, 110});
+        m.cup = kit::Picture("Cup", cell, "UI/cup_none", {0, 40}, {104, 104});
         m.currentMonth =
-            kit::Label("Name", cell, "", {0, -50}, {260, 50}, 36, kBrown, engine::TextAnchor::MiddleCenter, true);
-        m.Total = kit::Label("Total", cell, "", {0, -88}, {260, 44}, 32, kBrown, engine::TextAnchor::MiddleCenter);
+            kit::Label("Name", cell, "", {0, -38}, {260, 50}, 36, kBrown, engine::TextAnchor::MiddleCenter, true);
+        m.Total = kit::Label("Total", cell, "", {0, -76}, {260, 44}, 32, kBrown, engine::TextAnchor::MiddleCenter);
         m.month = index + 1;
     });
     button->onClick.AddListener("DailyMonth.onClick", [month] { month->onClick(); });
@@ -276,8 +276,10 @@ TrophyController* BuildTrophyScreen(GameObject* canvas)
                                engine::TextAnchor::MiddleLeft, true);
     trophy->Info =
         kit::Label("Info", bottom->gameObject(), "", {90, -35}, {620, 120}, 40, kBrown, engine::TextAnchor::MiddleLeft);
-    kit::SpriteButton("Done", screen, "button_green", "Done", {250, -830}, {380, 140},
-                      "TrophyController.onButtonDoneClick", [trophy] { trophy->onButtonDoneClick(); });
+    trophy->DoneButton =
+        kit::SpriteButton("Done", screen, "button_green", "Done", {0, -830}, {380, 140},
+                          "TrophyController.onButtonDoneClick", [trophy] { trophy->onButtonDoneClick(); })
+            ->gameObject();
     trophy->AchievementsButton =
         kit::SpriteButton("Achievements", screen, "button_purple", "Achievements", {-250, -830}, {380, 140},
                           "TrophyController.onButtonAchievementsClick",
