@@ -123,6 +123,11 @@ void DailyController::Start()
 void DailyController::TakeToday()
 {
     engine::DateTime now = engine::WallClock::Now();
+    bool back = now.Year() < CurrentYear || (now.Year() == CurrentYear && now.Month() < MaxMonth);
+    if (dateTaken_ && back)
+        engine::Log::Warning("DailyController: the clock went back to " + now.Date().ToString().substr(0, 10) +
+                             "; the days won are kept");
+    dateTaken_ = true;
     StartNewYearIfDue(now.Year());
     CurrentYear = now.Year();
     MaxMonth = now.Month();

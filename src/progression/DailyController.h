@@ -165,4 +165,5 @@ private:
 
     DailyCalendar calendar_;
     int calendarYear_ = 0;
+    bool dateTaken_ = false;  // today's date was taken once
 };

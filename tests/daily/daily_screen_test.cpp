@@ -151,6 +151,30 @@ TEST_F(DailyTest, DamagedStoredKeysAreReadAsFarAsTheyGoAndNoted)
     }
 }
 
+TEST_F(DailyTest, TheClockSetBackAYearKeepsTheCalendarOfTheLaterYear)
+{
+    for (bool whileRunning : {false, true}) {
+        SCOPED_TRACE(whileRunning ? "while running" : "at start");
+        engine::Engine::Reset();
+        Preferences::DeleteAll();
+        log_.clear();
+        Preferences::SetString(DailyController::KEY_CALENDAR, CalendarText(365, {5, 40}));
+        Preferences::SetInt(DailyController::KEY_CURRENT_YEAR, 2027);
+        SetClock(2027, 3, 1);
+        if (whileRunning) Create();
+        SetClock(2026, 11, 20);
+        if (whileRunning)
+            daily_->ShowDaily(false, false);
+        else
+            Create()->ShowDaily(false, false);
+        EXPECT_EQ(daily_->CurrentMonth, 11);
+        EXPECT_EQ(Preferences::GetInt(DailyController::KEY_CURRENT_YEAR, 0), 2027);
+        EXPECT_EQ(StoredEntry(5), "1-90-2");
+        EXPECT_EQ(StoredEntry(40), "1-90-2");
+        EXPECT_NE(log_.find(whileRunning ? "the clock went back" : "belongs to 2027"), std::string::npos) << log_;
+    }
+}
+
 TEST_F(DailyTest, TheClockSetBackAMonthShowsThatMonthAndKeepsTheLaterWins)
 {
     Preferences::SetString(DailyController::KEY_CALENDAR, CalendarText(365, {121, 122, 140}));  // May
@@ -161,6 +185,7 @@ TEST_F(DailyTest, TheClockSetBackAMonthShowsThatMonthAndKeepsTheLaterWins)
     EXPECT_EQ(daily_->CurrentMonth, 5);
     SetClock(2027, 4, 20);
     daily_->ShowDaily(false, false);
+    EXPECT_NE(log_.find("the clock went back to 2027-04-20"), std::string::npos) << log_;
     EXPECT_EQ(daily_->CurrentMonth, 4);
     EXPECT_EQ(daily_->MaxMonth, 4);
     EXPECT_EQ(daily_->CurrentDaily, 110);
