@@ -51,6 +51,7 @@ void WinPopup::SetStars(int stars, int time, int numLevel)
     OfferReview(numLevel);
     // A daily board is not a campaign level: its win leaves the map's records alone.
     if (!DailyRound()) RecordCampaignWin(stars, time, numLevel);
+    else if (recordDailyWin) recordDailyWin(stars, time);
     ShowTime(time);
     for (size_t i = 0; i < starImages.size(); ++i)
         if (starImages[i]) starImages[i]->SetActive(static_cast<int>(i) < stars);

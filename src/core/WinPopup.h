@@ -22,6 +22,9 @@ public:
     static inline bool CommentPrompt = false;
     // Refreshes and re-centres the home screen's level map; set by the scene. Empty: nothing.
     static inline std::function<void()> refreshLevelMap;
+    // Records a won daily board with its `stars` and clear `time` in seconds; set by the scene.
+    // Empty: nothing.
+    static inline std::function<void(int stars, int time)> recordDailyWin;
 
     std::vector<engine::GameObject*> starImages;  // stars 1..3, each with its sparkle children
     engine::Text* timeText = nullptr;
@@ -30,8 +33,8 @@ public:
     void Awake() override;
 
     // The win of level `numLevel` in `time` seconds with `stars` stars (0..3): the review prompt,
-    // then (campaign rounds only) the frontier, the best time, the stars and "level_Win"; then
-    // the time and the star images.
+    // then the campaign records (frontier, best time, stars, "level_Win"), or for a daily board
+    // the daily record; then the time and the star images.
     void SetStars(int stars, int time, int numLevel);
     // The round time as "{0:00} : {1:00}".
     void ShowTime(int time);

@@ -1,5 +1,6 @@
 #include "engine/Input.h"
 
+#include <cmath>
 #include <map>
 
 #include "engine/Canvas.h"
@@ -70,6 +71,10 @@ std::vector<GameObject*> InputSystem::RaycastAll(Vec2 world) {
         if (n.clipped && !n.clip.Contains(screen)) {
             // Clipped away here; children may still be clipped the same way, so keep walking.
         } else if (n.blocksRaycasts && n.obj->hasRect() && IsTarget(n.obj)) {
+            // An object shrunk to nothing covers no point (its inverse would map every point
+            // onto its pivot).
+            const Affine& m = n.localToWorld;
+            if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return true;
             Vec2 local = n.localToWorld.Inverse().Apply(world);
             if (n.obj->LocalRect().Contains(local)) hits.push_back(n.obj);
         }

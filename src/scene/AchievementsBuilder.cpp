@@ -234,14 +234,6 @@ void WireAchievementsAndDailyGift(AchievementController* achi, DailyGiftControll
     gift->showHome = [home] { home->ShowHome(); };
     home->onShown = [gift] { gift->OfferIfDue(); };
     stage->onShown = [gift] { gift->OfferIfDue(); };
-
-    // The home screen's way to the achievements until the trophy screen offers one.
-    kit::SpriteButton("Achievements", home->gameObject(), "cup_gold", "", {-400, 590}, {150, 150},
-                      "AchievementController.ShowAchi", [home, achi] {
-                          if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
-                          home->HideHome();
-                          achi->ShowAchi();
-                      });
 }
 
 }  // namespace scene

@@ -109,7 +109,7 @@ void BuildGallery()
     std::vector<std::string> icons = {"sound", "sound_off", "music", "music_off", "settings", "hint", "undo",
                                       "shuffle", "pause", "home", "back", "close", "play", "gift", "lock",
                                       "star_on", "star_off", "cup_none", "cup_bronze", "cup_silver", "cup_gold",
-                                      "red_packet", "tick", "badge_new"};
+                                      "red_packet", "tick", "badge_new", "arrow_left", "arrow_right", "calendar", "trophy", "day_done"};
     page.Grid(Ui(icons), 8, {104, 104}, 18, icons);
     page.Heading("Controls and digits");
     page.Grid(Ui({"toggle_on", "toggle_off", "setting_on", "setting_off", "setting_on_disabled", "setting_off_disabled"}),
@@ -119,6 +119,7 @@ void BuildGallery()
     page.Grid(Ui(digits), 10, {72, 99}, 16);
     page.Grid(Ui({"level_button", "level_button_current", "level_button_locked", "avatar_0", "avatar_1", "wheel_pointer"}),
               6, {140, 140}, 20);
+    page.Grid(Ui({"day_cell", "day_block", "day_select"}), 3, {126, 124}, 20);
     page.Heading("Panels");
     page.Grid(Ui({"popup_frame", "panel_small", "panel_inner", "wheel"}), 4, {230, 230}, 20);
     page.Grid(Ui({"ribbon", "progress_frame", "progress_fill", "bar_dark"}), 4, {230, 70}, 20);

@@ -105,6 +105,9 @@ HomeController* BuildHomeScreen(GameObject* canvas)
     engine::Button* sound =
         IconButton("Sound", screen, "sound", {-400, 760}, "HomeController.OnSoundClick", [home] { home->OnSoundClick(); });
     home->SoundIcon = sound->GetComponent<engine::Image>();
+    IconButton("Daily", screen, "calendar", {-330, -780}, "HomeController.OnDailyClick", [home] { home->OnDailyClick(); });
+    IconButton("Trophy", screen, "trophy", {-110, -780}, "HomeController.OnTrophyClick",
+               [home] { home->OnTrophyClick(); });
     home->confirmPoricy = BuildConsentRow(screen, home);
     BuildGiftBox(screen, home);
     BuildGiftPopUp(screen, home);

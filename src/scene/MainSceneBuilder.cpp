@@ -9,13 +9,17 @@
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
+#include "progression/AchievementController.h"
+#include "progression/DailyController.h"
 #include "progression/HomeController.h"
 #include "progression/LevelController.h"
 #include "progression/MapList.h"
 #include "progression/MapStageController.h"
+#include "progression/TrophyController.h"
 #include "scene/AchievementsBuilder.h"
 #include "scene/Builders.h"
 #include "scene/CampaignBuilders.h"
+#include "scene/DailyBuilders.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
 #include "ui/BackgroundMusic.h"
@@ -121,6 +125,7 @@ void BuildMainScene()
     HomeController* home = BuildHomeScreen(canvas);
     MapStageController* stage = BuildStageScreen(canvas);
     LevelController* levels = BuildLevelPages(canvas);
+    DailyController* daily = BuildDailyScreens(canvas, home, stage);
     PlayGameController* play = BuildPlayScreen(canvas)->GetComponent<PlayGameController>();
     GameObject* loadingScreen = BuildLoadingScreen(canvas);
     auto* loading = loadingScreen->GetComponent<LoadingController>();
@@ -132,7 +137,12 @@ void BuildMainScene()
     WireCampaign(home, stage, levels, loading);
     AchievementController* achi = BuildAchievementsScreen(canvas);
     WireAchievementsAndDailyGift(achi, BuildDailyGift(canvas), home, stage, play);
-    // Merge spot: trophy->showAchievements = [achi] { achi->ShowAchi(); };
+    // The achievements are reached from the trophy screen.
+    if (TrophyController* trophy = daily->TrophyController)
+        trophy->showAchievements = [trophy, achi] {
+            trophy->HideTrophy();
+            achi->ShowAchi();
+        };
 
     // Pop-ups open over every screen of the main canvas.
     auto* popups = canvas->AddComponentWith<BaseScene>([&](BaseScene& b) { b.canvas = canvas; });

@@ -174,8 +174,11 @@ TEST_F(AchievementsProcessTest, TheFirstHintShuffleAndWinReachTheirGoalsAndTheir
     ASSERT_TRUE(Showing(game, "DailyGift"));
     ASSERT_TRUE(Press(game, "DailyGiftController.OnOkClick"));
 
-    // The achievements from the home screen: three gifts wait.
-    ASSERT_TRUE(Press(game, "AchievementController.ShowAchi"));
+    // The achievements, through the home screen's trophies: three gifts wait.
+    ASSERT_TRUE(Press(game, "HomeController.OnTrophyClick"));
+    ASSERT_TRUE(Showing(game, "TrophyScreen"));
+    ASSERT_TRUE(Press(game, "TrophyController.onButtonAchievementsClick"));
+    EXPECT_FALSE(Showing(game, "TrophyScreen"));
     ASSERT_TRUE(Showing(game, "AchievementsScreen"));
     EXPECT_EQ(Ask(game, "text MainCanvas/AchievementsScreen/Panel/Done/TotalDone")["text"], "3/43");
     EXPECT_TRUE(Ask(game, "find MainCanvas/AchievementsScreen/Panel/GetAll")["visible"]);

@@ -56,7 +56,8 @@ TEST(GeneratedAssets, EveryResourceExistsWithItsSize) {
         for (std::string s : {"", "_pressed", "_disabled"}) pictures.push_back({"UI/button_" + c + s, 380, 150});
     for (std::string icon : {"sound", "sound_off", "music", "music_off", "settings", "hint", "undo", "shuffle", "pause", "home",
                              "back", "close", "play", "gift", "lock", "star_on", "star_off", "cup_none", "cup_bronze",
-                             "cup_silver", "cup_gold", "red_packet", "tick", "badge_new"})
+                             "cup_silver", "cup_gold", "red_packet", "tick", "badge_new", "arrow_left", "arrow_right",
+                             "calendar", "trophy", "day_done"})
         pictures.push_back({"UI/" + icon, 128, 128});
     for (int d = 0; d < 10; ++d) pictures.push_back({"UI/digit_" + std::to_string(d), 80, 110});
     for (int b = 0; b < 5; ++b) pictures.push_back({"Backgrounds/" + std::to_string(b), 1080, 1920});
@@ -68,7 +69,8 @@ TEST(GeneratedAssets, EveryResourceExistsWithItsSize) {
         {"UI/setting_on", 200, 100},     {"UI/setting_off_disabled", 200, 100}, {"UI/popup_frame", 960, 1240},
         {"UI/ribbon", 780, 180},         {"UI/panel_small", 640, 420},    {"UI/panel_inner", 800, 400},
         {"UI/bar_dark", 1080, 180},      {"UI/progress_frame", 640, 64},  {"UI/progress_fill", 620, 44},
-        {"UI/white", 8, 8},              {"UI/glow", 256, 256},           {"UI/tile_select", 128, 160}};
+        {"UI/white", 8, 8},              {"UI/glow", 256, 256},           {"UI/tile_select", 128, 160},
+        {"UI/day_cell", 126, 124},       {"UI/day_block", 126, 124},      {"UI/day_select", 148, 146}};
     pictures.insert(pictures.end(), kit.begin(), kit.end());
     for (const Picture& p : pictures) {
         auto [w, h] = PngSize(kGen + p.path + ".png");

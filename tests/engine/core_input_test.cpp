@@ -108,6 +108,15 @@ TEST_F(InputTest, PanelMovedAwayIsNotHit) {
     EXPECT_FALSE(InputSystem::IsVisible(button));
 }
 
+TEST_F(InputTest, AnObjectShrunkToNothingIsNotHitAnywhere) {
+    GameObject* shrunk = GameObject::CreateUI("Shrunk", panel, {200, 100});
+    shrunk->AddComponent<Image>();
+    shrunk->SetLocalPosition({300, 600, 0});
+    shrunk->SetLocalScale(0.0f);
+    // It lies over the button in draw order, but covers nothing.
+    EXPECT_EQ(InputSystem::Raycast(Centre()), button);
+}
+
 TEST_F(InputTest, DragPastThresholdCancelsTheClick) {
     GameObject* view = GameObject::CreateUI("View", canvas, {600, 600});
     view->AddComponent<Image>();

@@ -84,6 +84,30 @@ Sdf Symbol(const std::string& name) {
     if (name == "back") return Any({Cap(50, 64, 92, 64, 7), Poly(sdf::Arrow(28, 64, -1, 0, 28, 24), 2)});
     if (name == "close") return Any({Cap(44, 44, 84, 84, 8), Cap(84, 44, 44, 84, 8)});
     if (name == "play") return Poly({{50, 36}, {94, 64}, {50, 92}}, 4);
+    if (name == "arrow_left") return Any({Cap(74, 36, 48, 64, 8), Cap(48, 64, 74, 92, 8)});
+    if (name == "arrow_right") return Any({Cap(54, 36, 80, 64, 8), Cap(80, 64, 54, 92, 8)});
+    if (name == "calendar") {
+        // A page with two rings on top and a grid of days cut out of it.
+        auto page = [](float x, float y) { return sdf::RoundRect(x, y, 64, 70, 34, 30, 6); };
+        return [=](float x, float y) {
+            float holes = 1e9f;
+            for (int row = 0; row < 2; ++row)
+                for (int col = 0; col < 3; ++col)
+                    holes = std::min(holes, sdf::RoundRect(x, y, 46 + col * 18.0f, 68 + row * 16.0f, 5, 4.5f, 1.5f));
+            float d = std::max(page(x, y), -holes);
+            d = std::min(d, sdf::Capsule(x, y, 48, 32, 48, 44, 4));
+            return std::min(d, sdf::Capsule(x, y, 80, 32, 80, 44, 4));
+        };
+    }
+    if (name == "trophy") {
+        return [](float x, float y) {
+            float d = std::max(sdf::Ellipse(x, y, 64, 36, 26, 36), 32 - y);
+            d = std::min(d, sdf::Arc(x, y, 40, 48, 11, kPi * 0.5f, kPi * 1.5f, 6));
+            d = std::min(d, sdf::Arc(x, y, 88, 48, 11, -kPi * 0.5f, kPi * 0.5f, 6));
+            d = std::min(d, sdf::RoundRect(x, y, 64, 82, 6, 10, 2));
+            return std::min(d, sdf::RoundRect(x, y, 64, 96, 22, 6, 3));
+        };
+    }
     return [](float, float) { return 1e9f; };
 }
 
@@ -149,14 +173,15 @@ Canvas Cup(Color top, Color bottom, Color edge, float alpha) {
 
 const std::vector<std::string>& IconPainter::ToolIcons() {
     static const std::vector<std::string> n = {"sound", "sound_off", "music", "music_off", "settings", "hint", "undo",
-                                               "shuffle", "pause", "home", "back", "close", "play"};
+                                               "shuffle", "pause", "home", "back", "close", "play",
+                                               "arrow_left", "arrow_right", "calendar", "trophy"};
     return n;
 }
 
 const std::vector<std::string>& IconPainter::PictureIcons() {
     static const std::vector<std::string> n = {"gift", "lock", "star_on", "star_off", "cup_none", "cup_bronze",
                                                "cup_silver", "cup_gold", "red_packet", "tick",
-                                               "badge_new"};
+                                               "badge_new", "day_done"};
     return n;
 }
 
@@ -195,7 +220,8 @@ Canvas IconPainter::Icon(const std::string& name) {
         draw::Shape(c, [&](float x, float y) { return sdf::Ring(body(x, y), 3); }, Hex(0xB06E0C));
         draw::Shape(c, [](float x, float y) { return std::min(sdf::Circle(x, y, 64, 82, 8), sdf::Capsule(x, y, 64, 84, 64, 100, 3.5f)); }, Hex(0x7A4A0E));
     }
-    if (name == "tick") {
+    // The taken tick; the calendar marks a solved day with the same seal.
+    if (name == "tick" || name == "day_done") {
         auto disc = [](float x, float y) { return sdf::Circle(x, y, 64, 64, 50); };
         draw::Shadow(c, disc, 0, 4, 5, 0.3f);
         draw::Shape(c, disc, paint::Vertical{14, 114, Hex(0x8EE06A), Hex(0x3DA93A)});

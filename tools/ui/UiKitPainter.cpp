@@ -128,6 +128,34 @@ Canvas UiKitPainter::Glow() {
     return c;
 }
 
+Canvas UiKitPainter::DayCell() {
+    Canvas c(126, 124);
+    auto f = [](float x, float y) { return sdf::RoundRect(x, y, 63, 61, 58, 56, 16); };
+    draw::Shadow(c, f, 0, 3, 4, 0.22f);
+    draw::Shape(c, f, paint::Vertical{5, 117, Hex(0xFFFBF2), Hex(0xF5E2C2)});
+    draw::Shape(c, [&](float x, float y) { return sdf::Ring(f(x, y), 2.5f); }, Hex(0xDDB57E));
+    return c;
+}
+
+Canvas UiKitPainter::DayBlock() {
+    Canvas c(126, 124);
+    auto f = [](float x, float y) { return sdf::RoundRect(x, y, 63, 61, 58, 56, 16); };
+    draw::Shape(c, f, Hex(0x8C8378, 0.62f));
+    Color steel = Hex(0xF4EFE6, 0.9f);
+    draw::Shape(c, [](float x, float y) { return sdf::Arc(x, y, 96, 30, 9, 3.14159265f, 2 * 3.14159265f, 4.5f); }, steel);
+    draw::Shape(c, [](float x, float y) { return sdf::RoundRect(x, y, 96, 42, 14, 11, 3); }, steel);
+    return c;
+}
+
+Canvas UiKitPainter::DaySelect() {
+    Canvas c(148, 146);
+    auto f = [](float x, float y) { return sdf::RoundRect(x, y, 74, 73, 64, 62, 20); };
+    draw::Shape(c, [&](float x, float y) { return sdf::Ring(f(x, y), 12); }, Hex(0xFFE45C, 0.7f), 6.0f);
+    draw::Shape(c, [&](float x, float y) { return sdf::Ring(f(x, y), 5); }, Hex(0xFFC21E));
+    draw::Shape(c, [&](float x, float y) { return sdf::Ring(f(x, y), 1.5f); }, Hex(0xFFFFFF, 0.9f));
+    return c;
+}
+
 Canvas UiKitPainter::TileSelect() {
     // Matches the tile face rectangle of the tile sprites (108 x 140 at (3, 3)).
     Canvas c(128, 160);

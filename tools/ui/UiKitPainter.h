@@ -27,6 +27,12 @@ public:
     static art::Canvas White();
     // 256 x 256 soft white circle fading out.
     static art::Canvas Glow();
+    // 126 x 124 calendar day cell: a light tile with a soft edge.
+    static art::Canvas DayCell();
+    // 126 x 124 cover over a day not open yet: translucent grey with a small padlock.
+    static art::Canvas DayBlock();
+    // 148 x 146 golden frame around the selected day.
+    static art::Canvas DaySelect();
     // 128 x 160 glowing frame that fits over a tile face.
     static art::Canvas TileSelect();
 };

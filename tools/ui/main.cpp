@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
         save("white", ui::UiKitPainter::White());
         save("glow", ui::UiKitPainter::Glow());
         save("tile_select", ui::UiKitPainter::TileSelect());
+        save("day_cell", ui::UiKitPainter::DayCell());
+        save("day_block", ui::UiKitPainter::DayBlock());
+        save("day_select", ui::UiKitPainter::DaySelect());
     }
     TTF_Quit();
     SDL_Quit();
