@@ -11,6 +11,7 @@
 #include "core/RoundClock.h"
 #include "core/SceneManager.h"
 #include "core/ShuffleRoutine.h"
+#include "core/TileSets.h"
 #include "core/WinGameController.h"
 #include "core/WinPopup.h"
 #include "engine/Animator.h"
@@ -136,9 +137,8 @@ void PlayGameController::InitTable()
     }
     Start();
 
-    int tileSet = SceneManager::instance->GetCurrentTile();
-    const SpriteList* sets[] = {&SpriteCard5, &SpriteCard1, &SpriteCard2, &SpriteCard3, &SpriteCard4, &SpriteCard};
-    MainSpriteCard = tileSet >= 0 && tileSet < 6 ? *sets[tileSet] : SpriteCard6;
+    TileSetInUse = tilesets::StyleOf(SceneManager::instance->GetCurrentTile());
+    MainSpriteCard = tilesets::SpritesOf(*this, TileSetInUse);
     auto first = MainSpriteCard.empty() ? nullptr : MainSpriteCard[0];
     if (TemplateCard)
         if (auto* prototype = TemplateCard->GetComponent<CardTemplateController>(); prototype && prototype->Block)

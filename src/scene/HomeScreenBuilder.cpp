@@ -105,6 +105,9 @@ HomeController* BuildHomeScreen(GameObject* canvas)
     engine::Button* sound =
         IconButton("Sound", screen, "sound", {-400, 760}, "HomeController.OnSoundClick", [home] { home->OnSoundClick(); });
     home->SoundIcon = sound->GetComponent<engine::Image>();
+    IconButton("Theme", screen, "theme", {110, -780}, "HomeController.OnThemeClick", [home] { home->OnThemeClick(); });
+    IconButton("Setting", screen, "settings", {330, -780}, "HomeController.OnSettingClick",
+               [home] { home->OnSettingClick(); });
     home->confirmPoricy = BuildConsentRow(screen, home);
     BuildGiftBox(screen, home);
     BuildGiftPopUp(screen, home);

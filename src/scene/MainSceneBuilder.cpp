@@ -17,6 +17,7 @@
 #include "scene/CampaignBuilders.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
+#include "scene/ThemeSettingsBuilder.h"
 #include "ui/BackgroundMusic.h"
 #include "ui/BaseScene.h"
 #include "ui/SoundManager.h"
@@ -119,6 +120,7 @@ void BuildMainScene()
     MapStageController* stage = BuildStageScreen(canvas);
     LevelController* levels = BuildLevelPages(canvas);
     PlayGameController* play = BuildPlayScreen(canvas)->GetComponent<PlayGameController>();
+    BuildThemeSettings(canvas, bg, home, stage, play);
     GameObject* loadingScreen = BuildLoadingScreen(canvas);
     auto* loading = loadingScreen->GetComponent<LoadingController>();
     // The rate prompt comes up at the start of a fresh round once enough rounds were won.

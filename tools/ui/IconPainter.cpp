@@ -75,6 +75,13 @@ Sdf Symbol(const std::string& name) {
         return Any({Cap(32, 46, 50, 46, 4.5f), Cap(50, 46, 76, 82, 4.5f), Cap(76, 82, 86, 82, 4.5f), Poly(sdf::Arrow(100, 82, 1, 0, 16, 12), 1),
                     Cap(32, 82, 50, 82, 4.5f), Cap(50, 82, 76, 46, 4.5f), Cap(76, 46, 86, 46, 4.5f), Poly(sdf::Arrow(100, 46, 1, 0, 16, 12), 1)});
     }
+    if (name == "theme") {
+        // Two tiles, one lying behind the other: the tile sets and backgrounds to choose from.
+        return Any({[](float x, float y) { return sdf::Ring(sdf::RoundRect(x, y, 52, 54, 19, 25, 6), 3.5f); },
+                    [](float x, float y) {
+                        return std::max(sdf::RoundRect(x, y, 76, 74, 19, 25, 6), -sdf::Circle(x, y, 76, 74, 8));
+                    }});
+    }
     if (name == "pause") return Any({Cap(52, 42, 52, 86, 8), Cap(77, 42, 77, 86, 8)});
     if (name == "home") {
         return Any({Poly({{64, 28}, {102, 62}, {26, 62}}, 3), [](float x, float y) {
@@ -149,7 +156,7 @@ Canvas Cup(Color top, Color bottom, Color edge, float alpha) {
 
 const std::vector<std::string>& IconPainter::ToolIcons() {
     static const std::vector<std::string> n = {"sound", "sound_off", "music", "music_off", "settings", "hint", "undo",
-                                               "shuffle", "pause", "home", "back", "close", "play"};
+                                               "shuffle", "pause", "home", "back", "close", "play", "theme"};
     return n;
 }
 
