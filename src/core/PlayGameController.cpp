@@ -194,7 +194,8 @@ void PlayGameController::ClearCache()
     preSelectedCard = nullptr;
     isSelected = false;
     canClick = true;
-    if (ShuffleBtn) ShuffleBtn->interactable = true;
+    // The settings' shuffle switch holds for every new board, not only for the one it was set in.
+    CheckShuffleBtn();
     for (engine::GameObject* frame : {HightLight1, HightLight2})
         if (frame) frame->SetActive(false);
     isAnimHightlight = false;
@@ -209,7 +210,7 @@ void PlayGameController::SetLevel()
 
 void PlayGameController::CheckShuffleBtn()
 {
-    if (ShuffleBtn && SceneManager::instance) ShuffleBtn->interactable = SceneManager::instance->CheckShuffle();
+    if (ShuffleBtn) ShuffleBtn->interactable = !SceneManager::instance || SceneManager::instance->CheckShuffle();
 }
 
 // ---- Free tiles and the round end ----------------------------------------------------------------

@@ -95,9 +95,11 @@ Sdf Symbol(const std::string& name) {
 }
 
 // Round glossy button base with a white symbol and its soft drop.
-Canvas ToolIcon(const std::string& name) {
+// `greyed`: the same button in flat greys, for a control that cannot be used now.
+Canvas ToolIcon(const std::string& name, bool greyed = false) {
     Canvas c(128, 128);
     Color top = Hex(0xFFCB4D), bottom = Hex(0xF28A1E), lip = Hex(0xBE5F12);
+    if (greyed) top = Hex(0xC9C6C1), bottom = Hex(0x9B9893), lip = Hex(0x6F6C68);
     if (name == "close") top = Hex(0xFF8A78), bottom = Hex(0xE2463B), lip = Hex(0xA42C25);
     if (name == "play") top = Hex(0x8EE06A), bottom = Hex(0x3DA93A), lip = Hex(0x2A7A2A);
     auto disc = [](float x, float y) { return sdf::Circle(x, y, 64, 61, 55); };
@@ -167,8 +169,10 @@ const std::vector<std::string>& IconPainter::PictureIcons() {
 }
 
 Canvas IconPainter::Icon(const std::string& name) {
-    for (const auto& t : ToolIcons())
+    for (const auto& t : ToolIcons()) {
         if (t == name) return ToolIcon(name);
+        if (t + "_disabled" == name) return ToolIcon(t, true);
+    }
     Canvas c(128, 128);
     if (name == "star_on") Star(c, 64, 66, 56, Hex(0xFFE36B), Hex(0xF5A316), Hex(0xC8740E), true);
     if (name == "star_off") Star(c, 64, 66, 56, Hex(0xD9D2C8), Hex(0xA69D92), Hex(0x857B70), false);
