@@ -52,6 +52,7 @@ std::string PlayGameController::BoardJson() const
     ordered_json out;
     out["mode"] = game && game->m_GameMode == SceneManager::GameMode::Daily ? "Daily" : "Arcade";
     out["level"] = CurrentLevel;
+    out["tileSet"] = TileSetInUse;
     out["status"] = StatusName(CurrentStatus);
     out["time"] = CurrentTime;
     out["hints"] = game ? game->GetHint() : 0;

@@ -11,6 +11,7 @@
 #include "core/RoundClock.h"
 #include "core/SceneManager.h"
 #include "core/ShuffleRoutine.h"
+#include "core/TileSets.h"
 #include "core/WinGameController.h"
 #include "core/WinPopup.h"
 #include "engine/Animator.h"
@@ -136,9 +137,8 @@ void PlayGameController::InitTable()
     }
     Start();
 
-    int tileSet = SceneManager::instance->GetCurrentTile();
-    const SpriteList* sets[] = {&SpriteCard5, &SpriteCard1, &SpriteCard2, &SpriteCard3, &SpriteCard4, &SpriteCard};
-    MainSpriteCard = tileSet >= 0 && tileSet < 6 ? *sets[tileSet] : SpriteCard6;
+    TileSetInUse = tilesets::StyleOf(SceneManager::instance->GetCurrentTile());
+    MainSpriteCard = tilesets::SpritesOf(*this, TileSetInUse);
     auto first = MainSpriteCard.empty() ? nullptr : MainSpriteCard[0];
     if (TemplateCard)
         if (auto* prototype = TemplateCard->GetComponent<CardTemplateController>(); prototype && prototype->Block)
@@ -194,7 +194,8 @@ void PlayGameController::ClearCache()
     preSelectedCard = nullptr;
     isSelected = false;
     canClick = true;
-    if (ShuffleBtn) ShuffleBtn->interactable = true;
+    // The settings' shuffle switch holds for every new board, not only for the one it was set in.
+    CheckShuffleBtn();
     for (engine::GameObject* frame : {HightLight1, HightLight2})
         if (frame) frame->SetActive(false);
     isAnimHightlight = false;
@@ -209,7 +210,7 @@ void PlayGameController::SetLevel()
 
 void PlayGameController::CheckShuffleBtn()
 {
-    if (ShuffleBtn && SceneManager::instance) ShuffleBtn->interactable = SceneManager::instance->CheckShuffle();
+    if (ShuffleBtn) ShuffleBtn->interactable = !SceneManager::instance || SceneManager::instance->CheckShuffle();
 }
 
 // ---- Free tiles and the round end ----------------------------------------------------------------

@@ -82,6 +82,7 @@ public:
     using SpriteList = std::vector<std::shared_ptr<const engine::Sprite>>;
     SpriteList SpriteCard, SpriteCard1, SpriteCard2, SpriteCard3, SpriteCard4, SpriteCard5, SpriteCard6;
     SpriteList MainSpriteCard;                 // the tile set of the current round
+    int TileSetInUse = 0;                      // its style, 0..6 (the "TILES" value it came from)
     std::vector<engine::GameObject*> AllCard;  // every tile object of the round, by tile id
 
     // Selection, hint, tray (scene unless noted).

@@ -123,7 +123,7 @@ void ShuffleRoutine::Finish()
 void ShuffleRoutine::Unlock()
 {
     play_.canClick = true;
-    if (play_.ShuffleBtn) play_.ShuffleBtn->interactable = true;
+    play_.CheckShuffleBtn();  // back on, unless the settings switched the button off
     play_.isCheckShuffle = false;
     inProgress_ = false;
     // A shrink started by the update inside the routine is cancelled by the finish; without

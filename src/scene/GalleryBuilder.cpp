@@ -107,7 +107,7 @@ void BuildGallery()
     page.Grid(Ui(buttons), 6, {160, 63}, 12);
     page.Heading("Icons");
     std::vector<std::string> icons = {"sound", "sound_off", "music", "music_off", "settings", "hint", "undo",
-                                      "shuffle", "pause", "home", "back", "close", "play", "gift", "lock",
+                                      "shuffle", "shuffle_disabled", "pause", "home", "back", "close", "play", "theme", "gift", "lock",
                                       "star_on", "star_off", "cup_none", "cup_bronze", "cup_silver", "cup_gold",
                                       "red_packet", "tick", "badge_new", "arrow_left", "arrow_right", "calendar", "trophy", "day_done"};
     page.Grid(Ui(icons), 8, {104, 104}, 18, icons);

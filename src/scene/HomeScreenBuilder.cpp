@@ -33,7 +33,7 @@ engine::Button* IconButton(const std::string& name, GameObject* parent, const st
 // so a switch that started off would stop the game at the tip.
 engine::Toggle* BuildConsentRow(GameObject* parent, HomeController* home)
 {
-    GameObject* row = kit::Node("PrivacyRow", parent, {0, -700}, {900, 90});
+    GameObject* row = kit::Node("PrivacyRow", parent, {0, -590}, {900, 90});
     auto* back = kit::Picture("confirmPoricy", row, "UI/toggle_off", {-300, 0}, {135, 72}, {0.6f, 0.6f, 0.6f, 1});
     back->raycastTarget = true;
     auto* on = kit::Picture("On", back->gameObject(), "UI/toggle_on", {0, 0}, {135, 72}, {0.3f, 0.8f, 0.3f, 1});
@@ -105,9 +105,12 @@ HomeController* BuildHomeScreen(GameObject* canvas)
     engine::Button* sound =
         IconButton("Sound", screen, "sound", {-400, 760}, "HomeController.OnSoundClick", [home] { home->OnSoundClick(); });
     home->SoundIcon = sound->GetComponent<engine::Image>();
-    IconButton("Daily", screen, "calendar", {-330, -780}, "HomeController.OnDailyClick", [home] { home->OnDailyClick(); });
-    IconButton("Trophy", screen, "trophy", {-110, -780}, "HomeController.OnTrophyClick",
+    IconButton("Daily", screen, "calendar", {-330, -800}, "HomeController.OnDailyClick", [home] { home->OnDailyClick(); });
+    IconButton("Trophy", screen, "trophy", {-110, -800}, "HomeController.OnTrophyClick",
                [home] { home->OnTrophyClick(); });
+    IconButton("Theme", screen, "theme", {110, -800}, "HomeController.OnThemeClick", [home] { home->OnThemeClick(); });
+    IconButton("Setting", screen, "settings", {330, -800}, "HomeController.OnSettingClick",
+               [home] { home->OnSettingClick(); });
     home->confirmPoricy = BuildConsentRow(screen, home);
     BuildGiftBox(screen, home);
     BuildGiftPopUp(screen, home);

@@ -22,6 +22,7 @@
 #include "scene/DailyBuilders.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
+#include "scene/ThemeSettingsBuilder.h"
 #include "ui/BackgroundMusic.h"
 #include "ui/BaseScene.h"
 #include "ui/SoundManager.h"
@@ -127,6 +128,7 @@ void BuildMainScene()
     LevelController* levels = BuildLevelPages(canvas);
     DailyController* daily = BuildDailyScreens(canvas, home, stage);
     PlayGameController* play = BuildPlayScreen(canvas)->GetComponent<PlayGameController>();
+    BuildThemeSettings(canvas, bg, home, stage, play);
     GameObject* loadingScreen = BuildLoadingScreen(canvas);
     auto* loading = loadingScreen->GetComponent<LoadingController>();
     // The rate prompt comes up at the start of a fresh round once enough rounds were won.

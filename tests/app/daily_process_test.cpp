@@ -30,14 +30,6 @@ protected:
         EXPECT_TRUE(Ask(game, "press HomeController.OnDailyClick")["ok"]);
         Ask(game, "wait 0.5");
     }
-    // The state a component of `path` describes, by its type.
-    static json Component(ChildProcess& game, const std::string& path, const std::string& type)
-    {
-        json inspected = Ask(game, "inspect " + path);
-        for (const json& c : inspected["components"])
-            if (c.value("type", "") == type) return c;
-        return json();
-    }
     static json Daily(ChildProcess& game) { return Component(game, "MainCanvas/DailyScreen", "DailyController"); }
     static json Trophies(ChildProcess& game) { return Component(game, "MainCanvas/TrophyScreen", "TrophyController"); }
     static json CellOfDay(const json& daily, int day)

@@ -57,7 +57,7 @@ TEST(GeneratedAssets, EveryResourceExistsWithItsSize) {
     for (std::string icon : {"sound", "sound_off", "music", "music_off", "settings", "hint", "undo", "shuffle", "pause", "home",
                              "back", "close", "play", "gift", "lock", "star_on", "star_off", "cup_none", "cup_bronze",
                              "cup_silver", "cup_gold", "red_packet", "tick", "badge_new", "arrow_left", "arrow_right",
-                             "calendar", "trophy", "day_done"})
+                             "calendar", "trophy", "day_done", "theme", "shuffle_disabled"})
         pictures.push_back({"UI/" + icon, 128, 128});
     for (int d = 0; d < 10; ++d) pictures.push_back({"UI/digit_" + std::to_string(d), 80, 110});
     for (int b = 0; b < 5; ++b) pictures.push_back({"Backgrounds/" + std::to_string(b), 1080, 1920});

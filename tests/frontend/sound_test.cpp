@@ -62,12 +62,16 @@ TEST_F(Sound, FreshInstallStoresFullVolumesAndStartsTheLevelTrack)
 
 TEST_F(Sound, StoredVolumesAreReadAndSetMusicAndSetSoundStoreThem)
 {
-    Preferences::SetFloat("MUSIC_VOLUME", 0.25f);
+    // The settings screen applies the music and effect switches when it starts, so the stored
+    // volumes go with switches that are off.
+    Preferences::SetFloat("MUSIC_VOLUME", 0.0f);
     Preferences::SetFloat("SOUND_VOLUME", 0.0f);
+    Preferences::SetInt("BG_SOUND", 1);
+    Preferences::SetInt("EFFECT_SOUND", 1);
     LoadMain();
     SoundManager* sm = SoundManager::instance;
-    EXPECT_FLOAT_EQ(sm->currentMusic, 0.25f);
-    EXPECT_FLOAT_EQ(sm->BgMusic->volume(), 0.25f);
+    EXPECT_FLOAT_EQ(sm->currentMusic, 0.0f);
+    EXPECT_FLOAT_EQ(sm->BgMusic->volume(), 0.0f);
     sm->SoundOn(SoundManager::Click);
     EXPECT_FLOAT_EQ(Plays().back().volume, 0.0f);  // effects off still play, silently
     sm->SetMusic(0.5f);

@@ -106,6 +106,14 @@ protected:
             if (s == screen) return true;
         return false;
     }
+    // The state a component of the object at `path` describes, by its type; null when absent.
+    static nlohmann::json Component(ChildProcess& p, const std::string& path, const std::string& type)
+    {
+        const nlohmann::json inspected = Ask(p, "inspect " + path);
+        for (const nlohmann::json& c : inspected["components"])
+            if (c.value("type", "") == type) return c;
+        return nlohmann::json();
+    }
     // The level button of `level` among those the `map` command lists on screen; null when absent.
     static nlohmann::json MapButton(const nlohmann::json& map, int level)
     {

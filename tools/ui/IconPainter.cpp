@@ -75,6 +75,13 @@ Sdf Symbol(const std::string& name) {
         return Any({Cap(32, 46, 50, 46, 4.5f), Cap(50, 46, 76, 82, 4.5f), Cap(76, 82, 86, 82, 4.5f), Poly(sdf::Arrow(100, 82, 1, 0, 16, 12), 1),
                     Cap(32, 82, 50, 82, 4.5f), Cap(50, 82, 76, 46, 4.5f), Cap(76, 46, 86, 46, 4.5f), Poly(sdf::Arrow(100, 46, 1, 0, 16, 12), 1)});
     }
+    if (name == "theme") {
+        // Two tiles, one lying behind the other: the tile sets and backgrounds to choose from.
+        return Any({[](float x, float y) { return sdf::Ring(sdf::RoundRect(x, y, 52, 54, 19, 25, 6), 3.5f); },
+                    [](float x, float y) {
+                        return std::max(sdf::RoundRect(x, y, 76, 74, 19, 25, 6), -sdf::Circle(x, y, 76, 74, 8));
+                    }});
+    }
     if (name == "pause") return Any({Cap(52, 42, 52, 86, 8), Cap(77, 42, 77, 86, 8)});
     if (name == "home") {
         return Any({Poly({{64, 28}, {102, 62}, {26, 62}}, 3), [](float x, float y) {
@@ -112,9 +119,11 @@ Sdf Symbol(const std::string& name) {
 }
 
 // Round glossy button base with a white symbol and its soft drop.
-Canvas ToolIcon(const std::string& name) {
+// `greyed`: the same button in flat greys, for a control that cannot be used now.
+Canvas ToolIcon(const std::string& name, bool greyed = false) {
     Canvas c(128, 128);
     Color top = Hex(0xFFCB4D), bottom = Hex(0xF28A1E), lip = Hex(0xBE5F12);
+    if (greyed) top = Hex(0xC9C6C1), bottom = Hex(0x9B9893), lip = Hex(0x6F6C68);
     if (name == "close") top = Hex(0xFF8A78), bottom = Hex(0xE2463B), lip = Hex(0xA42C25);
     if (name == "play") top = Hex(0x8EE06A), bottom = Hex(0x3DA93A), lip = Hex(0x2A7A2A);
     auto disc = [](float x, float y) { return sdf::Circle(x, y, 64, 61, 55); };
@@ -174,7 +183,7 @@ Canvas Cup(Color top, Color bottom, Color edge, float alpha) {
 const std::vector<std::string>& IconPainter::ToolIcons() {
     static const std::vector<std::string> n = {"sound", "sound_off", "music", "music_off", "settings", "hint", "undo",
                                                "shuffle", "pause", "home", "back", "close", "play",
-                                               "arrow_left", "arrow_right", "calendar", "trophy"};
+                                               "arrow_left", "arrow_right", "calendar", "trophy", "theme"};
     return n;
 }
 
@@ -186,8 +195,10 @@ const std::vector<std::string>& IconPainter::PictureIcons() {
 }
 
 Canvas IconPainter::Icon(const std::string& name) {
-    for (const auto& t : ToolIcons())
+    for (const auto& t : ToolIcons()) {
         if (t == name) return ToolIcon(name);
+        if (t + "_disabled" == name) return ToolIcon(t, true);
+    }
     Canvas c(128, 128);
     if (name == "star_on") Star(c, 64, 66, 56, Hex(0xFFE36B), Hex(0xF5A316), Hex(0xC8740E), true);
     if (name == "star_off") Star(c, 64, 66, 56, Hex(0xD9D2C8), Hex(0xA69D92), Hex(0x857B70), false);

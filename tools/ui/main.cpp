@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
         save("setting_on_disabled", ui::ButtonPainter::SettingPill(true, false));
         save("setting_off_disabled", ui::ButtonPainter::SettingPill(false, false));
         for (const auto& n : ui::IconPainter::ToolIcons()) save(n, ui::IconPainter::Icon(n));
+        // The shuffle button while the settings switch it off.
+        save("shuffle_disabled", ui::IconPainter::Icon("shuffle_disabled"));
         for (const auto& n : ui::IconPainter::PictureIcons()) save(n, ui::IconPainter::Icon(n));
         save("wheel", ui::IconPainter::Wheel());
         save("wheel_pointer", ui::IconPainter::WheelPointer());
