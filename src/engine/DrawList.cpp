@@ -144,6 +144,28 @@ void EmitText(const UiNode& n, const Text& t, DrawList& out) {
     item.font = t.font;
     out.items.push_back(std::move(item));
 }
+// Whether `item` is one opaque picture, at full strength, covering the whole screen: nothing drawn
+// before it can show.
+bool CoversScreen(const DrawItem& item, const Rect& screen) {
+    if (item.kind != DrawItem::Kind::Triangles || !item.sprite || !item.sprite->opaque) return false;
+    if (item.vertices.size() != 6) return false;
+    if (item.clipped && (item.clip.x > screen.x || item.clip.y > screen.y || item.clip.x + item.clip.w < screen.w ||
+                         item.clip.y + item.clip.h < screen.h))
+        return false;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (const Vertex& v : item.vertices) {
+        if (v.color.a < 0.999f) return false;
+        minX = std::min(minX, v.pos.x), maxX = std::max(maxX, v.pos.x);
+        minY = std::min(minY, v.pos.y), maxY = std::max(maxY, v.pos.y);
+    }
+    // An axis-aligned quad: each corner lies on the bounds (a turned one would leave gaps).
+    for (const Vertex& v : item.vertices) {
+        bool onX = std::fabs(v.pos.x - minX) < 0.01f || std::fabs(v.pos.x - maxX) < 0.01f;
+        bool onY = std::fabs(v.pos.y - minY) < 0.01f || std::fabs(v.pos.y - maxY) < 0.01f;
+        if (!onX || !onY) return false;
+    }
+    return minX <= screen.x + 0.01f && minY <= screen.y + 0.01f && maxX >= screen.w - 0.01f && maxY >= screen.h - 0.01f;
+}
 }  // namespace
 
 DrawList Engine::BuildDrawList() {
@@ -162,6 +184,12 @@ DrawList Engine::BuildDrawList() {
         }
         return true;
     });
+    // Screens stacked under a full-screen opaque picture (a round over the map) are not drawn.
+    for (size_t i = out.items.size(); i-- > 0;) {
+        if (!CoversScreen(out.items[i], screen)) continue;
+        out.items.erase(out.items.begin(), out.items.begin() + std::ptrdiff_t(i));
+        break;
+    }
     return out;
 }
 

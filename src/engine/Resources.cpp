@@ -104,12 +104,14 @@ uint32_t LittleEndian32(const unsigned char* p)
     return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[0]);
 }
 
-// Width and height from the IHDR chunk, which a valid PNG carries first.
-bool ReadPngSize(const std::string& file, int& width, int& height)
+// Width, height and whether the picture lacks an alpha channel, from the IHDR chunk, which a
+// valid PNG carries first (colour types 0 and 2 are grey and RGB without transparency; a palette
+// may carry transparency in a later chunk, so it does not count as opaque).
+bool ReadPngSize(const std::string& file, int& width, int& height, bool& opaque)
 {
     static constexpr unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::string head = ReadHead(file, 24);
-    if (head.size() < 24)
+    std::string head = ReadHead(file, 26);
+    if (head.size() < 26)
         return false;
     auto bytes = reinterpret_cast<const unsigned char*>(head.data());
     if (std::memcmp(bytes, signature, sizeof signature) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
@@ -120,6 +122,7 @@ bool ReadPngSize(const std::string& file, int& width, int& height)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+    opaque = bytes[25] == 0 || bytes[25] == 2;
     return true;
 }
 
@@ -257,7 +260,7 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& path)
     auto sprite = std::make_shared<Sprite>();
     sprite->name = path;
     sprite->file = fs::absolute(*file).lexically_normal().string();
-    if (!ReadPngSize(*file, sprite->width, sprite->height)) {
+    if (!ReadPngSize(*file, sprite->width, sprite->height, sprite->opaque)) {
         Log::Warning("Resources: " + *file + " is not a readable PNG");
         return nullptr;
     }

@@ -12,6 +12,7 @@ struct Sprite {
     std::string file;  // absolute file path of the PNG
     int width = 0;
     int height = 0;
+    bool opaque = false;  // the file has no alpha channel: nothing beneath it shows through
 };
 
 // A sound resource: path, file and length in seconds (0 when unknown).

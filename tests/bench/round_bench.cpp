@@ -153,6 +153,7 @@ void BM_PlayScreenFrame144(benchmark::State& state)
     Engine::Step(kFrame);  // textures and texts loaded before timing
     for (auto _ : state) Engine::Step(kFrame);
     state.counters["tiles"] = double(play->Board().TilesOnBoard());
+    state.counters["items"] = double(Engine::BuildDrawList().items.size());
     Engine::SetRenderer(nullptr);
 }
 BENCHMARK(BM_PlayScreenFrame144)->Unit(benchmark::kMillisecond);

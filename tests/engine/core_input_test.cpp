@@ -147,4 +147,41 @@ TEST_F(InputTest, DrawListFollowsSiblingOrderAndSkipsHidden) {
     EXPECT_FLOAT_EQ(list.items[1].vertices[0].color.a, 0.5f) << "group alpha multiplies down the tree";
 }
 
+TEST_F(InputTest, AFullScreenOpaquePictureHidesWhatLiesBeneathIt) {
+    GameObject* beneath = GameObject::CreateUI("Beneath", panel, {50, 50});
+    beneath->AddComponent<Image>()->color = {1, 0, 0, 1};
+    auto opaque = std::make_shared<Sprite>(Sprite{.name = "bg", .width = 4, .height = 4, .opaque = true});
+    auto seeThrough = std::make_shared<Sprite>(Sprite{.name = "glass", .width = 4, .height = 4});
+    GameObject* cover = GameObject::CreateUI("Cover", panel, {1080, 1920});
+    auto* picture = cover->AddComponent<Image>();
+    picture->sprite = opaque;
+    GameObject* above = GameObject::CreateUI("Above", panel, {50, 50});
+    above->AddComponent<Image>()->color = {0, 0, 1, 1};
+    struct Case {
+        const char* name;
+        std::shared_ptr<const Sprite> sprite;
+        float alpha;
+        Vec2 size;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque full screen", opaque, 1, {1080, 1920}, true},
+        {"see-through picture", seeThrough, 1, {1080, 1920}, false},
+        {"faded", opaque, 0.5f, {1080, 1920}, false},
+        {"smaller than the screen", opaque, 1, {1000, 1920}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture->sprite = c.sprite;
+        picture->color.a = c.alpha;
+        cover->SetSize(c.size);
+        DrawList list = Engine::BuildDrawList();
+        ASSERT_FALSE(list.items.empty());
+        EXPECT_EQ(list.items.back().vertices[0].color, (Color{0, 0, 1, 1})) << "what lies above is always drawn";
+        bool beneathDrawn = false;
+        for (const DrawItem& item : list.items) beneathDrawn = beneathDrawn || item.vertices[0].color == Color{1, 0, 0, 1};
+        EXPECT_EQ(beneathDrawn, !c.hides);
+    }
+}
+
 }  // namespace

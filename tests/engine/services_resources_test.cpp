@@ -145,6 +145,12 @@ TEST_F(ResourcesTest, SpritesTakeTheirSizeFromThePngAndAreCached)
     EXPECT_EQ(sprite->height, 2);
     EXPECT_TRUE(fs::path(sprite->file).is_absolute());
     EXPECT_EQ(Resources::LoadSprite("Tiles/0/12"), sprite);
+    EXPECT_TRUE(sprite->opaque) << "a grey picture has no alpha";
+    std::string withAlpha = TinyPng(3, 2);
+    withAlpha[25] = 6;  // colour type: RGBA
+    Write(first_ / "Tiles/0/13.png", withAlpha);
+    ASSERT_NE(Resources::LoadSprite("Tiles/0/13"), nullptr);
+    EXPECT_FALSE(Resources::LoadSprite("Tiles/0/13")->opaque);
 
     Write(first_ / "Tiles/bad.png", "GIF89a not a png at all");
     EXPECT_EQ(Resources::LoadSprite("Tiles/bad"), nullptr);

@@ -52,8 +52,17 @@ bool Canvas::SavePng(const std::string& path) const {
             o[3] = static_cast<unsigned char>(std::lround(a * 255.0f));
         }
     }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    // A picture without a single see-through pixel is written without alpha, so the game can tell
+    // from the file's header that whatever lies beneath it need not be drawn.
+    bool opaque = true;
+    for (int y = 0; y < h_ && opaque; ++y)
+        for (int x = 0; x < w_ && opaque; ++x) opaque = out[size_t(y) * s->pitch + size_t(x) * 4 + 3] == 255;
+    SDL_Surface* saved = s;
+    if (opaque)
+        if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0)) saved = rgb;
+    bool ok = IMG_SavePNG(saved, path.c_str()) == 0;
     if (!ok) std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), IMG_GetError());
+    if (saved != s) SDL_FreeSurface(saved);
     SDL_FreeSurface(s);
     return ok;
 }
