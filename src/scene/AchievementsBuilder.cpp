@@ -140,23 +140,7 @@ AchievementController* BuildAchievementsScreen(GameObject* canvas)
     achi->TotalDone =
         kit::Label("TotalDone", done, "0/0", {60, 0}, {220, 80}, 54, kBrown, engine::TextAnchor::MiddleLeft, true);
 
-    GameObject* view = kit::Node("View", panel, {0, -50}, {900, 1250});
-    view->AddComponentWith<engine::Image>([](engine::Image& i) { i.color = {0, 0, 0, 0}; });
-    view->AddComponent<engine::RectMask>();
-    GameObject* content = kit::Node("ParentObj", view, {0, 0}, {900, 100});
-    content->rect().anchorMin = content->rect().anchorMax = {0.5f, 1};
-    content->rect().pivot = {0.5f, 1};
-    content->AddComponentWith<GridLayout>([](GridLayout& g) {
-        g.columns = 1;
-        g.step = {0, kRowStep};
-        g.fitHeight = true;
-    });
-    view->AddComponentWith<engine::ScrollRect>([&](engine::ScrollRect& s) {
-        s.content = content;
-        s.viewport = view;
-        s.horizontal = false;
-        s.vertical = true;
-    });
+    GameObject* content = kit::ScrollColumn(panel, {0, -50}, {900, 1250}, "ParentObj", kRowStep);
     achi->Template = BuildRow(screen);
     achi->ParentObj = content;
     achi->GetAll = kit::SpriteButton("GetAll", panel, "button_orange", "GET ALL", {0, -760}, {420, 140},

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "common/CanvasFix.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
 #include "engine/Resources.h"
+#include "engine/ScrollRect.h"
 #include "engine/Tween.h"
+#include "progression/GridLayout.h"
 
 namespace scene::kit {
 
@@ -40,6 +44,29 @@ std::shared_ptr<const engine::Sprite> SpriteOrNull(const std::string& path)
     return engine::Resources::LoadSprite(path);
 }
 
+GameObject* ScrollColumn(GameObject* parent, engine::Vec2 viewPos, engine::Vec2 viewSize,
+                         const std::string& contentName, float rowStep)
+{
+    GameObject* view = Node("View", parent, viewPos, viewSize);
+    view->AddComponentWith<engine::Image>([](engine::Image& i) { i.color = {0, 0, 0, 0}; });
+    view->AddComponent<engine::RectMask>();
+    GameObject* content = Node(contentName, view, {0, 0}, {viewSize.x, 100});
+    content->rect().anchorMin = content->rect().anchorMax = {0.5f, 1};
+    content->rect().pivot = {0.5f, 1};
+    content->AddComponentWith<GridLayout>([&](GridLayout& g) {
+        g.columns = 1;
+        g.step = {0, rowStep};
+        g.fitHeight = true;
+    });
+    view->AddComponentWith<engine::ScrollRect>([&](engine::ScrollRect& s) {
+        s.content = content;
+        s.viewport = view;
+        s.horizontal = false;
+        s.vertical = true;
+    });
+    return content;
+}
+
 engine::Image* Picture(const std::string& name, GameObject* parent, const std::string& path, engine::Vec2 pos,
                        engine::Vec2 size, engine::Color fallback)
 {
@@ -69,8 +96,8 @@ engine::Text* ShadowLabel(const std::string& name, GameObject* parent, const std
                           engine::Vec2 size, float fontSize, engine::Color color, bool bold)
 {
     float drop = std::max(2.0f, fontSize / 18);
-    Label(name + "Shadow", parent, text, {pos.x + drop * 0.6f, pos.y - drop}, size, fontSize, {0.1f, 0.05f, 0.02f, 0.55f},
-          engine::TextAnchor::MiddleCenter, bold);
+    Label(name + "Shadow", parent, text, {pos.x + drop * 0.6f, pos.y - drop}, size, fontSize,
+          {0.1f, 0.05f, 0.02f, 0.55f}, engine::TextAnchor::MiddleCenter, bold);
     return Label(name, parent, text, pos, size, fontSize, color, engine::TextAnchor::MiddleCenter, bold);
 }
 

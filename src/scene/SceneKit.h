@@ -19,6 +19,10 @@ void Stretch(engine::GameObject* obj);
 // A UI object at `pos` (canvas units from the parent's centre) of `size`.
 engine::GameObject* Node(const std::string& name, engine::GameObject* parent, engine::Vec2 pos, engine::Vec2 size);
 // An image showing the sprite at `path`; when the sprite is missing, a flat `fallback` colour.
+// A masked view that scrolls vertically over a column of rows laid out from the top, `rowStep`
+// apart; answers the content object the rows go under (it grows with them).
+engine::GameObject* ScrollColumn(engine::GameObject* parent, engine::Vec2 viewPos, engine::Vec2 viewSize,
+                                 const std::string& contentName, float rowStep);
 engine::Image* Picture(const std::string& name, engine::GameObject* parent, const std::string& path, engine::Vec2 pos,
                        engine::Vec2 size, engine::Color fallback = {1, 1, 1, 0});
 // A text, not a raycast target.
@@ -26,8 +30,8 @@ engine::Text* Label(const std::string& name, engine::GameObject* parent, const s
                     engine::Vec2 size, float fontSize, engine::Color color,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = false);
 // A text with a soft dark shadow under it (titles on pictures).
-engine::Text* ShadowLabel(const std::string& name, engine::GameObject* parent, const std::string& text, engine::Vec2 pos,
-                          engine::Vec2 size, float fontSize, engine::Color color, bool bold = true);
+engine::Text* ShadowLabel(const std::string& name, engine::GameObject* parent, const std::string& text,
+                          engine::Vec2 pos, engine::Vec2 size, float fontSize, engine::Color color, bool bold = true);
 // A button on the sprite family `UI/<sprite>` (with _pressed and _disabled when they exist),
 // labelled with `caption`, whose click runs `fn` under the listener label `label`.
 engine::Button* SpriteButton(const std::string& name, engine::GameObject* parent, const std::string& sprite,

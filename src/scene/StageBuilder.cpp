@@ -47,17 +47,21 @@ GameObject* BuildWorldCard(GameObject* parent, MapStageController* stage)
     bg->sliceBorder = 40;
     bg->raycastTarget = true;
     GameObject* card = bg->gameObject();
-    card->AddComponentWith<engine::Button>([&](engine::Button& b) { b.targetGraphic = bg; b.pressedScale = 0.97f; });
+    card->AddComponentWith<engine::Button>([&](engine::Button& b) {
+        b.targetGraphic = bg;
+        b.pressedScale = 0.97f;
+    });
 
     engine::Image* veil = kit::Picture("MainBg", card, "UI/bar_dark", {0, 0}, {790, 200}, {0, 0, 0, 0.45f});
-    engine::Text* name = kit::Label("Name", card, "", {-60, 40}, {600, 76}, 54, kBrown, engine::TextAnchor::MiddleLeft, true);
+    engine::Text* name =
+        kit::Label("Name", card, "", {-60, 40}, {600, 76}, 54, kBrown, engine::TextAnchor::MiddleLeft, true);
     GameObject* progress = kit::Node("So", card, {0, -45}, {800, 70});
     kit::Picture("Star", progress, "UI/star_on", {-320, 0}, {64, 64});
-    engine::Text* count =
-        kit::Label("SoNumber", progress, "0/60", {-100, 0}, {360, 66}, 46, kBrown, engine::TextAnchor::MiddleLeft, true);
+    engine::Text* count = kit::Label("SoNumber", progress, "0/60", {-100, 0}, {360, 66}, 46, kBrown,
+                                     engine::TextAnchor::MiddleLeft, true);
     GameObject* lockGroup = kit::Node("LockText", card, {0, -45}, {800, 70});
-    engine::Text* lock = kit::Label("Lock", lockGroup, "", {-60, 0}, {600, 66}, 44, kCream,
-                                    engine::TextAnchor::MiddleLeft, true);
+    engine::Text* lock =
+        kit::Label("Lock", lockGroup, "", {-60, 0}, {600, 66}, 44, kCream, engine::TextAnchor::MiddleLeft, true);
     engine::Image* padlock = kit::Picture("LockIcon", card, "UI/lock", {320, 0}, {120, 120});
 
     card->AddComponentWith<MapTemplateController>([&](MapTemplateController& t) {
@@ -85,23 +89,7 @@ GameObject* BuildWorldCards(GameObject* screen, MapStageController* stage)
     IconButton("Close", panel, "close", {400, 720}, "MapStageController.OnCloseWorldsClick",
                [stage] { stage->OnCloseWorldsClick(); });
 
-    GameObject* view = kit::Node("View", panel, {0, -70}, {840, 1300});
-    view->AddComponentWith<engine::Image>([](engine::Image& i) { i.color = {0, 0, 0, 0}; });
-    view->AddComponent<engine::RectMask>();
-    GameObject* content = kit::Node("MapBox", view, {0, 0}, {840, 100});
-    content->rect().anchorMin = content->rect().anchorMax = {0.5f, 1};
-    content->rect().pivot = {0.5f, 1};
-    content->AddComponentWith<GridLayout>([](GridLayout& g) {
-        g.columns = 1;
-        g.step = {0, 230};
-        g.fitHeight = true;
-    });
-    view->AddComponentWith<engine::ScrollRect>([&](engine::ScrollRect& s) {
-        s.content = content;
-        s.viewport = view;
-        s.horizontal = false;
-        s.vertical = true;
-    });
+    GameObject* content = kit::ScrollColumn(panel, {0, -70}, {840, 1300}, "MapBox", 230);
     stage->Template = BuildWorldCard(content, stage);
     stage->MapBox = content;
     layer->SetActive(false);
@@ -137,16 +125,17 @@ GameObject* BuildLevelCell(GameObject* parent)
     });
     std::vector<engine::Image*> digits;
     for (int j = 0; j < 2; ++j) {
-        engine::Image* digit = kit::Picture("Digit" + std::to_string(j), digitRow, "", {-24.0f + 48 * j, 0}, {48, 66},
-                                            {1, 1, 1, 1});
+        engine::Image* digit =
+            kit::Picture("Digit" + std::to_string(j), digitRow, "", {-24.0f + 48 * j, 0}, {48, 66}, {1, 1, 1, 1});
         digit->preserveAspect = true;
         digits.push_back(digit);
     }
-    engine::Image* cover = kit::Picture("BgLevel", cell, "UI/level_button_locked", {0, 0}, {160, 170}, {0.5f, 0.5f, 0.5f, 1});
+    engine::Image* cover =
+        kit::Picture("BgLevel", cell, "UI/level_button_locked", {0, 0}, {160, 170}, {0.5f, 0.5f, 0.5f, 1});
     engine::Image* gift = kit::Picture("Gift", cell, "UI/gift", {-62, 68}, {64, 64});
     engine::Image* star = kit::Picture("Star", cell, "UI/star_on", {62, 68}, {64, 64});
-    engine::Text* best = kit::Label("BestTime", cell, "", {0, -102}, {200, 44}, 34, kCream,
-                                    engine::TextAnchor::MiddleCenter, true);
+    engine::Text* best =
+        kit::Label("BestTime", cell, "", {0, -102}, {200, 44}, 34, kCream, engine::TextAnchor::MiddleCenter, true);
     cell->AddComponentWith<TemplateLevelController>([&](TemplateLevelController& c) {
         for (int d = 0; d < 10; ++d) c.LevelNumber.push_back(kit::SpriteOrNull("UI/digit_" + std::to_string(d)));
         c.LevelName = digits;
@@ -186,12 +175,13 @@ MapStageController* BuildStageScreen(GameObject* canvas)
     GameObject* bar = TopBar(screen);
     IconButton("Back", bar, "back", {-450, 0}, "MapStageController.OnBackClick", [stage] { stage->OnBackClick(); });
     kit::Picture("WonIcon", bar, "UI/star_on", {-320, 0}, {90, 90});
-    stage->Lobster = kit::Label("Lobster", bar, "0", {-180, 0}, {180, 90}, 56, kCream, engine::TextAnchor::MiddleLeft, true);
+    stage->Lobster =
+        kit::Label("Lobster", bar, "0", {-180, 0}, {180, 90}, 56, kCream, engine::TextAnchor::MiddleLeft, true);
     kit::SpriteButton("Worlds", bar, "button_blue", "WORLDS", {80, 0}, {300, 118}, "MapStageController.OnWorldsClick",
                       [stage] { stage->OnWorldsClick(); });
-    stage->SoundIcon = IconButton("Sound", bar, "sound", {310, 0}, "MapStageController.OnSoundClick",
-                                  [stage] { stage->OnSoundClick(); })
-                           ->targetGraphic;
+    stage->SoundIcon = IconButton("Sound", bar, "sound", {310, 0}, "MapStageController.OnSoundClick", [stage] {
+                           stage->OnSoundClick();
+                       })->targetGraphic;
     IconButton("Music", bar, "music", {450, 0}, "MapStageController.OnMusicClick", [stage] { stage->OnMusicClick(); });
 
     stage->Worlds = BuildWorldCards(screen, stage);
@@ -223,7 +213,8 @@ LevelController* BuildLevelPages(GameObject* canvas)
     std::vector<GameObject*> pages;
     std::vector<engine::CanvasGroup*> pageGroups;
     for (int i = 0; i < 3; ++i) {
-        GameObject* page = kit::Node("Page" + std::to_string(i), strip, {(i - 1) * LevelController::kPageWidth, 0}, {800, 1220});
+        GameObject* page =
+            kit::Node("Page" + std::to_string(i), strip, {(i - 1) * LevelController::kPageWidth, 0}, {800, 1220});
         pageGroups.push_back(page->AddComponent<engine::CanvasGroup>());
         page->AddComponentWith<GridLayout>([](GridLayout& g) {
             g.columns = 4;
@@ -260,11 +251,11 @@ LevelController* BuildLevelPages(GameObject* canvas)
     GameObject* bar = TopBar(screen);
     IconButton("Back", bar, "back", {-450, 0}, "LevelController.OnBackClick",
                [pagesController] { pagesController->OnBackClick(); });
-    pagesController->MapName =
-        kit::ShadowLabel("MapName", bar, "", {0, 0}, {640, 100}, 60, kCream);
-    pagesController->SoundIcon = IconButton("Sound", bar, "sound", {450, 0}, "LevelController.OnSoundClick",
-                                            [pagesController] { pagesController->OnSoundClick(); })
-                                     ->targetGraphic;
+    pagesController->MapName = kit::ShadowLabel("MapName", bar, "", {0, 0}, {640, 100}, 60, kCream);
+    pagesController->SoundIcon =
+        IconButton("Sound", bar, "sound", {450, 0}, "LevelController.OnSoundClick", [pagesController] {
+            pagesController->OnSoundClick();
+        })->targetGraphic;
     GameObject* won = kit::Node("Won", screen, {0, 660}, {400, 90});
     kit::Picture("Star", won, "UI/star_on", {-60, 0}, {80, 80});
     pagesController->StarText =

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "support/ChildProcess.h"
+#include "support/GameProcess.h"
 
 using nlohmann::json;
 using testsupport::ChildProcess;
@@ -14,28 +14,9 @@ using testsupport::ChildProcess;
 namespace {
 
 // The daily gift and the achievements in the real game binary, headless, as a player reaches them.
-class AchievementsProcessTest : public ::testing::Test {
+class AchievementsProcessTest : public testsupport::GameProcessTest {
 protected:
-    void SetUp() override
-    {
-        dataDir =
-            std::filesystem::temp_directory_path() / ("mahjong_achi_" + std::to_string(::getpid()) + "_" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
-
-    bool Launch(ChildProcess& game) const
-    {
-        return game.Start({std::string(MAHJONG_BIN_DIR) + "/mahjong", "--headless", "--data-dir", dataDir.string(),
-                           "--seed", "7", "--clock", "2026-12-23T10:00:00"});
-    }
-    static json Ask(ChildProcess& p, const std::string& line)
-    {
-        json j = json::parse(p.Ask(line), nullptr, false);
-        if (j.is_discarded()) return json{{"ok", false}, {"error", "no answer to '" + line + "'"}};
-        return j;
-    }
+    bool Open(ChildProcess& game) const { return game.Start(Args()); }
     static bool Press(ChildProcess& p, const std::string& label)
     {
         json answer = Ask(p, "press " + label);
@@ -51,54 +32,12 @@ protected:
     static int Pref(ChildProcess& p, const std::string& key) { return Ask(p, "pref get " + key)["value"].get<int>(); }
     static std::string Statuses(ChildProcess& p) { return Ask(p, "pref get USER_ACHI")["value"].get<std::string>(); }
     static bool PopUpShown(ChildProcess& p) { return Ask(p, "find AchievementPopUp")["visible"].get<bool>(); }
-
-    static std::optional<std::pair<json, json>> FreePair(const json& board)
-    {
-        std::map<int, json> seen;
-        for (const json& t : board["tiles"]) {
-            if (!t["onBoard"].get<bool>() || !t["free"].get<bool>()) continue;
-            int face = t["face"];
-            if (seen.count(face)) return std::make_pair(seen[face], t);
-            seen[face] = t;
-        }
-        return std::nullopt;
-    }
-    static int OnBoard(const json& board)
-    {
-        return int(std::count_if(board["tiles"].begin(), board["tiles"].end(),
-                                 [](const json& t) { return t["onBoard"].get<bool>(); }));
-    }
-    static void Tap(ChildProcess& p, const json& tile)
-    {
-        EXPECT_TRUE(Ask(p, "tapxy " + std::to_string(tile["x"].get<double>()) + " " +
-                               std::to_string(tile["y"].get<double>()))["ok"]);
-    }
-    // Clears the board by tapping free pairs, then waits out the win.
-    static json WinRound(ChildProcess& p)
-    {
-        json board = Ask(p, "board");
-        for (int moves = 0; OnBoard(board) > 0 && moves < 400; ++moves) {
-            if (auto pair = FreePair(board)) {
-                Tap(p, pair->first);
-                Tap(p, pair->second);
-                Ask(p, "step 2");
-            } else {
-                Ask(p, "wait 1");  // the automatic shuffle is under way
-            }
-            board = Ask(p, "board");
-        }
-        EXPECT_EQ(OnBoard(board), 0) << board.dump();
-        Ask(p, "wait 2");
-        return Ask(p, "board");
-    }
-
-    std::filesystem::path dataDir;
 };
 
 TEST_F(AchievementsProcessTest, TheDailyGiftComesOnTheHomeAndStageScreensOnceADayAndGivesTheLaddersHints)
 {
     ChildProcess game;
-    ASSERT_TRUE(Launch(game));
+    ASSERT_TRUE(Open(game));
     ASSERT_TRUE(Ask(game, "tap HomeCanvas/PrivacyRow/PrivacyPolicy")["ok"]);
     ASSERT_TRUE(Ask(game, "press HomeScene.PerformTransition")["ok"]);
     Ask(game, "wait 3");
@@ -140,7 +79,7 @@ TEST_F(AchievementsProcessTest, TheDailyGiftComesOnTheHomeAndStageScreensOnceADa
 TEST_F(AchievementsProcessTest, TheFirstHintShuffleAndWinReachTheirGoalsAndTheirGiftsAddHints)
 {
     ChildProcess game;
-    ASSERT_TRUE(Launch(game));
+    ASSERT_TRUE(Open(game));
     ASSERT_TRUE(Ask(game, "level 1")["ok"]);
     Ask(game, "wait 1.2");
     ASSERT_TRUE(Ask(game, "board")["ok"]) << game.ErrorLog();
@@ -199,7 +138,7 @@ TEST_F(AchievementsProcessTest, TheFirstHintShuffleAndWinReachTheirGoalsAndTheir
 
     // Taken gifts stay taken in the next run.
     ChildProcess next;
-    ASSERT_TRUE(Launch(next));
+    ASSERT_TRUE(Open(next));
     EXPECT_EQ(Statuses(next).substr(0, 6), "2-2-2-");
     EXPECT_TRUE(Ask(next, "quit")["ok"]);
     EXPECT_EQ(next.Wait(), 0) << next.ErrorLog();
