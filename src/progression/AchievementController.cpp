@@ -181,13 +181,22 @@ void AchievementController::showPopupGetAchi()
     if (PopUp) {
         PopUp->SetActive(true);
         PopUp->SetAsLastSibling();
+        StopRoutine("PopUp");
+        StartRoutine(HidePopUpLater(), "PopUp");
     }
     if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Bonus);
+}
+
+engine::Routine AchievementController::HidePopUpLater()
+{
+    co_await engine::Seconds(kPopUpSeconds);
+    if (PopUp) PopUp->SetActive(false);
 }
 
 void AchievementController::onButtonOkClick()
 {
     PlayClick();
+    StopRoutine("PopUp");
     if (PopUp) PopUp->SetActive(false);
 }
 

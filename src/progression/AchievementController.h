@@ -6,6 +6,7 @@
 #include "engine/Canvas.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Routine.h"
 #include "engine/Text.h"
 
 class AchievementTemplateController;
@@ -23,6 +24,8 @@ public:
     static constexpr const char* DamagedKey = "USER_ACHI_DAMAGED";
     // Seconds after the first activation when the rows are made.
     static constexpr float kInitDelay = 0.5f;
+    // The card announcing a reached goal goes by itself after this long, like a toast.
+    static constexpr float kPopUpSeconds = 5.0f;
 
     engine::CanvasGroup* Main = nullptr;
     std::vector<AchievementTemplateController*> TemplateList;
@@ -84,6 +87,7 @@ public:
     std::vector<int> CheckMapGoals();
 
 private:
+    engine::Routine HidePopUpLater();
     // The rows and statuses, made now when the delayed start has not run yet.
     void EnsureRows();
     // Marks fixed goal `row` reached when still open; answers whether it was.

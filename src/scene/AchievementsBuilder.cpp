@@ -83,7 +83,8 @@ GameObject* BuildRow(GameObject* parent)
     return row;
 }
 
-// The card that announces a reached goal: cup, the goal, OK. It covers only itself.
+// The card that announces a reached goal: cup, the goal, OK. It goes by itself after a few
+// seconds and catches no tap but its OK.
 GameObject* BuildAnnouncement(GameObject* canvas, AchievementController* achi)
 {
     GameObject* card = Panel("AchievementPopUp", canvas, {0, 600}, {900, 420}, "Achievement!");
@@ -93,6 +94,10 @@ GameObject* BuildAnnouncement(GameObject* canvas, AchievementController* achi)
         kit::Label("Text", card, "", {70, 20}, {600, 170}, 44, kBrown, engine::TextAnchor::MiddleCenter, true);
     achi->PopUpText->bestFit = true;
     achi->PopUpText->minSize = 26;
+    // Only its OK button catches taps: the board beneath stays playable while the card shows.
+    std::vector<engine::Image*> images;
+    card->GetComponentsInChildren<engine::Image>(images, true);
+    for (engine::Image* image : images) image->raycastTarget = false;
     kit::SpriteButton("Ok", card, "button_green", "OK", {70, -125}, {260, 104}, "AchievementController.onButtonOkClick",
                       [achi] { achi->onButtonOkClick(); });
     card->SetActive(false);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/Canvas.h"
+
+#include "engine/Input.h"
+
 #include <string>
 #include <vector>
 
@@ -167,6 +171,32 @@ TEST_F(AchievementScreenTest, TheRoundsEventsReachTheirGoalsOnceAndAnnounceThem)
     EXPECT_TRUE(achi_->PopUp->activeSelf());
     EXPECT_EQ(Stored(), "1-1-0-1-0-0-0-0-0-0-0");
     EXPECT_TRUE(achi_->isGetGift()) << "gifts wait";
+}
+
+TEST_F(AchievementScreenTest, TheAnnouncementLetsTapsThroughAndGoesByItself)
+{
+    engine::Screen::SetSize(1080, 1920);
+    canvas_->AddComponent<engine::Canvas>();
+    StartWith(nullptr);
+    achi_->OnShuffleUsed();
+    ASSERT_TRUE(achi_->PopUp->activeSelf());
+    // Anywhere on the card but its OK, a tap reaches what lies beneath.
+    engine::Rect r = achi_->PopUp->LocalRect();
+    engine::Vec2 corner = achi_->PopUp->LocalToWorld().Apply({r.x + 20, r.y + r.h - 20});
+    engine::GameObject* hit = engine::InputSystem::Raycast(corner);
+    for (engine::GameObject* o = hit; o; o = o->parent()) EXPECT_NE(o, achi_->PopUp) << hit->Path();
+    engine::GameObject* ok = achi_->PopUp->FindChild("Ok");
+    ASSERT_NE(ok, nullptr);
+    engine::Rect okRect = ok->LocalRect();
+    engine::GameObject* okHit =
+        engine::InputSystem::Raycast(ok->LocalToWorld().Apply({okRect.x + okRect.w / 2, okRect.y + okRect.h / 2}));
+    ASSERT_NE(okHit, nullptr);
+    EXPECT_TRUE(okHit == ok || okHit->parent() == ok) << okHit->Path();
+
+    engine::Engine::StepFrames(int(AchievementController::kPopUpSeconds * 60) - 30, 1.0f / 60);
+    EXPECT_TRUE(achi_->PopUp->activeSelf());
+    engine::Engine::StepFrames(60, 1.0f / 60);
+    EXPECT_FALSE(achi_->PopUp->activeSelf()) << "the card went by itself";
 }
 
 TEST_F(AchievementScreenTest, DamagedStatusesReadAsOpenAndTheTextIsKept)
