@@ -73,6 +73,20 @@ void CollectAll(std::vector<Component*>& out, bool includeInactive) {
         for (auto& root : scene->roots()) Collect(root.get(), out, includeInactive);
 }
 
+// One lifecycle hook of one component: an exception is logged under "Name.Phase" and the frame
+// goes on. The label is only built when something was thrown, as this runs for every component
+// every frame.
+template <class F>
+void RunHook(const Component* c, const char* phase, F&& hook) {
+    try {
+        hook();
+    } catch (const std::exception& e) {
+        Log::Exception(c->name() + "." + phase + ": " + e.what());
+    } catch (...) {
+        Log::Exception(c->name() + "." + phase + ": unknown exception");
+    }
+}
+
 void RunDestroys() {
     auto& st = E();
     // Destroy hooks may destroy more; loop until the queues are empty.
@@ -179,11 +193,11 @@ void Engine::Step(float dt) {
     for (Component* c : comps) {
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
-        GuardedCall(c->name() + ".Start", [&] { c->Start(); });
+        RunHook(c, "Start", [&] { c->Start(); });
     }
     for (Component* c : comps) {
         if (!c->started_ || !c->isActiveAndEnabled()) continue;
-        GuardedCall(c->name() + ".Update", [&] { c->Update(); });
+        RunHook(c, "Update", [&] { c->Update(); });
     }
 
     // Schedules due by now, in the order they were made.
@@ -206,7 +220,7 @@ void Engine::Step(float dt) {
 
     for (Component* c : comps) {
         if (!c->started_ || !c->isActiveAndEnabled()) continue;
-        GuardedCall(c->name() + ".LateUpdate", [&] { c->LateUpdate(); });
+        RunHook(c, "LateUpdate", [&] { c->LateUpdate(); });
     }
 
     RoutineScheduler::ResumeEndOfFrame();
