@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include <chrono>
+#include <exception>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -42,16 +44,16 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Database::Value>& p
 
 Database::Value Column(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return static_cast<int64_t>(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, column);
-    case SQLITE_NULL:
-        return std::monostate{};
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
-    }
+        case SQLITE_INTEGER:
+            return static_cast<int64_t>(sqlite3_column_int64(stmt, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, column);
+        case SQLITE_NULL:
+            return std::monostate{};
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+        }
     }
 }
 
@@ -69,11 +71,37 @@ Database::Database(const std::string& path) {
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=NORMAL");
     Execute("PRAGMA foreign_keys=ON");
+    sqlite3* checkpointDb = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(checkpointDb);
+        return;  // the request connection keeps checkpointing by itself
+    }
+    sqlite3_busy_timeout(checkpointDb, 100);
+    Execute("PRAGMA wal_autocheckpoint=0");
+    checkpointer_ = std::thread([this, checkpointDb] { CheckpointLoop(checkpointDb); });
 }
 
 Database::~Database() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
     sqlite3_close(db_);
+}
+
+// Every quarter second, a passive checkpoint: it copies what no reader still needs and never waits
+// for the request connection; the WAL starts over once all of it has been copied.
+void Database::CheckpointLoop(sqlite3* db) {
+    std::unique_lock lock(checkpointMutex_);
+    while (!stopping_) {
+        checkpointWake_.wait_for(lock, std::chrono::milliseconds(250));
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    sqlite3_close(db);
 }
 
 void Database::Execute(const std::string& sql) {
@@ -104,8 +132,7 @@ int64_t Database::Run(const std::string& sql, const std::vector<Value>& params) 
     sqlite3_stmt* stmt = Prepared(sql, params);
     ResetOnExit reset{stmt};
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) Fail(db_, "statement failed");
     return sqlite3_last_insert_rowid(db_);
 }
@@ -133,19 +160,52 @@ std::vector<Database::Row> Database::Query(const std::string& sql, const std::ve
 }
 
 void Database::Transaction(const std::function<void()>& work) {
-    std::lock_guard lock(mutex_);
-    Execute("BEGIN IMMEDIATE");
+    waiting_.fetch_add(1);
+    std::unique_lock lock(mutex_);
+    waiting_.fetch_sub(1);
+    if (!batchOpen_) {
+        Execute("BEGIN IMMEDIATE");
+        batchOpen_ = true;
+        batchSize_ = 0;
+    }
+    // A change after others of the open batch gets a savepoint, so that its failure undoes only itself;
+    // the first one is undone with the whole (still empty) batch.
+    const bool first = batchSize_ == 0;
+    std::exception_ptr failure;
     try {
+        if (!first) Execute("SAVEPOINT change");
         work();
+        if (!first) Execute("RELEASE change");
+        ++batchSize_;
     } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        failure = std::current_exception();
+        if (first) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            batchOpen_ = false;
+            throw;
+        }
+        sqlite3_exec(db_, "ROLLBACK TO change; RELEASE change", nullptr, nullptr, nullptr);
     }
+    const uint64_t mine = batchNumber_;
+    // The last of a queue commits for all of it; the others wait for that commit.
+    if (waiting_.load() == 0 || batchSize_ >= kMaxBatch) {
+        CommitBatch();
+    } else {
+        if (failure) std::rethrow_exception(failure);  // nothing of it is left to commit
+        batchDone_.wait(lock, [&] { return finishedBatch_ >= mine; });
+    }
+    if (failure) std::rethrow_exception(failure);
+    if (failedBatch_ == mine) throw std::runtime_error("database: cannot commit");
+}
+
+void Database::CommitBatch() {
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw std::runtime_error(fmt::format("database: cannot commit: {}", message));
+        failedBatch_ = batchNumber_;
     }
+    batchOpen_ = false;
+    finishedBatch_ = batchNumber_++;
+    batchDone_.notify_all();
 }
 
 int64_t Database::Int(const Row& row, size_t column) {

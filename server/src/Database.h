@@ -1,8 +1,11 @@
 #pragma once
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -15,7 +18,9 @@ namespace mahjong::server {
 // The server's SQLite file, shared by the feature stores. Every statement is prepared and its values
 // are bound, never spliced into the SQL text; statements run one at a time under the connection's lock.
 // The file is in WAL mode with synchronous=NORMAL: a crash of the server loses nothing committed, a
-// power cut may lose the last commits but never leaves a half-done transaction.
+// power cut may lose the last commits but never leaves a half-done transaction. The WAL is copied back
+// into the file by a background thread on a connection of its own, so the disk flushes of a checkpoint
+// never hold up a request.
 class Database {
 public:
     using Value = std::variant<std::monostate, int64_t, double, std::string>;
@@ -39,8 +44,10 @@ public:
     // Runs one query with `params` bound to ?1..?n and returns every row.
     std::vector<Row> Query(const std::string& sql, const std::vector<Value>& params);
 
-    // Runs `work` inside one write transaction that no other statement of the server can interleave
-    // with; commits when it returns, rolls back and rethrows when it throws.
+    // Runs `work` as one all-or-nothing change that no other statement of the server can interleave
+    // with, and returns once it is committed; when `work` throws, its changes are undone and the
+    // exception is rethrown. Changes that queue up behind each other are committed together (each in
+    // a savepoint of its own), so the cost of a commit is shared when many requests arrive at once.
     void Transaction(const std::function<void()>& work);
 
     // The integer in `row[column]` (0 for NULL or another type).
@@ -51,10 +58,27 @@ public:
 
 private:
     sqlite3_stmt* Prepared(const std::string& sql, const std::vector<Value>& params);
+    void CheckpointLoop(sqlite3* db);
+    void CommitBatch();
+
+    // Most changes committed together.
+    static constexpr int kMaxBatch = 64;
 
     sqlite3* db_ = nullptr;
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
     // Recursive so that the statements of a transaction take the lock the transaction already holds.
     std::recursive_mutex mutex_;
+    // The group commit: the open batch, its number, and the last batch finished (and whether it failed).
+    std::atomic<int> waiting_{0};
+    bool batchOpen_ = false;
+    int batchSize_ = 0;
+    uint64_t batchNumber_ = 1;
+    uint64_t finishedBatch_ = 0;
+    uint64_t failedBatch_ = 0;
+    std::condition_variable_any batchDone_;
     // Statements are prepared once per SQL text and reset after each use.
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };

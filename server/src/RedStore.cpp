@@ -87,24 +87,19 @@ RedStore::RedStore(Database& db) : db_(db)
     for (const char* sql : kSchema) db_.Execute(sql);
 }
 
-int64_t RedStore::PlayerId(const Device& device, int64_t nowMs)
+RedStore::Player RedStore::Find(const Device& device, int64_t nowMs)
 {
-    const auto rows = db_.Query("SELECT id FROM players WHERE device_udid = ?1", {device.udid});
-    if (!rows.empty()) return Database::Int(rows[0], 0);
-    return db_.Run("INSERT INTO players (device_udid, game_package, created_at) VALUES (?1, ?2, ?3)",
-                   {device.udid, device.gamePackage, nowMs});
-}
-
-int64_t RedStore::Balance(int64_t playerId)
-{
-    const auto rows = db_.Query("SELECT balance_fen FROM players WHERE id = ?1", {playerId});
-    Expect(!rows.empty(), "player vanished");
-    return Database::Int(rows[0], 0);
-}
-
-bool RedStore::HasPendingPacket(int64_t playerId)
-{
-    return !db_.Query("SELECT 1 FROM red_packets WHERE player_id = ?1 AND opened_at IS NULL", {playerId}).empty();
+    const auto rows = db_.Query(
+        "SELECT p.id, p.balance_fen, r.id, r.seq FROM players p"
+        " LEFT JOIN red_packets r ON r.player_id = p.id AND r.opened_at IS NULL WHERE p.device_udid = ?1",
+        {device.udid});
+    if (rows.empty()) {
+        Player fresh;
+        fresh.id = db_.Run("INSERT INTO players (device_udid, game_package, created_at) VALUES (?1, ?2, ?3)",
+                           {device.udid, device.gamePackage, nowMs});
+        return fresh;
+    }
+    return {Database::Int(rows[0], 0), Database::Int(rows[0], 1), Database::Int(rows[0], 2), Database::Int(rows[0], 3)};
 }
 
 int64_t RedStore::OffersOnDay(int64_t playerId, int64_t day)
@@ -118,14 +113,15 @@ RedStore::PlayerState RedStore::Login(const Device& device, const LoginInfo& inf
 {
     PlayerState state;
     db_.Transaction([&] {
-        state.id = PlayerId(device, nowMs);
+        const Player player = Find(device, nowMs);
+        state.id = player.id;
+        state.balanceFen = player.balanceFen;
+        state.hasPacket = player.waitingPacketId != 0;
         db_.Run(
             "UPDATE players SET last_login_at = ?2, device = ?3, device_idfa = ?4, app_version = ?5,"
             " login_udid = ?6, login_package = ?7, real_game_package = ?8 WHERE id = ?1",
             {state.id, nowMs, info.device, info.deviceIdfa, info.appVersion, info.deviceUdid, info.gamePackage,
              info.realGamePackage});
-        state.balanceFen = Balance(state.id);
-        state.hasPacket = HasPendingPacket(state.id);
     });
     return state;
 }
@@ -134,21 +130,21 @@ bool RedStore::Ask(const Device& device, int64_t nowMs)
 {
     bool has = false;
     db_.Transaction([&] {
-        const int64_t id = PlayerId(device, nowMs);
-        if (HasPendingPacket(id)) {
+        const Player player = Find(device, nowMs);
+        if (player.waitingPacketId != 0) {
             has = true;
             return;
         }
-        const auto last =
-            db_.Query("SELECT COUNT(*), MAX(offered_at), MAX(seq) FROM red_packets WHERE player_id = ?1", {id});
-        const int64_t offered = Database::Int(last[0], 0);
         const int64_t day = RedPolicy::DayOf(nowMs);
-        if (offered > 0) {
+        const auto last = db_.Query(
+            "SELECT COUNT(*), MAX(offered_at), MAX(seq), SUM(offered_day = ?2) FROM red_packets WHERE player_id = ?1",
+            {player.id, day});
+        if (Database::Int(last[0], 0) > 0) {
             if (nowMs - Database::Int(last[0], 1) < RedPolicy::kOfferIntervalMs) return;
-            if (OffersOnDay(id, day) >= RedPolicy::kDailyOfferCap) return;
+            if (Database::Int(last[0], 3) >= RedPolicy::kDailyOfferCap) return;
         }
         db_.Run("INSERT INTO red_packets (player_id, seq, offered_at, offered_day) VALUES (?1, ?2, ?3, ?4)",
-                {id, Database::Int(last[0], 2) + 1, nowMs, day});
+                {player.id, Database::Int(last[0], 2) + 1, nowMs, day});
         has = true;
     });
     return has;
@@ -158,13 +154,12 @@ RedStore::OpenResult RedStore::Open(const Device& device, int64_t nowMs)
 {
     OpenResult result;
     db_.Transaction([&] {
-        const int64_t id = PlayerId(device, nowMs);
-        result.balanceFen = Balance(id);
-        const auto waiting =
-            db_.Query("SELECT id, seq FROM red_packets WHERE player_id = ?1 AND opened_at IS NULL", {id});
-        if (!waiting.empty()) {
-            const int64_t packetId = Database::Int(waiting[0], 0);
-            const int64_t amount = RedPolicy::PacketFen(id, Database::Int(waiting[0], 1), result.balanceFen);
+        const Player player = Find(device, nowMs);
+        const int64_t id = player.id;
+        result.balanceFen = player.balanceFen;
+        if (player.waitingPacketId != 0) {
+            const int64_t packetId = player.waitingPacketId;
+            const int64_t amount = RedPolicy::PacketFen(id, player.waitingSeq, result.balanceFen);
             const int64_t opened =
                 db_.Change("UPDATE red_packets SET opened_at = ?2, amount_fen = ?3 WHERE id = ?1 AND opened_at IS NULL",
                            {packetId, nowMs, amount});
@@ -193,8 +188,9 @@ RedStore::WithdrawalResult RedStore::Withdraw(const Device& device, const Withdr
 {
     WithdrawalResult result;
     db_.Transaction([&] {
-        const int64_t id = PlayerId(device, nowMs);
-        result.balanceFen = Balance(id);
+        const Player player = Find(device, nowMs);
+        const int64_t id = player.id;
+        result.balanceFen = player.balanceFen;
         const auto repeat = db_.Query(
             "SELECT uuid FROM withdrawals WHERE player_id = ?1 AND amount_fen = ?2 AND pay_account = ?3 AND phone = ?4"
             " AND real_name = ?5 AND created_at BETWEEN ?6 AND ?7 ORDER BY id DESC LIMIT 1",
@@ -229,7 +225,7 @@ RedStore::CashRecord RedStore::LastWithdrawal(const Device& device, int64_t nowM
 {
     CashRecord record;
     db_.Transaction([&] {
-        const int64_t id = PlayerId(device, nowMs);
+        const int64_t id = Find(device, nowMs).id;
         const auto rows = db_.Query(
             "SELECT uuid, amount_fen, created_at FROM withdrawals WHERE player_id = ?1 ORDER BY id DESC LIMIT 1", {id});
         if (rows.empty()) return;

@@ -74,10 +74,16 @@ public:
     CashRecord LastWithdrawal(const Device& device, int64_t nowMs);
 
 private:
-    // The id of the player of `device`, registering it first when new. Runs inside a transaction.
-    int64_t PlayerId(const Device& device, int64_t nowMs);
-    int64_t Balance(int64_t playerId);
-    bool HasPendingPacket(int64_t playerId);
+    // A player as a change starts: id, balance and the waiting packet, if any.
+    struct Player {
+        int64_t id = 0;
+        int64_t balanceFen = 0;
+        int64_t waitingPacketId = 0;  // 0: none waiting
+        int64_t waitingSeq = 0;
+    };
+
+    // The player of `device`, registering it first when new. Runs inside a transaction.
+    Player Find(const Device& device, int64_t nowMs);
     int64_t OffersOnDay(int64_t playerId, int64_t day);
 
     Database& db_;

@@ -68,9 +68,10 @@ inline RedAudit AuditRed(const std::string& dbPath)
                                       "SELECT COUNT(*) FROM players p WHERE p.balance_fen <>"
                                       " (SELECT COALESCE(SUM(delta_fen), 0) FROM ledger l WHERE l.player_id = p.id)");
     audit.packetsOffLedger = QueryInt(db,
-                                      "SELECT COUNT(*) FROM red_packets r WHERE"
-                                      " (SELECT COUNT(*) FROM ledger l WHERE l.packet_id = r.id)"
-                                      " <> (CASE WHEN r.opened_at IS NULL THEN 0 ELSE 1 END)");
+                                      "SELECT COUNT(*) FROM red_packets r LEFT JOIN (SELECT packet_id, COUNT(*) AS n"
+                                      " FROM ledger WHERE packet_id IS NOT NULL GROUP BY packet_id) l"
+                                      " ON l.packet_id = r.id"
+                                      " WHERE COALESCE(l.n, 0) <> (CASE WHEN r.opened_at IS NULL THEN 0 ELSE 1 END)");
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return audit;
