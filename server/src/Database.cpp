@@ -164,7 +164,7 @@ void Database::Transaction(const std::function<void()>& work) {
     std::unique_lock lock(mutex_);
     waiting_.fetch_sub(1);
     if (!batchOpen_) {
-        Execute("BEGIN IMMEDIATE");
+        Run("BEGIN IMMEDIATE", {});  // prepared once, like the savepoints below
         batchOpen_ = true;
         batchSize_ = 0;
     }
@@ -173,9 +173,9 @@ void Database::Transaction(const std::function<void()>& work) {
     const bool first = batchSize_ == 0;
     std::exception_ptr failure;
     try {
-        if (!first) Execute("SAVEPOINT change");
+        if (!first) Run("SAVEPOINT change", {});
         work();
-        if (!first) Execute("RELEASE change");
+        if (!first) Run("RELEASE change", {});
         ++batchSize_;
     } catch (...) {
         failure = std::current_exception();
@@ -192,19 +192,25 @@ void Database::Transaction(const std::function<void()>& work) {
         CommitBatch();
     } else {
         if (failure) std::rethrow_exception(failure);  // nothing of it is left to commit
-        batchDone_.wait(lock, [&] { return finishedBatch_ >= mine; });
+        // Waiting apart from the connection's lock, so the next changes run meanwhile.
+        lock.unlock();
     }
     if (failure) std::rethrow_exception(failure);
+    std::unique_lock done(doneMutex_);
+    batchDone_.wait(done, [&] { return finishedBatch_ >= mine; });
     if (failedBatch_ == mine) throw std::runtime_error("database: cannot commit");
 }
 
 void Database::CommitBatch() {
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        failedBatch_ = batchNumber_;
-    }
+    const bool failed = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK;
+    if (failed) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     batchOpen_ = false;
-    finishedBatch_ = batchNumber_++;
+    {
+        std::lock_guard done(doneMutex_);
+        if (failed) failedBatch_ = batchNumber_;
+        finishedBatch_ = batchNumber_;
+    }
+    ++batchNumber_;
     batchDone_.notify_all();
 }
 

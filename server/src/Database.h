@@ -71,14 +71,16 @@ private:
     bool stopping_ = false;
     // Recursive so that the statements of a transaction take the lock the transaction already holds.
     std::recursive_mutex mutex_;
-    // The group commit: the open batch, its number, and the last batch finished (and whether it failed).
+    // The group commit: the open batch and its number (under mutex_), and the last batch finished and
+    // the last that failed (under doneMutex_, which the waiting changes wait on instead of mutex_).
     std::atomic<int> waiting_{0};
     bool batchOpen_ = false;
     int batchSize_ = 0;
     uint64_t batchNumber_ = 1;
+    std::mutex doneMutex_;
     uint64_t finishedBatch_ = 0;
     uint64_t failedBatch_ = 0;
-    std::condition_variable_any batchDone_;
+    std::condition_variable batchDone_;
     // Statements are prepared once per SQL text and reset after each use.
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };

@@ -92,7 +92,7 @@ void ServerApp::InstallHandlers() {
     // Replies go out in two writes (headers, body); without this the second waits for the client's
     // delayed acknowledgement, some 40 ms on a kept-alive connection.
     http_.set_tcp_nodelay(true);
-    http_.set_keep_alive_max_count(1000);
+    http_.set_keep_alive_max_count(10000);
     // One worker per open connection: enough of them that many kept-alive clients are not queued.
     http_.new_task_queue = [] {
         return new httplib::ThreadPool(std::max(32u, 4 * std::thread::hardware_concurrency()));

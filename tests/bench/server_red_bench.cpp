@@ -35,11 +35,11 @@ nlohmann::json PlayerStep(RedClient& client, const std::string& udid, int64_t st
                           const std::function<nlohmann::json(const std::function<nlohmann::json()>&)>& timed)
 {
     if (step == 0 || step % 50 == 0) return timed([&] { return client.Login(udid); });
-    if (step % 25 == 7) return timed([&] { return client.Record(udid); });
-    if (step % 40 == 13) {
+    if (step % 10 == 3) return timed([&] { return client.Record(udid); });
+    if (step % 10 == 5) {
         ++result.withdrawals;
-        // Mostly more than the balance (refused); the small ones are taken.
-        const double yuan = step % 80 == 13 ? 30.0 : 0.5;
+        // The whole threshold is more than any of these players holds (refused); the small ones are taken.
+        const double yuan = step % 20 == 15 ? 30.0 : 0.5;
         return timed([&] { return client.Withdraw(udid, yuan, "玩家" + std::to_string(step)); });
     }
     const nlohmann::json asked = timed([&] { return client.Ask(udid); });
@@ -149,10 +149,10 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
 // Arguments: client connections, simulated players, milliseconds of traffic, health-only baseline.
 BENCHMARK(BM_RedServerMixedTraffic)
     ->Args({8, 2000, 2000, 1})
-    ->Args({16, 2000, 2000, 1})
-    ->Args({1, 250, 2000, 0})
-    ->Args({8, 2000, 2000, 0})
-    ->Args({16, 4000, 3000, 0})
+    ->Args({1, 100, 2000, 0})
+    ->Args({8, 400, 2000, 0})
+    ->Args({16, 1000, 3000, 0})
+    ->Args({32, 1000, 3000, 0})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
