@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include <chrono>
+#include <exception>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -9,48 +11,49 @@ namespace mahjong::server {
 
 namespace {
 
-// Owns one prepared statement for the length of a call.
-struct Statement {
-    sqlite3_stmt* handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
+// Leaves a cached statement ready for its next use, whatever happened while it ran.
+struct ResetOnExit {
+    sqlite3_stmt* handle;
+    ~ResetOnExit() {
+        sqlite3_reset(handle);
+        sqlite3_clear_bindings(handle);
+    }
 };
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
     throw std::runtime_error(fmt::format("database: {}: {}", what, sqlite3_errmsg(db)));
 }
 
-void Prepare(sqlite3* db, const std::string& sql, const std::vector<Database::Value>& params, Statement& stmt) {
-    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt.handle, nullptr) != SQLITE_OK)
-        Fail(db, "cannot prepare statement");
+void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Database::Value>& params) {
     for (size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i + 1);
         const Database::Value& value = params[i];
         int rc = SQLITE_OK;
         if (std::holds_alternative<int64_t>(value))
-            rc = sqlite3_bind_int64(stmt.handle, index, std::get<int64_t>(value));
+            rc = sqlite3_bind_int64(stmt, index, std::get<int64_t>(value));
         else if (std::holds_alternative<double>(value))
-            rc = sqlite3_bind_double(stmt.handle, index, std::get<double>(value));
+            rc = sqlite3_bind_double(stmt, index, std::get<double>(value));
         else if (std::holds_alternative<std::string>(value)) {
             const std::string& text = std::get<std::string>(value);
-            rc = sqlite3_bind_text64(stmt.handle, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         } else
-            rc = sqlite3_bind_null(stmt.handle, index);
+            rc = sqlite3_bind_null(stmt, index);
         if (rc != SQLITE_OK) Fail(db, "cannot bind parameter");
     }
 }
 
 Database::Value Column(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return static_cast<int64_t>(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, column);
-    case SQLITE_NULL:
-        return std::monostate{};
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
-    }
+        case SQLITE_INTEGER:
+            return static_cast<int64_t>(sqlite3_column_int64(stmt, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, column);
+        case SQLITE_NULL:
+            return std::monostate{};
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+        }
     }
 }
 
@@ -65,10 +68,40 @@ Database::Database(const std::string& path) {
         throw std::runtime_error(fmt::format("database: cannot open {}: {}", path, message));
     }
     sqlite3_busy_timeout(db_, 5000);
+    Execute("PRAGMA journal_mode=WAL");
+    Execute("PRAGMA synchronous=NORMAL");
+    Execute("PRAGMA foreign_keys=ON");
+    sqlite3* checkpointDb = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(checkpointDb);
+        return;  // the request connection keeps checkpointing by itself
+    }
+    sqlite3_busy_timeout(checkpointDb, 100);
+    Execute("PRAGMA wal_autocheckpoint=0");
+    checkpointer_ = std::thread([this, checkpointDb] { CheckpointLoop(checkpointDb); });
 }
 
 Database::~Database() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
     sqlite3_close(db_);
+}
+
+// Every quarter second, a passive checkpoint: it copies what no reader still needs and never waits
+// for the request connection; the WAL starts over once all of it has been copied.
+void Database::CheckpointLoop(sqlite3* db) {
+    std::unique_lock lock(checkpointMutex_);
+    while (!stopping_) {
+        checkpointWake_.wait_for(lock, std::chrono::milliseconds(250));
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    sqlite3_close(db);
 }
 
 void Database::Execute(const std::string& sql) {
@@ -81,31 +114,114 @@ void Database::Execute(const std::string& sql) {
     }
 }
 
+sqlite3_stmt* Database::Prepared(const std::string& sql, const std::vector<Value>& params) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end()) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                               nullptr) != SQLITE_OK)
+            Fail(db_, "cannot prepare statement");
+        found = statements_.emplace(sql, stmt).first;
+    }
+    Bind(db_, found->second, params);
+    return found->second;
+}
+
 int64_t Database::Run(const std::string& sql, const std::vector<Value>& params) {
     std::lock_guard lock(mutex_);
-    Statement stmt;
-    Prepare(db_, sql, params, stmt);
+    sqlite3_stmt* stmt = Prepared(sql, params);
+    ResetOnExit reset{stmt};
     int rc;
-    while ((rc = sqlite3_step(stmt.handle)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) Fail(db_, "statement failed");
     return sqlite3_last_insert_rowid(db_);
 }
 
+int64_t Database::Change(const std::string& sql, const std::vector<Value>& params) {
+    std::lock_guard lock(mutex_);
+    Run(sql, params);
+    return sqlite3_changes64(db_);
+}
+
 std::vector<Database::Row> Database::Query(const std::string& sql, const std::vector<Value>& params) {
     std::lock_guard lock(mutex_);
-    Statement stmt;
-    Prepare(db_, sql, params, stmt);
+    sqlite3_stmt* stmt = Prepared(sql, params);
+    ResetOnExit reset{stmt};
     std::vector<Row> rows;
     int rc;
-    while ((rc = sqlite3_step(stmt.handle)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Row row;
-        const int columns = sqlite3_column_count(stmt.handle);
-        for (int c = 0; c < columns; ++c) row.push_back(Column(stmt.handle, c));
+        const int columns = sqlite3_column_count(stmt);
+        for (int c = 0; c < columns; ++c) row.push_back(Column(stmt, c));
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) Fail(db_, "query failed");
     return rows;
+}
+
+void Database::Transaction(const std::function<void()>& work) {
+    waiting_.fetch_add(1);
+    std::unique_lock lock(mutex_);
+    waiting_.fetch_sub(1);
+    if (!batchOpen_) {
+        Run("BEGIN IMMEDIATE", {});  // prepared once, like the savepoints below
+        batchOpen_ = true;
+        batchSize_ = 0;
+    }
+    // A change after others of the open batch gets a savepoint, so that its failure undoes only itself;
+    // the first one is undone with the whole (still empty) batch.
+    const bool first = batchSize_ == 0;
+    std::exception_ptr failure;
+    try {
+        if (!first) Run("SAVEPOINT change", {});
+        work();
+        if (!first) Run("RELEASE change", {});
+        ++batchSize_;
+    } catch (...) {
+        failure = std::current_exception();
+        if (first) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            batchOpen_ = false;
+            throw;
+        }
+        sqlite3_exec(db_, "ROLLBACK TO change; RELEASE change", nullptr, nullptr, nullptr);
+    }
+    const uint64_t mine = batchNumber_;
+    // The last of a queue commits for all of it; the others wait for that commit.
+    if (waiting_.load() == 0 || batchSize_ >= kMaxBatch) {
+        CommitBatch();
+    } else {
+        if (failure) std::rethrow_exception(failure);  // nothing of it is left to commit
+        // Waiting apart from the connection's lock, so the next changes run meanwhile.
+        lock.unlock();
+    }
+    if (failure) std::rethrow_exception(failure);
+    std::unique_lock done(doneMutex_);
+    batchDone_.wait(done, [&] { return finishedBatch_ >= mine; });
+    if (failedBatch_ == mine) throw std::runtime_error("database: cannot commit");
+}
+
+void Database::CommitBatch() {
+    const bool failed = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK;
+    if (failed) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    batchOpen_ = false;
+    {
+        std::lock_guard done(doneMutex_);
+        if (failed) failedBatch_ = batchNumber_;
+        finishedBatch_ = batchNumber_;
+    }
+    ++batchNumber_;
+    batchDone_.notify_all();
+}
+
+int64_t Database::Int(const Row& row, size_t column) {
+    if (column >= row.size() || !std::holds_alternative<int64_t>(row[column])) return 0;
+    return std::get<int64_t>(row[column]);
+}
+
+std::string Database::Text(const Row& row, size_t column) {
+    if (column >= row.size() || !std::holds_alternative<std::string>(row[column])) return "";
+    return std::get<std::string>(row[column]);
 }
 
 }  // namespace mahjong::server

@@ -1,16 +1,26 @@
 #pragma once
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace mahjong::server {
 
 // The server's SQLite file, shared by the feature stores. Every statement is prepared and its values
 // are bound, never spliced into the SQL text; statements run one at a time under the connection's lock.
+// The file is in WAL mode with synchronous=NORMAL: a crash of the server loses nothing committed, a
+// power cut may lose the last commits but never leaves a half-done transaction. The WAL is copied back
+// into the file by a background thread on a connection of its own, so the disk flushes of a checkpoint
+// never hold up a request.
 class Database {
 public:
     using Value = std::variant<std::monostate, int64_t, double, std::string>;
@@ -28,12 +38,51 @@ public:
     // Runs one statement with `params` bound to ?1..?n; returns the last inserted row id.
     int64_t Run(const std::string& sql, const std::vector<Value>& params);
 
+    // Runs one statement and returns how many rows it changed.
+    int64_t Change(const std::string& sql, const std::vector<Value>& params);
+
     // Runs one query with `params` bound to ?1..?n and returns every row.
     std::vector<Row> Query(const std::string& sql, const std::vector<Value>& params);
 
+    // Runs `work` as one all-or-nothing change that no other statement of the server can interleave
+    // with, and returns once it is committed; when `work` throws, its changes are undone and the
+    // exception is rethrown. Changes that queue up behind each other are committed together (each in
+    // a savepoint of its own), so the cost of a commit is shared when many requests arrive at once.
+    void Transaction(const std::function<void()>& work);
+
+    // The integer in `row[column]` (0 for NULL or another type).
+    static int64_t Int(const Row& row, size_t column);
+
+    // The text in `row[column]` ("" for NULL or another type).
+    static std::string Text(const Row& row, size_t column);
+
 private:
+    sqlite3_stmt* Prepared(const std::string& sql, const std::vector<Value>& params);
+    void CheckpointLoop(sqlite3* db);
+    void CommitBatch();
+
+    // Most changes committed together.
+    static constexpr int kMaxBatch = 64;
+
     sqlite3* db_ = nullptr;
-    std::mutex mutex_;
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    // Recursive so that the statements of a transaction take the lock the transaction already holds.
+    std::recursive_mutex mutex_;
+    // The group commit: the open batch and its number (under mutex_), and the last batch finished and
+    // the last that failed (under doneMutex_, which the waiting changes wait on instead of mutex_).
+    std::atomic<int> waiting_{0};
+    bool batchOpen_ = false;
+    int batchSize_ = 0;
+    uint64_t batchNumber_ = 1;
+    std::mutex doneMutex_;
+    uint64_t finishedBatch_ = 0;
+    uint64_t failedBatch_ = 0;
+    std::condition_variable batchDone_;
+    // Statements are prepared once per SQL text and reset after each use.
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace mahjong::server

@@ -25,7 +25,9 @@ int64_t ReportStore::Add(Kind kind, int64_t receivedAtMs, const std::string& sen
                          const std::string& framing) {
     const std::string sql =
         fmt::format("INSERT INTO {} (received_at, sender, framing, body) VALUES (?1, ?2, ?3, ?4)", TableName(kind));
-    return db_.Run(sql, {receivedAtMs, sender, framing, body});
+    int64_t id = 0;
+    db_.Transaction([&] { id = db_.Run(sql, {receivedAtMs, sender, framing, body}); });
+    return id;
 }
 
 const char* ReportStore::TableName(Kind kind) {

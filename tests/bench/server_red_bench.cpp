@@ -1,0 +1,160 @@
+// The reference server under red-packet traffic: the real server binary on loopback, many simulated
+// players asking for packets, opening them (some opens sent twice, as the game re-sends an unanswered
+// one), logging in, reading their withdrawal record and withdrawing. The server's clock is moved on
+// quickly the whole time, so intervals pass and daily caps are reached and lifted as in real play.
+// Reports requests per second and the latency percentiles, and fails when the ledger no longer adds
+// up to the balances afterwards.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/RedClient.h"
+#include "server/RedLedger.h"
+#include "support/ServerProcess.h"
+
+namespace {
+
+using namespace mahjong::testing;
+using Clock = std::chrono::steady_clock;
+
+struct WorkerResult {
+    std::vector<double> latenciesMs;
+    int64_t failures = 0;
+    int64_t opened = 0;
+    int64_t withdrawals = 0;
+};
+
+// One simulated player's next step; `step` counts the player's own requests.
+nlohmann::json PlayerStep(RedClient& client, const std::string& udid, int64_t step, WorkerResult& result,
+                          const std::function<nlohmann::json(const std::function<nlohmann::json()>&)>& timed)
+{
+    if (step == 0 || step % 50 == 0) return timed([&] { return client.Login(udid); });
+    if (step % 10 == 3) return timed([&] { return client.Record(udid); });
+    if (step % 10 == 5) {
+        ++result.withdrawals;
+        // The whole threshold is more than any of these players holds (refused); the small ones are taken.
+        const double yuan = step % 20 == 15 ? 30.0 : 0.5;
+        return timed([&] { return client.Withdraw(udid, yuan, "玩家" + std::to_string(step)); });
+    }
+    const nlohmann::json asked = timed([&] { return client.Ask(udid); });
+    if (asked.is_object() && asked["hasRedPacket"] == true) {
+        ++result.opened;
+        timed([&] { return client.Open(udid); });
+        if (step % 5 == 1) timed([&] { return client.Open(udid); });
+    }
+    return asked;
+}
+
+void BM_RedServerMixedTraffic(benchmark::State& state)
+{
+    const int threads = static_cast<int>(state.range(0));
+    const int players = static_cast<int>(state.range(1));
+    const auto duration = std::chrono::milliseconds(state.range(2));
+    // The baseline: the same connections asking only GET /health, the HTTP round trip alone.
+    const bool healthOnly = state.range(3) != 0;
+    const std::string dbPath =
+        (std::filesystem::temp_directory_path() / ("mahjong-red-bench-" + std::to_string(getpid()) + ".db")).string();
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath + suffix);
+        ServerProcess server;
+        if (!server.Start(dbPath, {"--clock", "2026-12-23T02:00:00"})) {
+            state.SkipWithError(("server did not start: " + server.Error()).c_str());
+            return;
+        }
+        std::atomic<bool> stop{false};
+        // Ten seconds of server time every 2 ms: a player's interval passes between two of its steps.
+        std::thread clockMover([&] {
+            RedClient client(server.Port());
+            while (!stop) {
+                client.AdvanceClock(10);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        std::vector<WorkerResult> results(threads);
+        std::vector<std::thread> workers;
+        state.ResumeTiming();
+        const auto started = Clock::now();
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                RedClient client(server.Port());
+                WorkerResult& result = results[t];
+                const auto timed = [&](const std::function<nlohmann::json()>& call) {
+                    const auto before = Clock::now();
+                    nlohmann::json reply = call();
+                    result.latenciesMs.push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+                    if (!reply.is_object()) ++result.failures;
+                    return reply;
+                };
+                // Each worker plays its own slice of the players in turn.
+                std::vector<int64_t> steps(players / threads, 0);
+                for (size_t i = 0; Clock::now() - started < duration; ++i) {
+                    const size_t slot = i % steps.size();
+                    const std::string udid = "bench-" + std::to_string(t) + "-" + std::to_string(slot);
+                    if (healthOnly)
+                        timed([&] {
+                            const auto reply = client.Http().Get("/health");
+                            return reply && reply->status == 200 ? nlohmann::json::object() : nlohmann::json();
+                        });
+                    else
+                        PlayerStep(client, udid, steps[slot]++, result, timed);
+                }
+            });
+        }
+        for (auto& worker : workers) worker.join();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+        state.PauseTiming();
+        stop = true;
+        clockMover.join();
+
+        std::vector<double> all;
+        WorkerResult total;
+        for (const auto& r : results) {
+            all.insert(all.end(), r.latenciesMs.begin(), r.latenciesMs.end());
+            total.failures += r.failures;
+            total.opened += r.opened;
+            total.withdrawals += r.withdrawals;
+        }
+        std::sort(all.begin(), all.end());
+        const auto percentile = [&](double p) {
+            return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(p * all.size()))];
+        };
+        state.counters["requests"] = static_cast<double>(all.size());
+        state.counters["req_per_s"] = static_cast<double>(all.size()) / elapsed;
+        state.counters["p50_ms"] = percentile(0.50);
+        state.counters["p99_ms"] = percentile(0.99);
+        state.counters["max_ms"] = all.empty() ? 0.0 : all.back();
+        state.counters["opened"] = static_cast<double>(total.opened);
+        state.counters["failures"] = static_cast<double>(total.failures);
+
+        server.Stop();
+        const RedAudit audit = AuditRed(dbPath);
+        state.counters["players"] = static_cast<double>(audit.players);
+        state.counters["paid_yuan"] = static_cast<double>(audit.paidFen) / 100.0;
+        state.counters["withdrawn_yuan"] = static_cast<double>(audit.withdrawnFen) / 100.0;
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath + suffix);
+        if (total.failures != 0) state.SkipWithError("some requests failed");
+        if (!audit.AddsUp()) state.SkipWithError("the ledger does not add up to the balances");
+        state.ResumeTiming();
+    }
+}
+// Arguments: client connections, simulated players, milliseconds of traffic, health-only baseline.
+BENCHMARK(BM_RedServerMixedTraffic)
+    ->Args({8, 2000, 2000, 1})
+    ->Args({1, 100, 2000, 0})
+    ->Args({8, 400, 2000, 0})
+    ->Args({16, 1000, 3000, 0})
+    ->Args({32, 1000, 3000, 0})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
