@@ -15,6 +15,7 @@
 #include "progression/MapStageController.h"
 #include "scene/Builders.h"
 #include "scene/CampaignBuilders.h"
+#include "scene/RedPacketBuilder.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
 #include "ui/BackgroundMusic.h"
@@ -129,6 +130,8 @@ void BuildMainScene()
             play->OnShowRate(true);
     };
     WireCampaign(home, stage, levels, loading);
+    BuildRedPacketLayer();
+    WireRewards(home, play);
 
     // Pop-ups open over every screen of the main canvas.
     auto* popups = canvas->AddComponentWith<BaseScene>([&](BaseScene& b) { b.canvas = canvas; });
