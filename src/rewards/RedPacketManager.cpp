@@ -158,7 +158,9 @@ void RedPacketManager::HandleMessage(const Message& msg)
     }
     auto refused = [&] { engine::Log::Warning("red packet: ignored an unreadable \"" + type + "\" reply"); };
     if (type == route::kLogin) {
-        if (auto r = GCLogin::Parse(text))
+        // A login without a player id logs nobody in: the stored player and its balance stay.
+        auto r = GCLogin::Parse(text);
+        if (r && r->id > 0)
             OnLogin(*r);
         else
             refused();
@@ -211,7 +213,7 @@ void RedPacketManager::OnLogin(const GCLogin& r)
     SetPlayerMoney(r.sumCash);
     if (isOpenLog) engine::Log::Info("用户ID:" + std::to_string(r.id));
     engine::Preferences::SetString(kPlayerIdKey, std::to_string(r.id));
-    if (r.id != 0) RequestCashRecord();
+    RequestCashRecord();
     RefreshState();
     if (redPacketListener) redPacketListener->onInitSuccess();
 }

@@ -15,6 +15,8 @@ namespace tovrel {
 void NetworkManager::Init()
 {
     if (!messsageBuffer) messsageBuffer = std::make_shared<MessageBuffer>();
+    // Replies reach the buffer through the dispatcher; made here, on the main thread.
+    MainThreadDispatcher::EnsureCreated();
 }
 
 std::vector<uint8_t> NetworkManager::Frame(const std::vector<uint8_t>& payload)

@@ -23,7 +23,7 @@ public:
     // The "gamePackage" header value; the application's identifier when unset or empty.
     static inline std::function<std::string()> packageName;
 
-    // Creates the shared buffer (kept when it exists).
+    // Creates the shared buffer (kept when it exists) and the dispatcher; main thread.
     static void Init();
     // Sends `payload` to `serverURL`; the reply is queued in the shared buffer under `type`.
     static void SendMessage(const std::string& serverURL, const std::string& type, const std::vector<uint8_t>& payload,

@@ -1,0 +1,126 @@
+#pragma once
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rewards_test {
+
+// A red-packet server in the test process on a free loopback port. Every POST is recorded
+// (route, headers, raw body) and answered from the route's script (status and body, first
+// first), else from the route's default answer, else 404. A route can be held: its requests
+// wait until released.
+class FakeRedServer {
+public:
+    struct Answer {
+        int status = 200;
+        std::string body;
+    };
+    struct Request {
+        std::string route;
+        std::multimap<std::string, std::string> headers;
+        std::string body;
+    };
+
+    FakeRedServer()
+    {
+        server_.Post(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string route = req.matches[1];
+            {
+                std::lock_guard lock(mutex_);
+                Request r{route, {}, req.body};
+                for (const auto& [k, v] : req.headers) r.headers.emplace(k, v);
+                requests_.push_back(std::move(r));
+            }
+            {
+                std::unique_lock lock(mutex_);
+                released_.wait_for(lock, std::chrono::seconds(10), [&] { return !held_.count(route); });
+            }
+            Answer a{404, ""};
+            {
+                std::lock_guard lock(mutex_);
+                if (auto& s = script_[route]; !s.empty()) {
+                    a = s.front();
+                    s.pop_front();
+                } else if (auto it = defaults_.find(route); it != defaults_.end()) {
+                    a = it->second;
+                }
+            }
+            res.status = a.status;
+            res.body = a.body;
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~FakeRedServer() { Stop(); }
+
+    void Stop()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            held_.clear();
+        }
+        released_.notify_all();
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    void Default(const std::string& route, std::string body, int status = 200)
+    {
+        std::lock_guard lock(mutex_);
+        defaults_[route] = {status, std::move(body)};
+    }
+    void Script(const std::string& route, Answer a)
+    {
+        std::lock_guard lock(mutex_);
+        script_[route].push_back(std::move(a));
+    }
+    void Hold(const std::string& route)
+    {
+        std::lock_guard lock(mutex_);
+        held_[route] = true;
+    }
+    void Release(const std::string& route)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            held_.erase(route);
+        }
+        released_.notify_all();
+    }
+    std::vector<Request> Requests() const
+    {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+    // The requests to `route`.
+    std::vector<Request> To(const std::string& route) const
+    {
+        std::vector<Request> out;
+        for (auto& r : Requests())
+            if (r.route == route) out.push_back(r);
+        return out;
+    }
+    int Count(const std::string& route) const { return static_cast<int>(To(route).size()); }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    std::map<std::string, std::deque<Answer>> script_;
+    std::map<std::string, Answer> defaults_;
+    std::map<std::string, bool> held_;
+    std::vector<Request> requests_;
+};
+
+}  // namespace rewards_test
