@@ -13,7 +13,8 @@
 
 namespace rewards_test {
 
-// A red-packet server in the test process on a free loopback port. Every POST is recorded
+// A red-packet server in the test process on a free loopback port, which can also serve the
+// game configuration. Every POST is recorded
 // (route, headers, raw body) and answered from the route's script (status and body, first
 // first), else from the route's default answer, else 404. A route can be held: its requests
 // wait until released.
@@ -56,6 +57,11 @@ public:
             res.status = a.status;
             res.body = a.body;
         });
+        server_.Get(R"(/config/.*)", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            res.status = config_.empty() ? 404 : 200;
+            res.body = config_;
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -95,6 +101,15 @@ public:
         }
         released_.notify_all();
     }
+    // Serves `document` to GET /config/..., "{{SERVER_URL}}" replaced by this server's address.
+    void ServeConfig(std::string document)
+    {
+        const std::string placeholder = "{{SERVER_URL}}";
+        for (size_t at = document.find(placeholder); at != std::string::npos; at = document.find(placeholder, at))
+            document.replace(at, placeholder.size(), BaseUrl());
+        std::lock_guard lock(mutex_);
+        config_ = std::move(document);
+    }
     std::vector<Request> Requests() const
     {
         std::lock_guard lock(mutex_);
@@ -121,6 +136,7 @@ private:
     std::map<std::string, Answer> defaults_;
     std::map<std::string, bool> held_;
     std::vector<Request> requests_;
+    std::string config_;
 };
 
 }  // namespace rewards_test
