@@ -38,6 +38,7 @@ void RedPacketManager::Awake()
     }
     BindButtons();
     instance_ = this;
+    storedPlayerId_ = engine::Preferences::GetString(kPlayerIdKey, "");
     for (engine::GameObject* panel :
          {fillInfo, SubInfo, cashTips, mask, waitOpen, haveOpen, getAD, getCash, cashRecord})
         if (panel) panel->SetActive(false);
@@ -46,8 +47,14 @@ void RedPacketManager::Awake()
     Hide();
 }
 
+void RedPacketManager::OnApplicationQuit()
+{
+    balance_.Flush();
+}
+
 void RedPacketManager::OnDestroy()
 {
+    balance_.Flush();
     if (shake_) shake_->Kill();
     if (instance_ == this) instance_ = nullptr;
 }
@@ -143,6 +150,8 @@ void RedPacketManager::CheckRedPacket()
 
 void RedPacketManager::Update()
 {
+    // A balance changed by the last reply is written this frame; the next reply waits a frame.
+    if (balance_.Flush()) return;
     if (!isInit || !NetworkManager::HasBufferedMessage()) return;
     HandleMessage(NetworkManager::GetBufferedMessage());
 }
@@ -212,7 +221,8 @@ void RedPacketManager::OnLogin(const GCLogin& r)
     currRedPacketInterval = failedRedPacketInterval;
     SetPlayerMoney(r.sumCash);
     if (isOpenLog) engine::Log::Info("用户ID:" + std::to_string(r.id));
-    engine::Preferences::SetString(kPlayerIdKey, std::to_string(r.id));
+    storedPlayerId_ = std::to_string(r.id);
+    engine::Preferences::SetString(kPlayerIdKey, storedPlayerId_);
     RequestCashRecord();
     RefreshState();
     if (redPacketListener) redPacketListener->onInitSuccess();
@@ -232,18 +242,18 @@ void RedPacketManager::OnCashRecord(const GCCashRecord& r)
 
 std::string RedPacketManager::MoneyKey() const
 {
-    return engine::Preferences::GetString(kPlayerIdKey, "") + "PlayerMoney";
+    return storedPlayerId_ + "PlayerMoney";
 }
 
 void RedPacketManager::SetPlayerMoney(float _num)
 {
     const std::string key = MoneyKey();
     if (!(_num > 0)) {
-        float cached = engine::Preferences::GetFloat(key, 0);
+        float cached = balance_.Read(key);
         playerMoney = cached > 0 ? cached : 0;
     } else {
         playerMoney = _num;
-        engine::Preferences::SetFloat(key, _num);
+        balance_.Write(key, _num);
     }
     if (cashNum) cashNum->text = MoneyText(playerMoney) + "元";
 }
@@ -251,14 +261,14 @@ void RedPacketManager::SetPlayerMoney(float _num)
 void RedPacketManager::ReplaceBalance(float value)
 {
     playerMoney = value > 0 ? value : 0;
-    engine::Preferences::SetFloat(MoneyKey(), playerMoney);
+    balance_.Write(MoneyKey(), playerMoney);
     if (cashNum) cashNum->text = MoneyText(playerMoney) + "元";
 }
 
 float RedPacketManager::GetPlayerMoney() const
 {
     const std::string id = engine::Preferences::GetString(kPlayerIdKey, std::to_string(playerId));
-    return engine::Preferences::GetFloat(id + "PlayerMoney", 0);
+    return balance_.Read(id + "PlayerMoney");
 }
 
 int64_t RedPacketManager::GetPlayerId() const

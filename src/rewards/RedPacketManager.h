@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Tween.h"
 #include "engine/WallClock.h"
+#include "rewards/BalanceCache.h"
 #include "rewards/RedPacketListener.h"
 #include "rewards/RedPacketRecords.h"
 
@@ -120,7 +121,9 @@ public:
     // second manager destroys itself.
     void Awake() override;
     void OnDestroy() override;
-    // Takes at most one reply a frame while initialised.
+    void OnApplicationQuit() override;
+    // Takes at most one reply a frame while initialised; a frame that writes the balance
+    // through takes none.
     void Update() override;
 
     // Picks the server from `redPacketUrl` and logs in; only the first Init has an effect.
@@ -192,6 +195,8 @@ private:
     void BindButtons();
 
     engine::SequencePtr shake_;
+    BalanceCache balance_;
+    std::string storedPlayerId_;  // the stored "PlayerId" (read once, then kept with each login)
     bool subscribed_ = false;
     static inline RedPacketManager* instance_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "rewards/RedPacketRecords.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -149,12 +150,9 @@ std::optional<GCCashRecord> GCCashRecord::Parse(const std::string& text)
 std::string MoneyText(float value)
 {
     if (!std::isfinite(value)) return "0";
-    for (int digits = 0; digits <= 9; ++digits) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*f", digits, static_cast<double>(value));
-        if (std::strtof(buf, nullptr) == value) return buf;
-    }
-    return fmt::format("{}", value);
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buf, end) : fmt::format("{}", value);
 }
 
 std::optional<std::string> CashDateText(const std::string& createTime)

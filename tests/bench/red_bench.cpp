@@ -1,5 +1,5 @@
-// What the red-packet client adds to a frame: taking one server reply in (parse, state, panels,
-// the balance cache) and a frame with nothing queued.
+// What the red-packet client adds to a frame: taking one server reply in (parse, state, panels),
+// the frame that writes a changed balance through, and a frame with nothing queued.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,7 +9,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Tween.h"
 #include "rewards/RedPacketManager.h"
+#include "rewards/net/MessageBuffer.h"
 #include "rewards/net/NetworkManager.h"
 #include "scene/Builders.h"
 #include "scene/RedPacketBuilder.h"
@@ -62,17 +64,35 @@ void BM_RedReplyRefused(benchmark::State& state)
 }
 BENCHMARK(BM_RedReplyRefused)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The heaviest reply: the opened panel, the balance text and its write to the preferences.
+// The heaviest reply: the opened panel and the balance text (its write-through is the next
+// frame's, below). The tweens it starts run as the frame would run them.
 void BM_RedReplyOpened(benchmark::State& state)
+{
+    RedLayer layer;
+    const std::string body = R"({"redMoney":0.25,"sumCash":13.75,"hasRedPacket":false})";
+    const tovrel::Message reply("cash/v2", {body.begin(), body.end()});
+    for (auto _ : state) {
+        layer.client->HandleMessage(reply);
+        engine::Tweens::Update(0.0f, 0.0f);
+    }
+}
+BENCHMARK(BM_RedReplyOpened)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The frame after it: the new balance written through to the preferences.
+void BM_RedBalanceWriteFrame(benchmark::State& state)
 {
     RedLayer layer;
     float sum = 12.5f;
     for (auto _ : state) {
+        state.PauseTiming();
         sum += 0.25f;
         layer.Take("cash/v2", R"({"redMoney":0.25,"sumCash":)" + std::to_string(sum) + R"(,"hasRedPacket":false})");
+        engine::Tweens::Update(0.02f, 0.02f);
+        state.ResumeTiming();
+        layer.client->Update();
     }
 }
-BENCHMARK(BM_RedReplyOpened)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RedBalanceWriteFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_RedIdleFrame(benchmark::State& state)
 {

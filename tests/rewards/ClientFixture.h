@@ -62,7 +62,7 @@ protected:
     void Reply(const std::string& route, const std::string& body)
     {
         tovrel::NetworkManager::messsageBuffer->DecodeMsg({body.begin(), body.end()}, route);
-        StepFrames(1);
+        for (int i = 0; i < 5 && tovrel::NetworkManager::HasBufferedMessage(); ++i) StepFrames(1);
     }
     static void Advance(double seconds) { engine::WallClock::Advance(seconds); }
     std::string Toast() const

@@ -163,6 +163,8 @@ TEST_F(ClientTest, AZeroBalanceFromTheServerKeepsTheCacheButAnEmptyingWithdrawal
     EXPECT_EQ(Balance(), "0元");
     EXPECT_EQ(Client().allRedNum->text, "余额：0元");
     EXPECT_FLOAT_EQ(Client().GetPlayerMoney(), 0);
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("42PlayerMoney", -1), 0) << "written through on the next frame";
     EXPECT_TRUE(Active(Client().SubInfo));
     EXPECT_EQ(Client().idText->text, "a1b2c3d442");
 }
