@@ -136,7 +136,7 @@ void BuildCashTips(GameObject* root, tovrel::RedPacketManager& m)
 
 void BuildFillInfo(GameObject* root, tovrel::RedPacketManager& m)
 {
-    const engine::Vec2 size{860, 900};
+    const engine::Vec2 size{820, 900};
     m.fillInfo = Panel("fillInfo", root, {0, 0}, size, "提现信息");
     Close(m.fillInfo, size, m.closeFillInfoButton);
     kit::Label("Hint", m.fillInfo, "请填写收款信息", {0, 250}, {700, 60}, 38, kBrown);
@@ -148,7 +148,7 @@ void BuildFillInfo(GameObject* root, tovrel::RedPacketManager& m)
 
 void BuildSubInfo(GameObject* root, tovrel::RedPacketManager& m)
 {
-    const engine::Vec2 size{800, 700};
+    const engine::Vec2 size{820, 700};
     m.SubInfo = Panel("SubInfo", root, {0, 0}, size, "提现成功");
     Close(m.SubInfo, size, m.closeSubInfoButton);
     const engine::Color grey{0.55f, 0.45f, 0.36f, 1};
@@ -166,7 +166,7 @@ void BuildSubInfo(GameObject* root, tovrel::RedPacketManager& m)
 
 void BuildCashRecord(GameObject* root, tovrel::RedPacketManager& m)
 {
-    const engine::Vec2 size{800, 640};
+    const engine::Vec2 size{820, 640};
     m.cashRecord = Panel("cashRecord", root, {0, 0}, size, "提现记录");
     Close(m.cashRecord, size, m.closeCashRecordButton);
     m.recordID = kit::Label("recordID", m.cashRecord, "", {0, 120}, {700, 70}, 38, kBrown);
