@@ -59,10 +59,10 @@ void RedPacketManager::OnDestroy()
     if (instance_ == this) instance_ = nullptr;
 }
 
-void RedPacketManager::Init(const std::vector<std::string>& redPacketUrl, RedPacketListener* listener,
-                            float _successRedPacketInterval, float _failedRedPacketInterval)
+bool RedPacketManager::InitCommon(RedPacketListener* listener, float _successRedPacketInterval,
+                                  float _failedRedPacketInterval)
 {
-    if (isInit) return;
+    if (isInit) return false;
     successRedPacketInterval = _successRedPacketInterval;
     failedRedPacketInterval = _failedRedPacketInterval;
     redPacketListener = listener;
@@ -71,16 +71,43 @@ void RedPacketManager::Init(const std::vector<std::string>& redPacketUrl, RedPac
     NetworkManager::Init();
     NetworkManager::packageName = [] { return instance_ ? instance_->GetFakerPackName() : std::string(); };
     isInit = true;
-    if (!redPacketUrl.empty())
-        url = redPacketUrl[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(redPacketUrl.size())))];
     if (!subscribed_) {
         subscribed_ = true;
         NetworkManager::errorHandlerAction.push_back([] {
             if (instance_) instance_->OnNetworkError();
         });
     }
+    return true;
+}
+
+std::string RedPacketManager::PickUrl(const std::vector<std::string>& urls)
+{
+    if (urls.empty()) return url;
+    return urls[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(urls.size())))];
+}
+
+void RedPacketManager::Init(const std::vector<std::string>& redPacketUrl, RedPacketListener* listener,
+                            float _successRedPacketInterval, float _failedRedPacketInterval)
+{
+    if (!InitCommon(listener, _successRedPacketInterval, _failedRedPacketInterval)) return;
+    url = PickUrl(redPacketUrl);
     if (getCash) getCash->SetActive(true);
     SendLoginMsg();
+}
+
+void RedPacketManager::Init(const std::string& configUrl, RedPacketListener* listener, float _successRedPacketInterval,
+                            float _failedRedPacketInterval)
+{
+    if (!InitCommon(listener, _successRedPacketInterval, _failedRedPacketInterval)) return;
+    StartRoutine(LoadRemoteConfig(configUrl), "LoadRemoteConfig");
+}
+
+void RedPacketManager::Init(RedPacketListener* listener, bool testMode, float _successRedPacketInterval,
+                            float _failedRedPacketInterval)
+{
+    if (isInit) return;
+    isTestMode = testMode;
+    Init(remoteConfigUrl, listener, _successRedPacketInterval, _failedRedPacketInterval);
 }
 
 void RedPacketManager::OnNetworkError()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/Tween.h"
 #include "engine/WallClock.h"
 #include "rewards/BalanceCache.h"
@@ -24,12 +25,6 @@ class Text;
 namespace tovrel {
 
 class Message;
-
-// The red-packet server's list of base addresses and the withdrawal threshold it suggests.
-struct RemoteConfig {
-    std::vector<std::string> remoteUrl;
-    int getCashLimit = 0;
-};
 
 // The cash red-packet client: logs the install in, asks the server for packets at timed
 // moments while the player clears pairs, opens them through the game's listener, keeps a local
@@ -73,7 +68,12 @@ public:
     std::map<std::string, std::function<void(const std::string&)>> msgHandleDic;
     RedPacketListener* redPacketListener = nullptr;
     bool isOpenLog = false;
+    bool isTestMode = false;
+    // Where the remote configuration lives; {0} is the version ("test/" + it in test mode).
+    std::string remoteConfigUrl = DefaultRemoteConfigUrl();
     std::optional<RemoteConfig> localConfig;
+    std::optional<RemoteConfig> remoteConfig;
+    bool configLoaded = false;
 
     // Panels (scene data).
     engine::GameObject* RedEnvelope = nullptr;
@@ -129,6 +129,14 @@ public:
     // Picks the server from `redPacketUrl` and logs in; only the first Init has an effect.
     void Init(const std::vector<std::string>& redPacketUrl, RedPacketListener* listener,
               float _successRedPacketInterval, float _failedRedPacketInterval);
+    // Fetches the remote configuration from `configUrl` ({0}: the version), then logs in to one
+    // of its servers; the local configuration stands in after the first failed fetch, and the
+    // fetch is retried every 5 s until it succeeds.
+    void Init(const std::string& configUrl, RedPacketListener* listener, float _successRedPacketInterval,
+              float _failedRedPacketInterval);
+    // As above with remoteConfigUrl; `testMode` fetches the test variant.
+    void Init(RedPacketListener* listener, bool testMode, float _successRedPacketInterval,
+              float _failedRedPacketInterval);
     // After every cleared pair: asks for a packet, or re-pops a waiting one, when the intervals allow.
     void CheckRedPacket();
     // Sends the open request and stamps lastQequestRedTime.
@@ -152,6 +160,7 @@ public:
     void AddListener(const std::string& msgPath, std::function<void(const std::string&)> action);
     void RemoveListener(const std::string& msgPath);
     void SetLocalRedPacketConfig(RemoteConfig config) { localConfig = std::move(config); }
+    void SetRemoteDefaultUrl(const std::string& pattern) { remoteConfigUrl = pattern; }
     void IsOpenLog(bool open) { isOpenLog = open; }
     void SetFakerPackName(const std::string& name) { fakerPackName = name; }
     void SetWaitOpenTriggerInterval(float seconds) { waitOpenTriggerInterval = seconds; }
@@ -179,6 +188,10 @@ public:
     std::string BalanceLine() const { return "余额：" + MoneyText(playerMoney) + "元"; }
 
 private:
+    bool InitCommon(RedPacketListener* listener, float _successRedPacketInterval, float _failedRedPacketInterval);
+    std::string PickUrl(const std::vector<std::string>& urls);
+    engine::Routine LoadRemoteConfig(std::string pattern);
+    static std::string DefaultRemoteConfigUrl();
     void Send(const char* route, const std::string& body);
     void OnNetworkError();
     void OnLogin(const GCLogin& r);

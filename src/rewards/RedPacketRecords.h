@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The red-packet server's request bodies and replies. Requests are JSON objects of their fields
 // in a fixed key order; a reply is read by key name, a key that is absent or of the wrong type
@@ -67,6 +68,15 @@ struct GCCashRecord {
     int cashNum = 0;
     std::string createTime;  // decimal Unix milliseconds
     static std::optional<GCCashRecord> Parse(const std::string& text);
+};
+
+// The red-packet configuration document: the server base addresses and a suggested threshold.
+struct RemoteConfig {
+    std::vector<std::string> remoteUrl;
+    int getCashLimit = 0;
+    // The document, or nothing when it is not an object with a non-empty list of addresses.
+    static std::optional<RemoteConfig> Parse(const std::string& text);
+    std::string Json() const;
 };
 
 // The last withdrawal as the record panel shows it.

@@ -46,7 +46,7 @@ protected:
     {
         Client().Show();
         Client().SetMaxCashLimit(30);
-        Client().Init({server_->BaseUrl()}, &listener_, 50, 30);
+        Client().Init(std::vector<std::string>{server_->BaseUrl()}, &listener_, 50, 30);
         ASSERT_TRUE(StepUntil([&] { return Client().isConnectServer(); }));
         Drain();
     }

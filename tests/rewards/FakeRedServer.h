@@ -57,10 +57,16 @@ public:
             res.status = a.status;
             res.body = a.body;
         });
-        server_.Get(R"(/config/.*)", [this](const httplib::Request&, httplib::Response& res) {
+        server_.Get(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
-            res.status = config_.empty() ? 404 : 200;
-            res.body = config_;
+            const std::string path = req.matches[1];
+            gets_.push_back(path);
+            auto doc = documents_.find(path);
+            const std::string* body = path.rfind("config/", 0) == 0 ? &config_
+                                      : doc != documents_.end()     ? &doc->second
+                                                                    : nullptr;
+            res.status = body && !body->empty() ? 200 : 404;
+            if (body) res.body = *body;
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -110,6 +116,18 @@ public:
         std::lock_guard lock(mutex_);
         config_ = std::move(document);
     }
+    // Serves `body` to GET /`path`.
+    void Document(const std::string& path, std::string body)
+    {
+        std::lock_guard lock(mutex_);
+        documents_[path] = std::move(body);
+    }
+    // The paths of the GET requests so far.
+    std::vector<std::string> Gets() const
+    {
+        std::lock_guard lock(mutex_);
+        return gets_;
+    }
     std::vector<Request> Requests() const
     {
         std::lock_guard lock(mutex_);
@@ -137,6 +155,8 @@ private:
     std::map<std::string, bool> held_;
     std::vector<Request> requests_;
     std::string config_;
+    std::map<std::string, std::string> documents_;
+    std::vector<std::string> gets_;
 };
 
 }  // namespace rewards_test

@@ -34,7 +34,7 @@ TEST_F(ClientTest, LoginStoresThePlayerShowsTheBalanceAndAsksForTheRecord)
 TEST_F(ClientTest, ARequestBeforeAnyLoginReplyIsPrecededByALogin)
 {
     server_->Default("login", "{}", 503);  // no player id comes back
-    Client().Init({server_->BaseUrl()}, &listener_, 50, 30);
+    Client().Init(std::vector<std::string>{server_->BaseUrl()}, &listener_, 50, 30);
     Drain();
     ASSERT_FALSE(Client().isConnectServer());
     Client().RequestAD();
@@ -43,6 +43,33 @@ TEST_F(ClientTest, ARequestBeforeAnyLoginReplyIsPrecededByALogin)
     EXPECT_EQ(server_->Count("login"), 2);
     ASSERT_EQ(server_->Count("look/ad/v2"), 1);
     EXPECT_EQ(server_->To("look/ad/v2").front().body, std::string("{\"currentPassedID\":-1}") + std::string(4, '\0'));
+}
+
+TEST_F(ClientTest, TheRemoteConfigurationIsFetchedUntilItArrivesWithTheLocalOneMeanwhile)
+{
+    RedPacketManager& client = Client();
+    client.SetLocalRedPacketConfig({{server_->BaseUrl() + "/local"}, 0});
+    client.SetRemoteDefaultUrl(server_->BaseUrl() + "/tovrel/redpacket/{0}.json");
+    client.Init(&listener_, true, 50, 30);
+    ASSERT_TRUE(StepUntil([&] { return server_->Count("local/login") == 1; }));
+    EXPECT_FALSE(client.configLoaded);
+    EXPECT_EQ(server_->Gets().front(), "tovrel/redpacket/test/1.1.0.json");
+    // An unreadable document is no configuration; the fetch goes on every 5 s.
+    server_->Document("tovrel/redpacket/test/1.1.0.json", R"({"remoteUrl":[]})");
+    StepFrames(6 * 60);
+    Drain();
+    EXPECT_FALSE(client.configLoaded);
+    EXPECT_EQ(server_->Count("local/login"), 1) << "the local configuration stands in once";
+    server_->Document("tovrel/redpacket/test/1.1.0.json",
+                      R"({"remoteUrl":[")" + server_->BaseUrl() + R"("],"getCashLimit":50})");
+    ASSERT_TRUE(StepUntil([&] { return client.configLoaded; }, 800));
+    Drain();
+    EXPECT_EQ(client.url, server_->BaseUrl());
+    EXPECT_EQ(server_->Count("login"), 1) << "a later success logs in again, at the new server";
+    EXPECT_EQ(client.canGetCashLimit, 30) << "the suggested threshold is not applied";
+    const size_t fetches = server_->Gets().size();
+    StepFrames(6 * 60);
+    EXPECT_EQ(server_->Gets().size(), fetches) << "fetching stops once it arrived";
 }
 
 TEST_F(ClientTest, CheckAsksOncePerIntervalAndAWaitingPacketRepopsAfterItsOwnInterval)
