@@ -11,18 +11,6 @@ namespace mahjong::server {
 
 namespace {
 
-void FillPlaceholder(nlohmann::ordered_json& node, const std::string& value) {
-    if (node.is_string()) {
-        std::string text = node.get<std::string>();
-        const std::string placeholder = ConfigDocument::kServerUrlPlaceholder;
-        for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-            text.replace(at, placeholder.size(), value);
-        node = text;
-    } else if (node.is_structured()) {
-        for (auto& child : node) FillPlaceholder(child, value);
-    }
-}
-
 // The loader on the game side requires at least one record, picks records by label and draws
 // labels by weight; a template that breaks any of that would silently misassign players.
 void Check(const nlohmann::ordered_json& document) {
@@ -69,6 +57,19 @@ ConfigDocument ConfigDocument::Load(const std::filesystem::path& file) {
 ConfigDocument ConfigDocument::FromJson(nlohmann::ordered_json document) {
     Check(document);
     return ConfigDocument(std::move(document));
+}
+
+void ConfigDocument::FillPlaceholder(nlohmann::ordered_json& node, const std::string& value) {
+    if (node.is_string()) {
+        std::string text = node.get<std::string>();
+        const std::string placeholder = kServerUrlPlaceholder;
+        for (size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + value.size()))
+            text.replace(at, placeholder.size(), value);
+        node = text;
+    } else if (node.is_structured()) {
+        for (auto& child : node) FillPlaceholder(child, value);
+    }
 }
 
 std::string ConfigDocument::Render(const std::string& baseUrl) const {

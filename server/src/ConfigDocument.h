@@ -22,6 +22,9 @@ public:
     // The document as served, with `baseUrl` (no trailing slash) filled in.
     std::string Render(const std::string& baseUrl) const;
 
+    // Replaces kServerUrlPlaceholder with `value` in every string inside `node`.
+    static void FillPlaceholder(nlohmann::ordered_json& node, const std::string& value);
+
 private:
     explicit ConfigDocument(nlohmann::ordered_json document) : template_(std::move(document)) {}
 

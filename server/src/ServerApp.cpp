@@ -1,16 +1,21 @@
 #include "ServerApp.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include <sys/socket.h>
 
 #include <fmt/format.h>
 
 #include "RequestLog.h"
+#include "routes/ClockRoutes.h"
 #include "routes/ConfigRoutes.h"
 #include "routes/HealthRoutes.h"
+#include "routes/RedConfigRoutes.h"
+#include "routes/RedRoutes.h"
 #include "routes/ReportRoutes.h"
 
 namespace mahjong::server {
@@ -39,9 +44,16 @@ std::string LastError() {
 ServerApp::ServerApp(const ServerOptions& options, const fs::path& executableDir)
     : options_(options), dbPath_(ResolveDbPath(options)), configPath_(ResolveConfigPath(options, executableDir)) {
     config_ = std::make_unique<ConfigDocument>(ConfigDocument::Load(configPath_));
+    redConfig_ =
+        std::make_unique<RedConfigDocument>(RedConfigDocument::Load(DataFile(executableDir, "redpacket-1.1.0.json")));
+    redTestConfig_ = std::make_unique<RedConfigDocument>(
+        RedConfigDocument::Load(DataFile(executableDir, "redpacket-test-1.1.0.json")));
+    clock_ = options_.clockMs ? std::make_unique<ServerClock>(*options_.clockMs) : std::make_unique<ServerClock>();
     db_ = std::make_unique<Database>(dbPath_);
     reports_ = std::make_unique<ReportStore>(*db_);
-    context_ = std::unique_ptr<ServerContext>(new ServerContext{*db_, *reports_, *config_, options_.bind, {}, kMaxBodyBytes});
+    red_ = std::make_unique<RedStore>(*db_);
+    context_ = std::unique_ptr<ServerContext>(new ServerContext{
+        *db_, *reports_, *red_, *config_, *redConfig_, *redTestConfig_, *clock_, options_.bind, {}, kMaxBodyBytes});
     InstallHandlers();
 }
 
@@ -59,10 +71,14 @@ std::string ServerApp::ResolveDbPath(const ServerOptions& options) {
 
 fs::path ServerApp::ResolveConfigPath(const ServerOptions& options, const fs::path& exeDir) {
     if (!options.configTemplate.empty()) return options.configTemplate;
-    const fs::path beside = exeDir / "data" / "game_config.json";
+    return DataFile(exeDir, "game_config.json");
+}
+
+fs::path ServerApp::DataFile(const fs::path& exeDir, const std::string& name) {
+    const fs::path beside = exeDir / "data" / name;
     std::error_code ec;
     if (fs::exists(beside, ec)) return beside;
-    return fs::path(MAHJONG_SERVER_SOURCE_DATA) / "game_config.json";
+    return fs::path(MAHJONG_SERVER_SOURCE_DATA) / name;
 }
 
 void ServerApp::InstallHandlers() {
@@ -73,6 +89,14 @@ void ServerApp::InstallHandlers() {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     http_.set_payload_max_length(kMaxBodyBytes);
+    // Replies go out in two writes (headers, body); without this the second waits for the client's
+    // delayed acknowledgement, some 40 ms on a kept-alive connection.
+    http_.set_tcp_nodelay(true);
+    http_.set_keep_alive_max_count(1000);
+    // One worker per open connection: enough of them that many kept-alive clients are not queued.
+    http_.new_task_queue = [] {
+        return new httplib::ThreadPool(std::max(32u, 4 * std::thread::hardware_concurrency()));
+    };
     http_.set_logger([](const httplib::Request& req, const httplib::Response& res) { RequestLog::Write(req, res); });
     // Every failure gets a short plain-text reason unless the route already wrote one.
     http_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
@@ -95,6 +119,9 @@ void ServerApp::InstallHandlers() {
     HealthRoutes::Register(http_, *context_);
     ConfigRoutes::Register(http_, *context_);
     ReportRoutes::Register(http_, *context_);
+    RedConfigRoutes::Register(http_, *context_);
+    RedRoutes::Register(http_, *context_);
+    ClockRoutes::Register(http_, *context_);
 }
 
 int ServerApp::Bind() {

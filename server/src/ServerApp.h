@@ -7,7 +7,10 @@
 
 #include "ConfigDocument.h"
 #include "Database.h"
+#include "RedConfigDocument.h"
+#include "RedStore.h"
 #include "ReportStore.h"
+#include "ServerClock.h"
 #include "ServerContext.h"
 #include "ServerOptions.h"
 
@@ -45,6 +48,7 @@ public:
 private:
     static std::string ResolveDbPath(const ServerOptions& options);
     static std::filesystem::path ResolveConfigPath(const ServerOptions& options, const std::filesystem::path& exeDir);
+    static std::filesystem::path DataFile(const std::filesystem::path& exeDir, const std::string& name);
     void InstallHandlers();
 
     ServerOptions options_;
@@ -52,7 +56,11 @@ private:
     std::filesystem::path configPath_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<ReportStore> reports_;
+    std::unique_ptr<RedStore> red_;
     std::unique_ptr<ConfigDocument> config_;
+    std::unique_ptr<RedConfigDocument> redConfig_;
+    std::unique_ptr<RedConfigDocument> redTestConfig_;
+    std::unique_ptr<ServerClock> clock_;
     std::unique_ptr<ServerContext> context_;
     httplib::Server http_;
 };

@@ -8,16 +8,23 @@
 #include "ConfigDocument.h"
 #include "Database.h"
 #include "HostAddress.h"
+#include "RedConfigDocument.h"
+#include "RedStore.h"
 #include "ReportStore.h"
+#include "ServerClock.h"
 
 namespace mahjong::server {
 
-// What the route modules share: the stores, the served documents and the address we listen on.
-// Owned by ServerApp, which outlives every request.
+// What the route modules share: the stores, the served documents, the clock and the address we listen
+// on. Owned by ServerApp, which outlives every request.
 struct ServerContext {
     Database& db;
     ReportStore& reports;
+    RedStore& red;
     const ConfigDocument& config;
+    const RedConfigDocument& redConfig;
+    const RedConfigDocument& redTestConfig;
+    ServerClock& clock;
     std::string bindHost;
     std::atomic<int> port{0};  // set once bound
     size_t maxBodyBytes = 0;

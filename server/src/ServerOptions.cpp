@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "ServerClock.h"
+
 namespace mahjong::server {
 
 namespace {
@@ -38,7 +40,7 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
             continue;
         }
         const bool takesValue = name == "--port" || name == "--bind" || name == "--db" || name == "--port-file" ||
-                                name == "--config";
+                                name == "--config" || name == "--clock";
         if (!takesValue) {
             error = fmt::format("unknown option '{}'", args[i]);
             return false;
@@ -64,6 +66,13 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
             out.dbPath = value;
         } else if (name == "--port-file") {
             out.portFile = value;
+        } else if (name == "--clock") {
+            int64_t ms = 0;
+            if (!ServerClock::ParseUtc(value, ms)) {
+                error = fmt::format("--clock must look like YYYY-MM-DDTHH:MM:SS (UTC), not '{}'", value);
+                return false;
+            }
+            out.clockMs = ms;
         } else {
             out.configTemplate = value;
         }
@@ -73,7 +82,7 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
 
 std::string ServerOptions::Usage() {
     return "usage: mahjong-server [options]\n"
-           "Reference server for the game's configuration and report requests.\n"
+           "Reference server for the game's configuration, red-packet and report requests.\n"
            "  --port N          port to listen on (default 8787; 0 picks a free port)\n"
            "  --bind ADDR       address to listen on (default 127.0.0.1)\n"
            "  --db FILE         SQLite file (default $XDG_DATA_HOME/mahjong/server.db,\n"
@@ -81,6 +90,9 @@ std::string ServerOptions::Usage() {
            "  --port-file FILE  write the port actually bound to FILE once listening\n"
            "  --config FILE     game-configuration template (default data/game_config.json\n"
            "                    beside the executable)\n"
+           "  --clock TIME      tests: the server's time stands still at TIME\n"
+           "                    (YYYY-MM-DDTHH:MM:SS, UTC) and moves only through\n"
+           "                    POST /test/clock\n"
            "  --help            show this text\n";
 }
 

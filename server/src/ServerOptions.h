@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,11 +8,12 @@ namespace mahjong::server {
 
 // The command line of mahjong-server, parsed and checked.
 struct ServerOptions {
-    int port = 8787;                // 0: let the system pick a free port
+    int port = 8787;  // 0: let the system pick a free port
     std::string bind = "127.0.0.1";
-    std::string dbPath;             // empty: DefaultDbPath()
-    std::string portFile;           // empty: do not write one
-    std::string configTemplate;     // empty: data/game_config.json beside the executable
+    std::string dbPath;              // empty: DefaultDbPath()
+    std::string portFile;            // empty: do not write one
+    std::string configTemplate;      // empty: data/game_config.json beside the executable
+    std::optional<int64_t> clockMs;  // --clock: the server's time stands still here (Unix ms)
     bool help = false;
 
     // Parses `args` (without the program name); on a bad option returns false with `error` set.

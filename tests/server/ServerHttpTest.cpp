@@ -21,8 +21,8 @@ int64_t NowMs() {
 }
 
 std::string FreshDbPath(const std::string& name) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / ("mahjong-server-" + name + "-" +
-                                                                      std::to_string(getpid()) + ".db");
+    const auto path = std::filesystem::path(::testing::TempDir()) /
+                      ("mahjong-server-" + name + "-" + std::to_string(getpid()) + ".db");
     std::filesystem::remove(path);
     return path.string();
 }
@@ -182,7 +182,8 @@ TEST_F(ServerHttp, RejectsOversizedBodiesAndKeepsServing) {
 }
 
 TEST_F(ServerHttp, UnknownAddressesAreNotFound) {
-    for (const char* path : {"/config/", "/config", "/Event", "/event/x"}) {
+    // The clock hook exists only on a server started with --clock.
+    for (const char* path : {"/config/", "/config", "/Event", "/event/x", "/test/clock"}) {
         const auto reply = Client().Get(path);
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->status, 404) << path;

@@ -19,9 +19,8 @@ namespace fs = std::filesystem;
 class ServerLifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("mahjong-lifecycle-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::path(::testing::TempDir()) / ("mahjong-lifecycle-" + std::to_string(getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -47,7 +46,8 @@ TEST_F(ServerLifecycle, RefusesToStartWithAnUnusableTemplate) {
         {"no configs", "{}", "non-empty array"},
         {"empty configs", R"({"configs": []})", "non-empty array"},
         {"ratios below 100", R"({"configs": [{"userLabel": "UserA", "labelRatio": 30},
-                                             {"userLabel": "UserB", "labelRatio": 60}]})", "add up to 90"},
+                                             {"userLabel": "UserB", "labelRatio": 60}]})",
+         "add up to 90"},
         {"label twice", "{\"configs\": [" + record + ", " + record + "]}", "used twice"},
         {"missing label", R"({"configs": [{"labelRatio": 100}]})", "userLabel"},
     };
@@ -74,8 +74,7 @@ TEST_F(ServerLifecycle, LogsOneLinePerRequestWithoutBodiesAndStopsOnSigterm) {
 
     EXPECT_EQ(server.Stop(), 0);
     const std::string log = server.Log();
-    EXPECT_NE(log.find("POST /MusicError 200 in=" + std::to_string(secret.size() + 4) + "B"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("POST /MusicError 200 in=" + std::to_string(secret.size() + 4) + "B"), std::string::npos) << log;
     EXPECT_NE(log.find("from 127.0.0.1:"), std::string::npos) << log;
     EXPECT_EQ(log.find("secret-marker"), std::string::npos) << log;
 
@@ -85,6 +84,16 @@ TEST_F(ServerLifecycle, LogsOneLinePerRequestWithoutBodiesAndStopsOnSigterm) {
     EXPECT_EQ(rows[0].body, secret);
     ASSERT_TRUE(server.Start(DbPath())) << server.Error();
     EXPECT_EQ(ReadReports(DbPath(), "error_reports").size(), 1u);
+}
+
+TEST_F(ServerLifecycle, RefusesAMalformedClock) {
+    for (const char* clock : {"2026-12-23", "2026-02-30T10:00:00", "2026-12-23T24:00:00", "yesterday"}) {
+        SCOPED_TRACE(clock);
+        ServerProcess server;
+        EXPECT_FALSE(server.Start(DbPath(), {"--clock", clock}));
+        EXPECT_NE(server.Error().find("exited with status 2"), std::string::npos) << server.Error();
+        EXPECT_NE(server.Error().find("--clock must look like"), std::string::npos) << server.Error();
+    }
 }
 
 TEST_F(ServerLifecycle, RefusesAPortThatIsAlreadyServed) {

@@ -1,7 +1,5 @@
 #include "routes/ReportRoutes.h"
 
-#include <chrono>
-
 #include <fmt/format.h>
 
 #include "ReportFraming.h"
@@ -10,18 +8,13 @@ namespace mahjong::server {
 
 namespace {
 
-int64_t NowUnixMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
 void Reply(httplib::Response& res, int status, const std::string& text) {
     res.status = status;
     res.set_content(text + "\n", "text/plain; charset=utf-8");
 }
 
-void HandleReport(ServerContext& context, ReportStore::Kind kind, const httplib::Request& req,
-                  httplib::Response& res, const httplib::ContentReader& reader) {
+void HandleReport(ServerContext& context, ReportStore::Kind kind, const httplib::Request& req, httplib::Response& res,
+                  const httplib::ContentReader& reader) {
     std::string body;
     bool tooLarge = false;
     const bool read = reader([&](const char* data, size_t length) {
@@ -47,21 +40,22 @@ void HandleReport(ServerContext& context, ReportStore::Kind kind, const httplib:
         Reply(res, 400, frame.error);
         return;
     }
-    context.reports.Add(kind, NowUnixMs(), req.remote_addr, frame.payload, ReportFraming::FormName(frame.form));
+    context.reports.Add(kind, context.clock.NowMs(), req.remote_addr, frame.payload,
+                        ReportFraming::FormName(frame.form));
     Reply(res, 200, "ok");
 }
 
 }  // namespace
 
 void ReportRoutes::Register(httplib::Server& server, ServerContext& context) {
-    server.Post("/event", [&context](const httplib::Request& req, httplib::Response& res,
-                                     const httplib::ContentReader& reader) {
-        HandleReport(context, ReportStore::Kind::Event, req, res, reader);
-    });
-    server.Post("/MusicError", [&context](const httplib::Request& req, httplib::Response& res,
-                                          const httplib::ContentReader& reader) {
-        HandleReport(context, ReportStore::Kind::Error, req, res, reader);
-    });
+    server.Post("/event",
+                [&context](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                    HandleReport(context, ReportStore::Kind::Event, req, res, reader);
+                });
+    server.Post("/MusicError",
+                [&context](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                    HandleReport(context, ReportStore::Kind::Error, req, res, reader);
+                });
 }
 
 }  // namespace mahjong::server

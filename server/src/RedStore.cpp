@@ -1,0 +1,244 @@
+#include "RedStore.h"
+
+#include <random>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "RedPolicy.h"
+
+namespace mahjong::server {
+
+namespace {
+
+constexpr const char* kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS players ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " device_udid TEXT NOT NULL UNIQUE,"
+    " game_package TEXT NOT NULL,"
+    " balance_fen INTEGER NOT NULL DEFAULT 0 CHECK (balance_fen >= 0),"
+    " created_at INTEGER NOT NULL,"  // Unix ms, as are all times below
+    " last_login_at INTEGER,"
+    " device TEXT NOT NULL DEFAULT '',"
+    " device_idfa TEXT NOT NULL DEFAULT '',"
+    " app_version TEXT NOT NULL DEFAULT '',"
+    " login_udid TEXT NOT NULL DEFAULT '',"
+    " login_package TEXT NOT NULL DEFAULT '',"
+    " real_game_package TEXT NOT NULL DEFAULT '')",
+
+    "CREATE TABLE IF NOT EXISTS red_packets ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " player_id INTEGER NOT NULL REFERENCES players(id),"
+    " seq INTEGER NOT NULL,"  // 1 for the player's first packet
+    " offered_at INTEGER NOT NULL,"
+    " offered_day INTEGER NOT NULL,"  // days since 1970-01-01, China Standard Time
+    " opened_at INTEGER,"             // NULL while the packet waits
+    " amount_fen INTEGER CHECK (amount_fen IS NULL OR amount_fen > 0),"
+    " UNIQUE (player_id, seq))",
+    // At most one waiting packet per player.
+    "CREATE UNIQUE INDEX IF NOT EXISTS red_packets_waiting ON red_packets(player_id) WHERE opened_at IS NULL",
+    "CREATE INDEX IF NOT EXISTS red_packets_day ON red_packets(player_id, offered_day)",
+
+    // The personal details of a withdrawal are kept here and nowhere else.
+    "CREATE TABLE IF NOT EXISTS withdrawals ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " player_id INTEGER NOT NULL REFERENCES players(id),"
+    " uuid TEXT NOT NULL UNIQUE,"
+    " amount_fen INTEGER NOT NULL CHECK (amount_fen > 0),"
+    " real_name TEXT NOT NULL,"
+    " pay_account TEXT NOT NULL,"
+    " phone TEXT NOT NULL,"
+    " created_at INTEGER NOT NULL,"
+    " status TEXT NOT NULL DEFAULT 'pending')",
+    "CREATE INDEX IF NOT EXISTS withdrawals_player ON withdrawals(player_id, id)",
+
+    // Every change of a balance, signed; per player the deltas add up to the balance.
+    "CREATE TABLE IF NOT EXISTS ledger ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " player_id INTEGER NOT NULL REFERENCES players(id),"
+    " delta_fen INTEGER NOT NULL CHECK (delta_fen <> 0),"
+    " balance_after_fen INTEGER NOT NULL CHECK (balance_after_fen >= 0),"
+    " reason TEXT NOT NULL CHECK (reason IN ('packet', 'withdrawal')),"
+    " packet_id INTEGER REFERENCES red_packets(id),"
+    " withdrawal_id INTEGER REFERENCES withdrawals(id),"
+    " created_at INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS ledger_player ON ledger(player_id)",
+};
+
+// A random (version 4) uuid in the usual 8-4-4-4-12 lowercase form.
+std::string NewUuid()
+{
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    const uint64_t high = (random() & 0xFFFFFFFFFFFF0FFFULL) | 0x0000000000004000ULL;
+    const uint64_t low = (random() & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL;
+    return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", high >> 32, (high >> 16) & 0xFFFF, high & 0xFFFF,
+                       low >> 48, low & 0xFFFFFFFFFFFFULL);
+}
+
+void Expect(bool condition, const char* what)
+{
+    if (!condition) throw std::runtime_error(fmt::format("red-packet store: {}", what));
+}
+
+}  // namespace
+
+RedStore::RedStore(Database& db) : db_(db)
+{
+    for (const char* sql : kSchema) db_.Execute(sql);
+}
+
+int64_t RedStore::PlayerId(const Device& device, int64_t nowMs)
+{
+    const auto rows = db_.Query("SELECT id FROM players WHERE device_udid = ?1", {device.udid});
+    if (!rows.empty()) return Database::Int(rows[0], 0);
+    return db_.Run("INSERT INTO players (device_udid, game_package, created_at) VALUES (?1, ?2, ?3)",
+                   {device.udid, device.gamePackage, nowMs});
+}
+
+int64_t RedStore::Balance(int64_t playerId)
+{
+    const auto rows = db_.Query("SELECT balance_fen FROM players WHERE id = ?1", {playerId});
+    Expect(!rows.empty(), "player vanished");
+    return Database::Int(rows[0], 0);
+}
+
+bool RedStore::HasPendingPacket(int64_t playerId)
+{
+    return !db_.Query("SELECT 1 FROM red_packets WHERE player_id = ?1 AND opened_at IS NULL", {playerId}).empty();
+}
+
+int64_t RedStore::OffersOnDay(int64_t playerId, int64_t day)
+{
+    const auto rows =
+        db_.Query("SELECT COUNT(*) FROM red_packets WHERE player_id = ?1 AND offered_day = ?2", {playerId, day});
+    return Database::Int(rows[0], 0);
+}
+
+RedStore::PlayerState RedStore::Login(const Device& device, const LoginInfo& info, int64_t nowMs)
+{
+    PlayerState state;
+    db_.Transaction([&] {
+        state.id = PlayerId(device, nowMs);
+        db_.Run(
+            "UPDATE players SET last_login_at = ?2, device = ?3, device_idfa = ?4, app_version = ?5,"
+            " login_udid = ?6, login_package = ?7, real_game_package = ?8 WHERE id = ?1",
+            {state.id, nowMs, info.device, info.deviceIdfa, info.appVersion, info.deviceUdid, info.gamePackage,
+             info.realGamePackage});
+        state.balanceFen = Balance(state.id);
+        state.hasPacket = HasPendingPacket(state.id);
+    });
+    return state;
+}
+
+bool RedStore::Ask(const Device& device, int64_t nowMs)
+{
+    bool has = false;
+    db_.Transaction([&] {
+        const int64_t id = PlayerId(device, nowMs);
+        if (HasPendingPacket(id)) {
+            has = true;
+            return;
+        }
+        const auto last =
+            db_.Query("SELECT COUNT(*), MAX(offered_at), MAX(seq) FROM red_packets WHERE player_id = ?1", {id});
+        const int64_t offered = Database::Int(last[0], 0);
+        const int64_t day = RedPolicy::DayOf(nowMs);
+        if (offered > 0) {
+            if (nowMs - Database::Int(last[0], 1) < RedPolicy::kOfferIntervalMs) return;
+            if (OffersOnDay(id, day) >= RedPolicy::kDailyOfferCap) return;
+        }
+        db_.Run("INSERT INTO red_packets (player_id, seq, offered_at, offered_day) VALUES (?1, ?2, ?3, ?4)",
+                {id, Database::Int(last[0], 2) + 1, nowMs, day});
+        has = true;
+    });
+    return has;
+}
+
+RedStore::OpenResult RedStore::Open(const Device& device, int64_t nowMs)
+{
+    OpenResult result;
+    db_.Transaction([&] {
+        const int64_t id = PlayerId(device, nowMs);
+        result.balanceFen = Balance(id);
+        const auto waiting =
+            db_.Query("SELECT id, seq FROM red_packets WHERE player_id = ?1 AND opened_at IS NULL", {id});
+        if (!waiting.empty()) {
+            const int64_t packetId = Database::Int(waiting[0], 0);
+            const int64_t amount = RedPolicy::PacketFen(id, Database::Int(waiting[0], 1), result.balanceFen);
+            const int64_t opened =
+                db_.Change("UPDATE red_packets SET opened_at = ?2, amount_fen = ?3 WHERE id = ?1 AND opened_at IS NULL",
+                           {packetId, nowMs, amount});
+            Expect(opened == 1, "waiting packet was opened twice");
+            db_.Run("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1", {id, amount});
+            result.balanceFen += amount;
+            db_.Run(
+                "INSERT INTO ledger (player_id, delta_fen, balance_after_fen, reason, packet_id, created_at)"
+                " VALUES (?1, ?2, ?3, 'packet', ?4, ?5)",
+                {id, amount, result.balanceFen, packetId, nowMs});
+            result.amountFen = amount;
+            result.paid = true;
+        } else {
+            const auto last = db_.Query(
+                "SELECT amount_fen FROM red_packets WHERE player_id = ?1 AND opened_at IS"
+                " NOT NULL ORDER BY seq DESC LIMIT 1",
+                {id});
+            if (!last.empty()) result.amountFen = Database::Int(last[0], 0);
+        }
+        result.capReached = OffersOnDay(id, RedPolicy::DayOf(nowMs)) >= RedPolicy::kDailyOfferCap;
+    });
+    return result;
+}
+
+RedStore::WithdrawalResult RedStore::Withdraw(const Device& device, const WithdrawalRequest& request, int64_t nowMs)
+{
+    WithdrawalResult result;
+    db_.Transaction([&] {
+        const int64_t id = PlayerId(device, nowMs);
+        result.balanceFen = Balance(id);
+        const auto repeat = db_.Query(
+            "SELECT uuid FROM withdrawals WHERE player_id = ?1 AND amount_fen = ?2 AND pay_account = ?3 AND phone = ?4"
+            " AND real_name = ?5 AND created_at BETWEEN ?6 AND ?7 ORDER BY id DESC LIMIT 1",
+            {id, request.amountFen, request.payAccount, request.phone, request.realName,
+             nowMs - RedPolicy::kRepeatWithdrawalMs, nowMs});
+        if (!repeat.empty()) {
+            result.accepted = result.repeated = true;
+            result.uuid = Database::Text(repeat[0], 0);
+            return;
+        }
+        if (result.balanceFen < request.amountFen) return;
+        result.uuid = NewUuid();
+        const int64_t withdrawalId = db_.Run(
+            "INSERT INTO withdrawals (player_id, uuid, amount_fen, real_name, pay_account, phone, created_at)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+            {id, result.uuid, request.amountFen, request.realName, request.payAccount, request.phone, nowMs});
+        const int64_t taken =
+            db_.Change("UPDATE players SET balance_fen = balance_fen - ?2 WHERE id = ?1 AND balance_fen >= ?2",
+                       {id, request.amountFen});
+        Expect(taken == 1, "balance changed under a withdrawal");
+        result.balanceFen -= request.amountFen;
+        db_.Run(
+            "INSERT INTO ledger (player_id, delta_fen, balance_after_fen, reason, withdrawal_id, created_at)"
+            " VALUES (?1, ?2, ?3, 'withdrawal', ?4, ?5)",
+            {id, -request.amountFen, result.balanceFen, withdrawalId, nowMs});
+        result.accepted = true;
+    });
+    return result;
+}
+
+RedStore::CashRecord RedStore::LastWithdrawal(const Device& device, int64_t nowMs)
+{
+    CashRecord record;
+    db_.Transaction([&] {
+        const int64_t id = PlayerId(device, nowMs);
+        const auto rows = db_.Query(
+            "SELECT uuid, amount_fen, created_at FROM withdrawals WHERE player_id = ?1 ORDER BY id DESC LIMIT 1", {id});
+        if (rows.empty()) return;
+        record.exists = true;
+        record.uuid = Database::Text(rows[0], 0);
+        record.amountFen = Database::Int(rows[0], 1);
+        record.createdAtMs = Database::Int(rows[0], 2);
+    });
+    return record;
+}
+
+}  // namespace mahjong::server

@@ -1,0 +1,79 @@
+#pragma once
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+
+namespace mahjong::testing {
+
+// The red-packet tables of the server's SQLite file, summed up by the test itself (independently of
+// the server's code): what a request changed, and whether the money still adds up.
+struct RedAudit {
+    int64_t players = 0;
+    int64_t packets = 0;  // offered, opened or not
+    int64_t openedPackets = 0;
+    int64_t paidFen = 0;  // what the opened packets hold
+    int64_t withdrawals = 0;
+    int64_t withdrawnFen = 0;
+    int64_t ledgerRows = 0;
+    int64_t ledgerFen = 0;   // sum of every ledger delta
+    int64_t balanceFen = 0;  // sum of every balance
+    int64_t negativeBalances = 0;
+    int64_t playersOffLedger = 0;  // players whose ledger deltas do not add up to their balance
+    int64_t packetsOffLedger = 0;  // opened packets without exactly one ledger row, or a waiting one with any
+
+    bool operator==(const RedAudit&) const = default;
+
+    // True when every balance is its ledger, no balance is negative and every payment is booked once.
+    bool AddsUp() const
+    {
+        return negativeBalances == 0 && playersOffLedger == 0 && packetsOffLedger == 0 && ledgerFen == balanceFen &&
+               ledgerFen == paidFen - withdrawnFen;
+    }
+};
+
+inline int64_t QueryInt(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    int64_t value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+inline RedAudit AuditRed(const std::string& dbPath)
+{
+    RedAudit audit;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        audit.negativeBalances = -1;
+        return audit;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    // One read transaction, so the figures come from a single moment.
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    audit.players = QueryInt(db, "SELECT COUNT(*) FROM players");
+    audit.packets = QueryInt(db, "SELECT COUNT(*) FROM red_packets");
+    audit.openedPackets = QueryInt(db, "SELECT COUNT(*) FROM red_packets WHERE opened_at IS NOT NULL");
+    audit.paidFen = QueryInt(db, "SELECT COALESCE(SUM(amount_fen), 0) FROM red_packets WHERE opened_at IS NOT NULL");
+    audit.withdrawals = QueryInt(db, "SELECT COUNT(*) FROM withdrawals");
+    audit.withdrawnFen = QueryInt(db, "SELECT COALESCE(SUM(amount_fen), 0) FROM withdrawals");
+    audit.ledgerRows = QueryInt(db, "SELECT COUNT(*) FROM ledger");
+    audit.ledgerFen = QueryInt(db, "SELECT COALESCE(SUM(delta_fen), 0) FROM ledger");
+    audit.balanceFen = QueryInt(db, "SELECT COALESCE(SUM(balance_fen), 0) FROM players");
+    audit.negativeBalances = QueryInt(db, "SELECT COUNT(*) FROM players WHERE balance_fen < 0");
+    audit.playersOffLedger = QueryInt(db,
+                                      "SELECT COUNT(*) FROM players p WHERE p.balance_fen <>"
+                                      " (SELECT COALESCE(SUM(delta_fen), 0) FROM ledger l WHERE l.player_id = p.id)");
+    audit.packetsOffLedger = QueryInt(db,
+                                      "SELECT COUNT(*) FROM red_packets r WHERE"
+                                      " (SELECT COUNT(*) FROM ledger l WHERE l.packet_id = r.id)"
+                                      " <> (CASE WHEN r.opened_at IS NULL THEN 0 ELSE 1 END)");
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return audit;
+}
+
+}  // namespace mahjong::testing
