@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/InputField.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
 #include "progression/LevelButton.h"
@@ -84,6 +85,20 @@ std::string Back(const DriverArgs& a)
     return "{}";
 }
 
+// Puts TEXT (the rest of the line, possibly empty) into the input field at PATH, as typing would.
+std::string Type(const DriverArgs& a)
+{
+    if (a.words.size() < 2) throw CommandError{"usage: type PATH [TEXT]"};
+    engine::GameObject* o = engine::GameObject::Find(a.words[1]);
+    if (!o) throw CommandError{"no object at '" + a.words[1] + "'"};
+    auto* field = o->GetComponent<engine::InputField>();
+    if (!field) throw CommandError{"'" + a.words[1] + "' is not an input field"};
+    if (!field->interactable || !o->activeInHierarchy()) throw CommandError{"'" + a.words[1] + "' takes no input now"};
+    field->SetText("");
+    field->Type(a.RestAfter(2));
+    return nlohmann::json{{"typed", o->Path()}, {"length", field->text().size()}}.dump();
+}
+
 std::string Level(const DriverArgs& a)
 {
     if (a.words.size() != 2) throw CommandError{"usage: level N"};
@@ -123,6 +138,7 @@ void AddGameCommands()
     Driver::AddCommand("level", Level);
     Driver::AddCommand("map", Map);
     Driver::AddCommand("back", Back);
+    Driver::AddCommand("type", Type);
 }
 
 }  // namespace app

@@ -20,6 +20,7 @@
 #include "scene/Builders.h"
 #include "scene/CampaignBuilders.h"
 #include "scene/DailyBuilders.h"
+#include "scene/RedPacketBuilder.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
 #include "scene/ThemeSettingsBuilder.h"
@@ -145,6 +146,8 @@ void BuildMainScene()
             trophy->HideTrophy();
             achi->ShowAchi();
         };
+    BuildRedPacketLayer();
+    WireRewards(home, play);
 
     // Pop-ups open over every screen of the main canvas.
     auto* popups = canvas->AddComponentWith<BaseScene>([&](BaseScene& b) { b.canvas = canvas; });

@@ -1,0 +1,327 @@
+#include "rewards/RedPacketManager.h"
+
+#include <charconv>
+
+#include "common/DeviceUtils.h"
+#include "common/GameUtils.h"
+#include "common/TovrelMainThreadDispatcher.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Text.h"
+#include "rewards/net/NetworkManager.h"
+#include "ui/BubbleManager.h"
+
+namespace tovrel {
+
+namespace {
+constexpr const char* kPlayerIdKey = "PlayerId";
+
+double SecondsSince(const engine::DateTime& then)
+{
+    return double(engine::WallClock::Now().ticks - then.ticks) / engine::DateTime::TicksPerSecond;
+}
+
+std::vector<uint8_t> Utf8(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+}  // namespace
+
+void RedPacketManager::Awake()
+{
+    if (instance_ && instance_ != this) {
+        engine::GameObject::Destroy(gameObject());
+        return;
+    }
+    BindButtons();
+    instance_ = this;
+    storedPlayerId_ = engine::Preferences::GetString(kPlayerIdKey, "");
+    for (engine::GameObject* panel :
+         {fillInfo, SubInfo, cashTips, mask, waitOpen, haveOpen, getAD, getCash, cashRecord})
+        if (panel) panel->SetActive(false);
+    if (waitOpenDesc) waitOpenDesc->text = kNormalWaitText;
+    SetPlayerMoney(0);
+    Hide();
+}
+
+void RedPacketManager::OnApplicationQuit()
+{
+    balance_.Flush();
+}
+
+void RedPacketManager::OnDestroy()
+{
+    balance_.Flush();
+    if (shake_) shake_->Kill();
+    if (instance_ == this) instance_ = nullptr;
+}
+
+bool RedPacketManager::InitCommon(RedPacketListener* listener, float _successRedPacketInterval,
+                                  float _failedRedPacketInterval)
+{
+    if (isInit) return false;
+    successRedPacketInterval = _successRedPacketInterval;
+    failedRedPacketInterval = _failedRedPacketInterval;
+    redPacketListener = listener;
+    MainThreadDispatcher::EnsureCreated();
+    engine::Log::Info("MainThreadDispatcher");
+    NetworkManager::Init();
+    NetworkManager::packageName = [] { return instance_ ? instance_->GetFakerPackName() : std::string(); };
+    isInit = true;
+    if (!subscribed_) {
+        subscribed_ = true;
+        NetworkManager::errorHandlerAction.push_back([] {
+            if (instance_) instance_->OnNetworkError();
+        });
+    }
+    return true;
+}
+
+std::string RedPacketManager::PickUrl(const std::vector<std::string>& urls)
+{
+    if (urls.empty()) return url;
+    return urls[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(urls.size())))];
+}
+
+void RedPacketManager::Init(const std::vector<std::string>& redPacketUrl, RedPacketListener* listener,
+                            float _successRedPacketInterval, float _failedRedPacketInterval)
+{
+    if (!InitCommon(listener, _successRedPacketInterval, _failedRedPacketInterval)) return;
+    url = PickUrl(redPacketUrl);
+    if (getCash) getCash->SetActive(true);
+    SendLoginMsg();
+}
+
+void RedPacketManager::Init(const std::string& configUrl, RedPacketListener* listener, float _successRedPacketInterval,
+                            float _failedRedPacketInterval)
+{
+    if (!InitCommon(listener, _successRedPacketInterval, _failedRedPacketInterval)) return;
+    StartRoutine(LoadRemoteConfig(configUrl), "LoadRemoteConfig");
+}
+
+void RedPacketManager::Init(RedPacketListener* listener, bool testMode, float _successRedPacketInterval,
+                            float _failedRedPacketInterval)
+{
+    if (isInit) return;
+    isTestMode = testMode;
+    Init(remoteConfigUrl, listener, _successRedPacketInterval, _failedRedPacketInterval);
+}
+
+void RedPacketManager::OnNetworkError()
+{
+    ShowTips(kNetworkFailed);
+    isHaveSub = false;
+}
+
+std::string RedPacketManager::GetFakerPackName()
+{
+    if (fakerPackName.empty()) fakerPackName = engine::Application::identifier;
+    return fakerPackName;
+}
+
+void RedPacketManager::Send(const char* routeName, const std::string& body)
+{
+    const std::string routeText = routeName;
+    if (playerId == 0 && routeText != route::kLogin) SendLoginMsg();
+    if (isOpenLog) engine::Log::Info("向服务器发送" + routeText);
+    NetworkManager::SendMessage(url + "/" + routeText, routeText, Utf8(body), kTimeout);
+}
+
+void RedPacketManager::SendLoginMsg()
+{
+    CGLogin login;
+    login.device = "android";
+    login.deviceidfa = TovrelGames::Utils::DeviceUtils::getDeviceIdfa();
+    login.appversion = engine::Application::version;
+    login.deviceudid = NetworkManager::GetUDID();
+    login.gamePackage = GetFakerPackName();
+    login.realGamePackage = engine::Application::identifier;
+    Send(route::kLogin, login.Json());
+}
+
+void RedPacketManager::RequestAD()
+{
+    Send(route::kLookAd, CGLookAd{}.Json());
+}
+
+void RedPacketManager::RequestCashRecord()
+{
+    Send(route::kCashRecord, EmptyBody());
+}
+
+void RedPacketManager::OpenRedPacket()
+{
+    Send(route::kCash, EmptyBody());
+    lastQequestRedTime = engine::WallClock::Now();
+}
+
+void RedPacketManager::CheckRedPacket()
+{
+    if (!isInit) return;
+    if (isOpenLog) engine::Log::Info("CheckRedEnvelope");
+    if (isHaveRedCash) {
+        if (SecondsSince(currRedTriggerTimer) > waitOpenTriggerInterval) {
+            ShowWaitOpen();
+            currRedTriggerTimer = engine::WallClock::Now();
+        }
+        return;
+    }
+    if (SecondsSince(LastCashADTime) >= currRedPacketInterval) {
+        currRedTriggerTimer = LastCashADTime = engine::WallClock::Now();
+        RequestAD();
+    }
+}
+
+void RedPacketManager::Update()
+{
+    // A balance changed by the last reply is written this frame; the next reply waits a frame.
+    if (balance_.Flush()) return;
+    if (!isInit || !NetworkManager::HasBufferedMessage()) return;
+    HandleMessage(NetworkManager::GetBufferedMessage());
+}
+
+void RedPacketManager::HandleMessage(const Message& msg)
+{
+    const std::string& type = msg.Type();
+    const std::string text = msg.Text();
+    if (isOpenLog) {
+        engine::Log::Info("收到服务器消息" + type);
+        // The withdrawal reply may echo the player's payment details; it is never logged.
+        if (type != route::kCashTrigger) engine::Log::Info("收到服务器消息" + text);
+    }
+    auto refused = [&] { engine::Log::Warning("red packet: ignored an unreadable \"" + type + "\" reply"); };
+    if (type == route::kLogin) {
+        // A login without a player id logs nobody in: the stored player and its balance stay.
+        auto r = GCLogin::Parse(text);
+        if (r && r->id > 0)
+            OnLogin(*r);
+        else
+            refused();
+    } else if (type == route::kLookAd) {
+        auto r = GCLookAd::Parse(text);
+        if (!r) return refused();
+        isHaveRedCash = r->hasRedPacket;
+        if (r->hasRedPacket) {
+            currRedPacketInterval = successRedPacketInterval;
+            ShowWaitOpen();
+        } else {
+            currRedPacketInterval = failedRedPacketInterval;
+        }
+    } else if (type == route::kCash) {
+        auto r = GCCash::Parse(text);
+        // The open request stays unanswered, so "open" sends it again.
+        if (!r) return refused();
+        isHaveRedCash = r->hasRedPacket;
+        ShowHaveOpen(r->redMoney);
+        SetPlayerMoney(r->sumCash);
+        // The opened panel shows the balance with this packet in it.
+        if (allRedNum) allRedNum->text = BalanceLine();
+        lastReceiveRedTime = engine::WallClock::Now();
+    } else if (type == route::kCashTrigger) {
+        auto r = GCCashTrigger::Parse(text);
+        if (!r) {
+            isHaveSub = false;
+            return refused();
+        }
+        // An accepted withdrawal may empty the balance: its remainder is the balance, 0 included,
+        // and it is in place before the accepted panel shows it.
+        if (r->isCash) ReplaceBalance(r->surplusCash);
+        ReceiveSubResult(*r);
+        if (!r->isCash) SetPlayerMoney(r->surplusCash);
+    } else if (type == route::kCashRecord) {
+        if (auto r = GCCashRecord::Parse(text))
+            OnCashRecord(*r);
+        else
+            refused();
+    } else if (auto it = msgHandleDic.find(type); it != msgHandleDic.end() && it->second) {
+        it->second(text);
+    }
+}
+
+void RedPacketManager::OnLogin(const GCLogin& r)
+{
+    playerId = r.id;
+    isHaveRedCash = r.hasRedPacket;
+    currRedPacketInterval = failedRedPacketInterval;
+    SetPlayerMoney(r.sumCash);
+    if (isOpenLog) engine::Log::Info("用户ID:" + std::to_string(r.id));
+    storedPlayerId_ = std::to_string(r.id);
+    engine::Preferences::SetString(kPlayerIdKey, storedPlayerId_);
+    RequestCashRecord();
+    RefreshState();
+    if (redPacketListener) redPacketListener->onInitSuccess();
+}
+
+void RedPacketManager::OnCashRecord(const GCCashRecord& r)
+{
+    auto date = CashDateText(r.createTime);
+    // Counted in UTF-8 characters' bytes would cut a character; ids are ASCII, anything else is refused.
+    if (!date || r.uuid.size() < 8) return;
+    if (!lastCashRecord) lastCashRecord.emplace();
+    lastCashRecord->cashDate = *date;
+    lastCashRecord->cashNum = r.cashNum;
+    lastCashRecord->cashID = r.uuid.substr(0, 8) + std::to_string(playerId);
+    RefreshState();
+}
+
+std::string RedPacketManager::MoneyKey() const
+{
+    return storedPlayerId_ + "PlayerMoney";
+}
+
+void RedPacketManager::SetPlayerMoney(float _num)
+{
+    const std::string key = MoneyKey();
+    if (!(_num > 0)) {
+        float cached = balance_.Read(key);
+        playerMoney = cached > 0 ? cached : 0;
+    } else {
+        playerMoney = _num;
+        balance_.Write(key, _num);
+    }
+    if (cashNum) cashNum->text = MoneyText(playerMoney) + "元";
+}
+
+void RedPacketManager::ReplaceBalance(float value)
+{
+    playerMoney = value > 0 ? value : 0;
+    balance_.Write(MoneyKey(), playerMoney);
+    if (cashNum) cashNum->text = MoneyText(playerMoney) + "元";
+}
+
+float RedPacketManager::GetPlayerMoney() const
+{
+    const std::string id = engine::Preferences::GetString(kPlayerIdKey, std::to_string(playerId));
+    return balance_.Read(id + "PlayerMoney");
+}
+
+int64_t RedPacketManager::GetPlayerId() const
+{
+    const std::string text = engine::Preferences::GetString(kPlayerIdKey, std::to_string(playerId));
+    int64_t id = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    return ec == std::errc() && end == text.data() + text.size() ? id : 0;
+}
+
+void RedPacketManager::AddListener(const std::string& msgPath, std::function<void(const std::string&)> action)
+{
+    if (action)
+        msgHandleDic[msgPath] = std::move(action);
+    else
+        msgHandleDic.erase(msgPath);
+}
+
+void RedPacketManager::RemoveListener(const std::string& msgPath)
+{
+    msgHandleDic.erase(msgPath);
+}
+
+void RedPacketManager::ShowTips(const std::string& text)
+{
+    if (auto* toast = BubbleManager::Instance()) toast->ShowTips(text);
+}
+
+}  // namespace tovrel
