@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "rewards/FakeRedServer.h"
 #include "support/GameProcess.h"
@@ -39,10 +41,19 @@ protected:
     }
     std::vector<std::string> Game() const { return Args({"--server", server_.BaseUrl()}); }
     // Steps the game until the fake has seen `count` requests to `route` and the replies are in.
+    // Waits until the server has had `count` requests on `route`, then lets the reply come back
+    // and the game take it. Replies travel in real time while the game's clock is simulated, so the
+    // waits give real time too: a loaded machine must not outrun them.
     bool WaitFor(ChildProcess& game, const std::string& route, int count = 1)
     {
-        for (int i = 0; i < 100 && server_.Count(route) < count; ++i) Ask(game, "wait 0.1");
-        Ask(game, "wait 0.3");
+        for (int i = 0; i < 500 && server_.Count(route) < count; ++i) {
+            Ask(game, "wait 0.02");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (int i = 0; i < 15; ++i) {
+            Ask(game, "wait 0.02");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         return server_.Count(route) >= count;
     }
     static std::string Body(const rewards_test::FakeRedServer::Request& r)
