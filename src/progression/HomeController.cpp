@@ -107,8 +107,7 @@ void HomeController::MapListInit()
     if (BackgroundMusic::instance) BackgroundMusic::instance->SwitchMusic("Bgm_LevelScene");
     if (!mapList) return;
     mapList->Init();
-    int now = engine::Preferences::GetInt(kNextLevelKey, 0);
-    if (now == 0) now = 1;
+    const int now = StoredFrontier();
     mapList->CreatList(std::max(kMinMapLevels, now + kMapLevelsAhead));
     PlaceMap(now);
 }
@@ -117,11 +116,16 @@ void HomeController::RenderList()
 {
     if (!mapList) return;
     mapList->RefreshList();
-    // Before the first win nothing is stored: the frontier is level 1 here too, or the map would
-    // be placed at a level 0 that has no button and the avatar would stand off the path.
-    int now = engine::Preferences::GetInt(kNextLevelKey, 0);
-    if (now == 0) now = 1;
-    PlaceMap(now);
+    // Level 1 before the first win here too, or the map would be placed at a level 0 that has no
+    // button and the avatar would stand off the path.
+    PlaceMap(StoredFrontier());
+}
+
+int HomeController::StoredFrontier()
+{
+    // Nothing is stored before the first win: the frontier is then level 1.
+    const int stored = engine::Preferences::GetInt(kNextLevelKey, 0);
+    return stored == 0 ? 1 : stored;
 }
 
 void HomeController::PlaceMap(int now)

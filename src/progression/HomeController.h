@@ -107,6 +107,8 @@ public:
     static std::string FormatCountDown(int64_t ticks);
 
 private:
+    // The stored frontier ("next_level"), level 1 while none is stored.
+    static int StoredFrontier();
     // Starts the map at the frontier `now`, walking or jumping from the level last started.
     void PlaceMap(int now);
     engine::Routine JumpAfterFrame(int pre, int now);

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,7 +13,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <chrono>
 
 #include "rewards/FakeRedServer.h"
 #include "support/GameProcess.h"
@@ -25,7 +25,47 @@ namespace {
 
 const std::string kRed = "RedCanvas/RedEnvelope/";
 
-class RedProcessTest : public testsupport::GameProcessTest {
+// What both red-packet fixtures ask of the game: the red-packet layer's objects and texts, one pair
+// cleared, and the round going on once the server is gone.
+class RedGameTest : public testsupport::GameProcessTest {
+protected:
+    static bool Visible(ChildProcess& game, const std::string& path)
+    {
+        json found = Ask(game, "find " + kRed + path);
+        return found["exists"] == true && found["visible"] == true;
+    }
+    static std::string Text(ChildProcess& game, const std::string& path)
+    {
+        json t = Ask(game, "text " + path);
+        return t.contains("text") ? t["text"].get<std::string>() : std::string();
+    }
+    // Clears one free pair of the round under way.
+    static void MatchOnePair(ChildProcess& game)
+    {
+        auto pair = FreePair(Ask(game, "board"));
+        ASSERT_TRUE(pair);
+        EXPECT_TRUE(TapTile(game, pair->first)["ok"]);
+        EXPECT_TRUE(TapTile(game, pair->second)["ok"]);
+        Ask(game, "wait 0.5");
+    }
+    // After the server went away mid-round (`before` tiles were on the board): a match brings the
+    // network toast, the next match still clears its pair, and the game closes normally.
+    static void ExpectTheRoundGoesOnWithoutTheServer(ChildProcess& game, int before)
+    {
+        MatchOnePair(game);
+        Ask(game, "wait 0.3");
+        EXPECT_EQ(Text(game, "BubbleCanvas/Bubble/Text"), "网络连接失败!");
+        EXPECT_FALSE(Visible(game, "waitOpen"));
+        MatchOnePair(game);
+        json board = Ask(game, "board");
+        EXPECT_EQ(board["status"], "Normal");
+        EXPECT_EQ(OnBoard(board), before - 4);
+        EXPECT_TRUE(Ask(game, "quit")["ok"]);
+        EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+    }
+};
+
+class RedProcessTest : public RedGameTest {
 protected:
     void SetUp() override
     {
@@ -40,7 +80,6 @@ protected:
         server_.Default("cash/record/v2", "{}");
     }
     std::vector<std::string> Game() const { return Args({"--server", server_.BaseUrl()}); }
-    // Steps the game until the fake has seen `count` requests to `route` and the replies are in.
     // Waits until the server has had `count` requests on `route`, then lets the reply come back
     // and the game take it. Replies travel in real time while the game's clock is simulated, so the
     // waits give real time too: a loaded machine must not outrun them.
@@ -62,25 +101,6 @@ protected:
         EXPECT_EQ(r.body.substr(r.body.size() - 4), std::string(4, '\0'));
         return r.body.substr(0, r.body.size() - 4);
     }
-    static bool Visible(ChildProcess& game, const std::string& path)
-    {
-        json found = Ask(game, "find " + kRed + path);
-        return found["exists"] == true && found["visible"] == true;
-    }
-    static std::string Text(ChildProcess& game, const std::string& path)
-    {
-        return Ask(game, "text " + path)["text"].get<std::string>();
-    }
-    // Clears one free pair of the round under way.
-    static void MatchOnePair(ChildProcess& game)
-    {
-        auto pair = FreePair(Ask(game, "board"));
-        ASSERT_TRUE(pair);
-        EXPECT_TRUE(TapTile(game, pair->first)["ok"]);
-        EXPECT_TRUE(TapTile(game, pair->second)["ok"]);
-        Ask(game, "wait 0.5");
-    }
-
     rewards_test::FakeRedServer server_;
 };
 
@@ -193,16 +213,7 @@ TEST_F(RedProcessTest, TheServerStoppingMidGameGivesTheNetworkToastAndTheRoundGo
     ASSERT_TRUE(Start(game, 1)["ok"]);
     const int before = OnBoard(Ask(game, "board"));
     server_.Stop();
-    MatchOnePair(game);
-    Ask(game, "wait 0.3");
-    EXPECT_EQ(Text(game, "BubbleCanvas/Bubble/Text"), "网络连接失败!");
-    EXPECT_FALSE(Visible(game, "waitOpen"));
-    MatchOnePair(game);
-    json board = Ask(game, "board");
-    EXPECT_EQ(board["status"], "Normal");
-    EXPECT_EQ(OnBoard(board), before - 4);
-    EXPECT_TRUE(Ask(game, "quit")["ok"]);
-    EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+    ExpectTheRoundGoesOnWithoutTheServer(game, before);
 }
 
 }  // namespace
@@ -210,7 +221,7 @@ TEST_F(RedProcessTest, TheServerStoppingMidGameGivesTheNetworkToastAndTheRoundGo
 // The same paths against the reference server itself on a free port.
 namespace {
 
-class RedServerProcessTest : public testsupport::GameProcessTest {
+class RedServerProcessTest : public RedGameTest {
 protected:
     void SetUp() override
     {
@@ -228,36 +239,20 @@ protected:
         GameProcessTest::TearDown();
     }
     std::vector<std::string> Game() const { return Args({"--server", server_.BaseUrl()}); }
-    static bool Visible(ChildProcess& game, const std::string& path)
-    {
-        json found = Ask(game, "find " + kRed + path);
-        return found["exists"] == true && found["visible"] == true;
-    }
-    static std::string Text(ChildProcess& game, const std::string& path)
-    {
-        json t = Ask(game, "text " + path);
-        return t.contains("text") ? t["text"].get<std::string>() : std::string();
-    }
-    // Steps the game until `done` (about 10 s of game time at most).
+    // Steps the game until `done` (about 10 s of game time at most). Replies travel in real time
+    // while the game's clock is simulated, so each step gives real time too.
     static bool Until(ChildProcess& game, const std::function<bool()>& done)
     {
         for (int i = 0; i < 100; ++i) {
             if (done()) return true;
             Ask(game, "wait 0.1");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return done();
     }
     static bool LoggedIn(ChildProcess& game)
     {
         return Until(game, [&] { return Ask(game, "pref get PlayerId")["exists"] == true; });
-    }
-    static void MatchOnePair(ChildProcess& game)
-    {
-        auto pair = FreePair(Ask(game, "board"));
-        ASSERT_TRUE(pair);
-        EXPECT_TRUE(TapTile(game, pair->first)["ok"]);
-        EXPECT_TRUE(TapTile(game, pair->second)["ok"]);
-        Ask(game, "wait 0.5");
     }
     // Sets the player's balance in the server's own store, as the packets of many days would.
     void SetServerBalance(int64_t playerId, int64_t fen)
@@ -359,15 +354,7 @@ TEST_F(RedServerProcessTest, TheServerStoppingMidGameGivesTheNetworkToastAndTheR
     ASSERT_TRUE(Start(game, 1)["ok"]);
     const int before = OnBoard(Ask(game, "board"));
     server_.Stop();
-    MatchOnePair(game);
-    Ask(game, "wait 0.3");
-    EXPECT_EQ(Text(game, "BubbleCanvas/Bubble/Text"), "网络连接失败!");
-    MatchOnePair(game);
-    json board = Ask(game, "board");
-    EXPECT_EQ(board["status"], "Normal");
-    EXPECT_EQ(OnBoard(board), before - 4);
-    EXPECT_TRUE(Ask(game, "quit")["ok"]);
-    EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+    ExpectTheRoundGoesOnWithoutTheServer(game, before);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "RedMessage.h"
 #include "RedPolicy.h"
 #include "RedStore.h"
+#include "RequestBody.h"
 
 namespace mahjong::server {
 
@@ -132,23 +133,9 @@ void Serve(ServerContext& context, const Handler& handler, const httplib::Reques
            const httplib::ContentReader& reader)
 {
     std::string body;
-    bool tooLarge = false;
-    const bool read = reader([&](const char* data, size_t length) {
-        if (body.size() + length > RedRoutes::kMaxBodyBytes) {
-            tooLarge = true;
-            return false;
-        }
-        body.append(data, length);
-        return true;
-    });
-    if (tooLarge || res.status == 413) {
-        res.set_header("Connection", "close");
-        Reject(res, 413, fmt::format("request body is larger than {} bytes", RedRoutes::kMaxBodyBytes));
-        return;
-    }
-    if (!read) {
-        res.set_header("Connection", "close");
-        Reject(res, 400, "could not read the request body");
+    BodyRefusal refusal;
+    if (!ReadBody(reader, res, RedRoutes::kMaxBodyBytes, body, refusal)) {
+        Reject(res, refusal.status, refusal.reason);
         return;
     }
     RedMessage message;

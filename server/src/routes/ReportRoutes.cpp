@@ -1,8 +1,8 @@
 #include "routes/ReportRoutes.h"
 
-#include <fmt/format.h>
 
 #include "ReportFraming.h"
+#include "RequestBody.h"
 
 namespace mahjong::server {
 
@@ -16,23 +16,9 @@ void Reply(httplib::Response& res, int status, const std::string& text) {
 void HandleReport(ServerContext& context, ReportStore::Kind kind, const httplib::Request& req, httplib::Response& res,
                   const httplib::ContentReader& reader) {
     std::string body;
-    bool tooLarge = false;
-    const bool read = reader([&](const char* data, size_t length) {
-        if (body.size() + length > context.maxBodyBytes) {
-            tooLarge = true;
-            return false;
-        }
-        body.append(data, length);
-        return true;
-    });
-    if (tooLarge || res.status == 413) {
-        res.set_header("Connection", "close");
-        Reply(res, 413, fmt::format("request body is larger than {} bytes", context.maxBodyBytes));
-        return;
-    }
-    if (!read) {
-        res.set_header("Connection", "close");
-        Reply(res, 400, "could not read the request body");
+    BodyRefusal refusal;
+    if (!ReadBody(reader, res, context.maxBodyBytes, body, refusal)) {
+        Reply(res, refusal.status, refusal.reason);
         return;
     }
     const ReportFraming::Result frame = ReportFraming::Decode(body);
