@@ -375,7 +375,14 @@ json CmdClock(const DriverArgs& a) {
     if (a.words[1] == "advance") {
         if (a.words.size() != 3) throw CommandError{"usage: clock advance SECONDS"};
         double s = ParseNumber(a.words[2], "SECONDS");
-        if (!WallClock::IsSet()) WallClock::SetLocal(WallClock::Now());
+        // The calendar runs from year 1 to year 9999; a step past either end is refused before
+        // any tick arithmetic can overflow, and the clock stays where it was.
+        const DateTime now = WallClock::Now();
+        const long double target = static_cast<long double>(now.ticks) + static_cast<long double>(s) * DateTime::TicksPerSecond;
+        const long double first = 0, last = static_cast<long double>(DateTime::FromParts(10000, 1, 1).ticks) - 1;
+        if (!(target >= first && target <= last))
+            throw CommandError{"SECONDS moves the clock out of the years 1 to 9999, got '" + a.words[2] + "'"};
+        if (!WallClock::IsSet()) WallClock::SetLocal(now);
         WallClock::Advance(s);
         return {{"now", WallClock::Now().ToString()}};
     }
