@@ -118,6 +118,10 @@ TEST_F(DriverTest, PreferencesByType) {
     EXPECT_FALSE(Preferences::HasKey("HINT"));
     json dump = Run("pref dump");
     EXPECT_EQ(dump["prefs"]["NAME"], "玩家 one");
+    // A write the store refuses answers an error, not ok.
+    json big = Run("pref set string NAME " + std::string(static_cast<size_t>(Preferences::MaxValueBytes) + 1, 'x'));
+    EXPECT_FALSE(big["ok"]);
+    EXPECT_NE(big["error"].get<std::string>().find("'NAME' was not stored"), std::string::npos) << big["error"];
 }
 
 TEST_F(DriverTest, ClockSeedAndLog) {
