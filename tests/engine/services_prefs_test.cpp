@@ -340,12 +340,14 @@ TEST_F(PrefsTest, DamageTheQuickCheckMissesIsFoundAndRecovered)
     }
 }
 
-TEST_F(PrefsTest, SalvageOfScatteredBytesImportsOnlyPlainRows)
+TEST_F(PrefsTest, SalvageOfScatteredBytesImportsOnlyRowsItCanTrust)
 {
     constexpr int rows = 300;
     FillAndClose(rows);
+    // Stray high bytes all over the data pages; the first two pages (schema, table root) stay
+    // readable, so most rows can still be reached.
     std::string bytes = ReadAll(path_);
-    for (size_t i = 4096; i < bytes.size(); i += 97)
+    for (size_t i = 2 * 4096; i < bytes.size(); i += 499)
         bytes[i] = static_cast<char>(0x80 + (i * 37) % 0x7F);
     WriteAll(path_, bytes);
     EXPECT_TRUE(Preferences::Open(path_));
@@ -353,11 +355,13 @@ TEST_F(PrefsTest, SalvageOfScatteredBytesImportsOnlyPlainRows)
     std::set<std::string> written;
     for (int i = 0; i < rows; ++i)
         written.insert(Key(i));
+    size_t kept = 0;
     for (const auto& entry : Preferences::Dump()) {
-        EXPECT_TRUE(written.count(entry.key)) << "a garbled key came through: " << entry.key;
-        EXPECT_EQ(entry.type, Preferences::Entry::Type::String) << entry.key;
-        EXPECT_EQ(entry.value.find_first_of(std::string("\x00\x01\x80\xff", 4)), std::string::npos) << entry.key;
+        ++kept;
+        ASSERT_TRUE(written.count(entry.key)) << "a garbled key came through";
+        EXPECT_EQ(entry.value, Value(std::stoi(entry.key.substr(4)))) << "a garbled value came through for " << entry.key;
     }
+    EXPECT_GE(kept, rows / 2u) << "what is intact is still carried over";
 }
 
 // Writes that cannot reach the disk answer false, are logged, and hold for the run.
