@@ -58,24 +58,14 @@ void DebugAdAdapter::Show(bool reward, ShowListenerPtr listener) {
     const std::string id = reward ? config_.rewardID : config_.interstitialID;
     const auto result = DebugAdBehaviour::TakeNextShow();
     if (!listener) return;
-    // The ad plays over the coming frames: shown, then its end.
-    Dispatcher::Enqueue([listener, id, result] {
-        if (result == DebugAdBehaviour::ShowResult::Failed) {
-            engine::Log::Info("debug ad failed to show: " + id);
-            listener->onError(id, "debug ad failed to show");
-            return;
-        }
-        engine::Log::Info("debug ad shown: " + id);
-        listener->onAdShow(id);
-        Dispatcher::Enqueue([listener, id, result] {
-            if (result == DebugAdBehaviour::ShowResult::Completed) {
-                engine::Log::Info("debug ad watched to the end: " + id);
-                listener->onComplete(id);
-            }
-            engine::Log::Info("debug ad closed: " + id);
-            listener->onClose(id);
-        });
-    });
+    // There is nothing to watch: the ad ends at once, closed with the entry's ad-unit id. A
+    // scripted failure (tests) reports the error instead.
+    if (result == DebugAdBehaviour::ShowResult::Failed) {
+        engine::Log::Info("debug ad failed to show: " + id);
+        listener->onError(id, "debug ad failed to show");
+        return;
+    }
+    listener->onClose(id);
 }
 
 void DebugAdAdapter::showInterstitialAd(ShowListenerPtr listener, const std::string&) {

@@ -5,9 +5,9 @@
 
 namespace TovrelGames::ad {
 
-// The desktop ad network of ours: it "loads" after a short delay and "shows" an ad by calling
-// the listener (shown, completed, closed) through the frame loop, logging each step, and reports
-// each show to the maker's tracker. DebugAdBehaviour scripts it.
+// The desktop ad network of ours: it "loads" after a short delay and "shows" an ad by closing it
+// at once with the entry's ad-unit id, and reports each show to the maker's tracker.
+// DebugAdBehaviour scripts it.
 class DebugAdAdapter : public IAdAdapter, public std::enable_shared_from_this<DebugAdAdapter> {
 public:
     void init(const std::string& appID, const std::string& appKey, const AdConfig& config) override;

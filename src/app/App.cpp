@@ -18,6 +18,7 @@
 #include "app/ServerLauncher.h"
 #include "config/ServerUrl.h"
 #include "engine/Engine.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -202,6 +203,8 @@ int Main(int argc, char** argv) {
         rc = engine::sdl::RunWindow(window);
     }
     engine::Engine::Quit();
+    // A transfer stuck on a silent peer must not hold the exit: running ones end at once.
+    engine::HttpClient::Shutdown();
     engine::ThreadPool::WaitIdle();
     engine::Engine::Reset();
     engine::Preferences::Close();

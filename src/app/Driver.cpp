@@ -314,6 +314,11 @@ json PrefGet(const DriverArgs& a) {
     return {{"key", a.words[2]}, {"exists", false}};
 }
 
+// A write the store could not make answers an error, never ok: the value lives for this run only.
+void NeedStored(bool stored, const std::string& key) {
+    if (!stored) throw CommandError{"'" + key + "' was not stored: " + Preferences::LastWriteError()};
+}
+
 json PrefSet(const DriverArgs& a) {
     if (a.words.size() < 4) throw CommandError{"usage: pref set int|float|string KEY VALUE"};
     const std::string& type = a.words[2];
@@ -323,17 +328,17 @@ json PrefSet(const DriverArgs& a) {
         if (a.words.size() != 5) throw CommandError{"usage: pref set int KEY VALUE"};
         long long v = ParseInt(value, "VALUE");
         if (v < INT32_MIN || v > INT32_MAX) throw CommandError{"VALUE is out of the int range"};
-        Preferences::SetInt(key, int(v));
+        NeedStored(Preferences::SetInt(key, int(v)), key);
         return {{"key", key}, {"type", "int"}, {"value", v}};
     }
     if (type == "float") {
         if (a.words.size() != 5) throw CommandError{"usage: pref set float KEY VALUE"};
         double v = ParseNumber(value, "VALUE");
-        Preferences::SetFloat(key, float(v));
+        NeedStored(Preferences::SetFloat(key, float(v)), key);
         return {{"key", key}, {"type", "float"}, {"value", float(v)}};
     }
     if (type == "string") {
-        Preferences::SetString(key, value);
+        NeedStored(Preferences::SetString(key, value), key);
         return {{"key", key}, {"type", "string"}, {"value", value}};
     }
     throw CommandError{"pref set: type must be int, float or string, got '" + type + "'"};
@@ -342,7 +347,7 @@ json PrefSet(const DriverArgs& a) {
 json PrefDel(const DriverArgs& a) {
     if (a.words.size() != 3) throw CommandError{"usage: pref del KEY"};
     bool had = Preferences::HasKey(a.words[2]);
-    Preferences::DeleteKey(a.words[2]);
+    NeedStored(Preferences::DeleteKey(a.words[2]), a.words[2]);
     return {{"key", a.words[2]}, {"deleted", had}};
 }
 
@@ -375,7 +380,14 @@ json CmdClock(const DriverArgs& a) {
     if (a.words[1] == "advance") {
         if (a.words.size() != 3) throw CommandError{"usage: clock advance SECONDS"};
         double s = ParseNumber(a.words[2], "SECONDS");
-        if (!WallClock::IsSet()) WallClock::SetLocal(WallClock::Now());
+        // The calendar runs from year 1 to year 9999; a step past either end is refused before
+        // any tick arithmetic can overflow, and the clock stays where it was.
+        const DateTime now = WallClock::Now();
+        const long double target = static_cast<long double>(now.ticks) + static_cast<long double>(s) * DateTime::TicksPerSecond;
+        const long double first = 0, last = static_cast<long double>(DateTime::FromParts(10000, 1, 1).ticks) - 1;
+        if (!(target >= first && target <= last))
+            throw CommandError{"SECONDS moves the clock out of the years 1 to 9999, got '" + a.words[2] + "'"};
+        if (!WallClock::IsSet()) WallClock::SetLocal(now);
         WallClock::Advance(s);
         return {{"now", WallClock::Now().ToString()}};
     }

@@ -89,6 +89,18 @@ void AndroidBridge::Call(const BridgeHandle& object, const std::string& member, 
     Record({object.className, member, std::move(args), false, object.id});
 }
 
+std::string AndroidBridge::CallString(const BridgeHandle& object, const std::string& member, Args args)
+{
+    if (!object) {
+        engine::Log::Error("AndroidBridge: " + member + " called on no object");
+        return "";
+    }
+    Record({object.className, member, std::move(args), false, object.id});
+    std::lock_guard lock(State().mutex);
+    auto it = State().stringResults.find({object.className, member});
+    return it == State().stringResults.end() ? std::string() : it->second;
+}
+
 BridgeHandle AndroidBridge::CallObject(const BridgeHandle& object, const std::string& member, Args args,
                                        const std::string& resultClass)
 {

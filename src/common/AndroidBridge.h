@@ -46,6 +46,8 @@ public:
     static std::string CallStaticString(const std::string& className, const std::string& member, Args args = {});
     // An instance method without a result.
     static void Call(const BridgeHandle& object, const std::string& member, Args args = {});
+    // An instance method answering text; "" when called on no object.
+    static std::string CallString(const BridgeHandle& object, const std::string& member, Args args = {});
     // An instance method answering an object of `resultClass`.
     static BridgeHandle CallObject(const BridgeHandle& object, const std::string& member, Args args = {},
                                    const std::string& resultClass = "java.lang.Object");
@@ -60,7 +62,7 @@ public:
     // The calls made so far, oldest first.
     static std::vector<BridgeCall> Calls();
     static void ClearCalls();
-    // What the desktop answers for a text-returning member (tests, the driver).
+    // What the desktop answers for a text-returning member, static or instance (tests, the driver).
     static void SetStringResult(const std::string& className, const std::string& member, const std::string& value);
     static void ClearResults();
 

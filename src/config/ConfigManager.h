@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "engine/ThreadPool.h"
 #include "engine/WallClock.h"
 #include "common/GameUtils.h"
 
@@ -30,6 +33,23 @@ template <class T>
 class ConfigManager {
 public:
     static constexpr const char* kPackedPath = "Configs/GameConfig/GameConfig";
+    // Limits of one fetch of the remote document: it is a few kilobytes, so a reply far larger
+    // than that is no configuration and is dropped unread; a silent server counts as a failure.
+    static inline long fetchTimeoutMs = 5000;
+    static constexpr size_t kMaxReplyBytes = 1u << 20;
+    // How much of a reply the log shows.
+    static constexpr size_t kLoggedPrefixBytes = 256;
+
+    // `text` cut to a short prefix for the log, with its full size when it was cut.
+    static std::string LogPrefix(const std::string& text) {
+        if (text.size() <= kLoggedPrefixBytes) return text;
+        size_t cut = kLoggedPrefixBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+        return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+    }
+
+    // Runs on the worker that parses a document (tests look at where parsing happens).
+    static inline std::function<void()> onParseForTests;
 
     // The one loader of this record type, created on first use and kept for the run.
     static ConfigManager& Instance() {
@@ -136,7 +156,7 @@ private:
         if (url.empty()) {
             response.error = "no config url";
         } else {
-            auto request = engine::HttpClient::Get(url);
+            auto request = engine::HttpClient::Get(url, fetchTimeoutMs, kMaxReplyBytes);
             auto reply = engine::Until([request] { return request->IsDone(); });
             co_await reply;
             response = request->Response();
@@ -152,11 +172,11 @@ private:
             std::string error = response.error.empty() ? "HTTP status " + std::to_string(response.status) : response.error;
             if (response.error.empty() && response.Ok()) error = "empty reply";
             engine::Log::Info("error:" + error);
-            engine::Log::Info("text:" + response.body);
+            engine::Log::Info("text:" + LogPrefix(response.body));
             engine::Log::Error(error + ", readLocal:" + (readLocal ? "True" : "False"));
             if (readLocal) text = ReadPacked(error);
         }
-        engine::Log::Info(text);
+        engine::Log::Info(LogPrefix(text));
         {
             engine::Routine parse = ParseConfig(text);
             co_await parse;
@@ -198,20 +218,40 @@ private:
     engine::Routine ParseConfig(std::string text) {
         parseOk_ = false;
         if (text.empty()) co_return;
-        GameConfigGroup<T> group;
-        std::string error;
-        if (!GameConfigGroup<T>::Parse(text, group, error)) {
-            engine::Log::Error("config does not parse: " + error);
+        // A large document takes a while to parse: it is parsed on a worker while frames go on.
+        struct Parsed {
+            std::atomic<bool> done{false};
+            bool ok = false;
+            GameConfigGroup<T> group;
+            std::string error;
+        };
+        auto parsed = std::make_shared<Parsed>();
+        engine::ThreadPool::QueueUserWorkItem([parsed, text] {
+            try {
+                if (onParseForTests) onParseForTests();
+                parsed->ok = GameConfigGroup<T>::Parse(text, parsed->group, parsed->error);
+            } catch (const std::exception& e) {
+                parsed->error = e.what();
+            }
+            parsed->done.store(true);
+        });
+        {
+            auto ready = engine::Until([parsed] { return parsed->done.load(); });
+            co_await ready;
+        }
+        std::string error = parsed->error;
+        if (!parsed->ok) {
+            engine::Log::Error("config does not parse: " + LogPrefix(error));
             onConfigFailedEvent.Invoke();
             co_return;
         }
-        _configGroup = std::move(group);
+        _configGroup = std::move(parsed->group);
         if (_configLoader && _configGroup->enableConfigLoader) {
             engine::Log::Info("Start load config from thirdparty config loader!");
             engine::Routine secondSource = _configLoader->loadConfig(text, _configGroup->configLoaderTimeout);
             co_await secondSource;
             const std::string other = _configLoader->getConfig();
-            engine::Log::Info("Config load from thirdparty config loader:" + other);
+            engine::Log::Info("Config load from thirdparty config loader:" + LogPrefix(other));
             GameConfigGroup<T> second;
             if (GameConfigGroup<T>::Parse(other, second, error))
                 _configGroup = std::move(second);

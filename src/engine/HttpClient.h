@@ -13,6 +13,7 @@ struct HttpResponse {
     std::string body;
     std::string error;
     bool timedOut = false;
+    bool tooLarge = false;  // the reply passed the request's size limit and was dropped
     bool Ok() const { return error.empty() && status >= 200 && status < 300; }
 };
 
@@ -28,17 +29,33 @@ private:
 };
 
 // HTTP over libcurl with the platform's standard TLS checks. Requests run on the thread pool.
+// Every transfer has a connect and a total time limit, and a limit on the size of its reply.
 class HttpClient {
 public:
-    // Starts a GET; poll the handle. timeoutMs 0: no limit on the exchange itself.
-    static std::shared_ptr<HttpGet> Get(const std::string& url, long timeoutMs = 0);
+    // Limits of a transfer that asks for none (0): time to connect, and the whole exchange.
+    static constexpr long DefaultConnectTimeoutMs = 5000;
+    static constexpr long DefaultTimeoutMs = 15000;
+    // Largest reply accepted by default.
+    static constexpr size_t DefaultMaxBodyBytes = 64u << 20;
+
+    // Starts a GET; poll the handle. timeoutMs 0: the default limit.
+    static std::shared_ptr<HttpGet> Get(const std::string& url, long timeoutMs = 0, size_t maxBodyBytes = DefaultMaxBodyBytes);
     // POSTs `body` with `headers`; `completion` runs on a worker thread with the response.
     static void Post(const std::string& url, const std::map<std::string, std::string>& headers,
                      std::string body, long timeoutMs, std::function<void(const HttpResponse&)> completion);
-    // Synchronous exchange, used by the two above and by tools.
+    // Synchronous exchange, used by the two above and by tools. timeoutMs 0: the default limit.
     static HttpResponse Perform(const std::string& method, const std::string& url,
                                 const std::map<std::string, std::string>& headers, const std::string& body,
-                                long timeoutMs);
+                                long timeoutMs, size_t maxBodyBytes = DefaultMaxBodyBytes);
+
+    // Ends every running transfer at once (each fails with "HTTP client shut down") and fails
+    // every later one, so that quitting never waits on a stuck peer. Resume undoes it.
+    static void Shutdown();
+    static void Resume();
+    static bool IsShutDown();
+
+    // Replaces the limits used when a transfer asks for none (tests); 0 restores the defaults.
+    static void SetDefaultTimeouts(long connectMs, long totalMs);
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -29,6 +30,7 @@ constexpr int64_t MaxProbedRows = 100'000;
 // A salvaged or stored row with its value as SQLite holds it.
 struct Row {
     std::string key;
+    int64_t rowid = 0;
     int type = 0;
     int valueType = SQLITE_NULL;
     int64_t intValue = 0;
@@ -85,7 +87,7 @@ int64_t ReadRows(sqlite3_stmt* statement, std::map<std::string, Row>& rows)
     int64_t lastRowId = -1;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         Row row = ReadRow(statement);
-        lastRowId = sqlite3_column_int64(statement, 3);
+        lastRowId = row.rowid = sqlite3_column_int64(statement, 3);
         if (!row.key.empty())
             rows.emplace(row.key, std::move(row));
     }
@@ -101,6 +103,61 @@ int64_t ScanRows(sqlite3* db, const char* sql, std::map<std::string, Row>& rows)
     int64_t lastRowId = ReadRows(statement, rows);
     sqlite3_finalize(statement);
     return lastRowId;
+}
+
+// Valid UTF-8 without control characters (`key`: nor empty).
+bool IsPlainText(const std::string& text, bool key)
+{
+    if (key && text.empty())
+        return false;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        if (length == 1 && (c < 0x20 || c == 0x7F) && !(!key && (c == '\n' || c == '\r' || c == '\t')))
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+// A row as the store writes it: a plain key, a known type, and a value of that type.
+bool LooksWritten(const Row& row)
+{
+    if (!IsPlainText(row.key, true))
+        return false;
+    switch (static_cast<Type>(row.type)) {
+    case Type::Int:
+        return row.valueType == SQLITE_INTEGER && row.intValue >= INT_MIN && row.intValue <= INT_MAX;
+    case Type::Float:
+        return row.valueType == SQLITE_FLOAT || row.valueType == SQLITE_INTEGER;
+    case Type::String:
+        return row.valueType == SQLITE_TEXT && IsPlainText(row.textValue, false);
+    }
+    return false;
+}
+
+// The key index as far as it can be read: rowid -> key.
+std::map<int64_t, std::string> ReadKeyIndex(sqlite3* db)
+{
+    std::map<int64_t, std::string> keys;
+    for (const char* sql : {"SELECT key, rowid FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key",
+                            "SELECT key, rowid FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key DESC"}) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const unsigned char* key = sqlite3_column_text(statement, 0);
+                keys.emplace(sqlite3_column_int64(statement, 1),
+                             std::string(key ? reinterpret_cast<const char*>(key) : "", static_cast<size_t>(sqlite3_column_bytes(statement, 0))));
+            }
+        sqlite3_finalize(statement);
+    }
+    return keys;
 }
 
 // Reads every row that can still be read from a damaged database: a forward and a backward
@@ -134,8 +191,19 @@ std::map<std::string, Row> SalvageRows(const std::string& file)
         }
     }
     sqlite3_finalize(probe);
+    std::map<int64_t, std::string> indexed = ReadKeyIndex(db);
     sqlite3_close(db);
-    return rows;
+
+    // Only rows that look like what this store writes, and that the key index does not contradict.
+    std::map<std::string, Row> trusted;
+    for (auto& [key, row] : rows) {
+        if (!LooksWritten(row))
+            continue;
+        if (auto entry = indexed.find(row.rowid); entry != indexed.end() && entry->second != key && IsPlainText(entry->second, true))
+            continue;  // table and index disagree about this row's key and either may be the garbled one
+        trusted.emplace(key, std::move(row));
+    }
+    return trusted;
 }
 
 // The open database and its prepared statements. Lives for the whole process.
@@ -174,29 +242,69 @@ public:
             sqlite3_close(db_);
         db_ = nullptr;
         path_.clear();
+        unsaved_.clear();
+        lastError_.clear();
     }
 
     const std::string& Path() const { return path_; }
 
-    void Set(const std::string& key, Type type, int64_t i, double f, const std::string* text)
+    bool Set(const std::string& key, Type type, int64_t i, double f, const std::string* text)
     {
+        Row row;
+        row.key = key;
+        row.type = static_cast<int>(type);
+        if (text) {
+            row.valueType = SQLITE_TEXT;
+            row.textValue = *text;
+        } else if (type == Type::Int) {
+            row.valueType = SQLITE_INTEGER;
+            row.intValue = i;
+        } else {
+            row.valueType = SQLITE_FLOAT;
+            row.floatValue = f;
+        }
         if (!EnsureOpen())
-            return;
+            return Unsaved(std::move(row), "no database");
         sqlite3_reset(set_);
-        BindKey(set_, key);
-        sqlite3_bind_int(set_, 2, static_cast<int>(type));
-        if (text)
-            sqlite3_bind_text(set_, 3, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
-        else if (type == Type::Int)
-            sqlite3_bind_int64(set_, 3, i);
-        else
-            sqlite3_bind_double(set_, 3, f);
-        Step(set_, "set", key);
+        int code = BindKey(set_, key);
+        if (code == SQLITE_OK)
+            code = sqlite3_bind_int(set_, 2, static_cast<int>(type));
+        if (code == SQLITE_OK) {
+            if (text)
+                code = text->size() > static_cast<size_t>(Preferences::MaxValueBytes)
+                           ? SQLITE_TOOBIG
+                           : sqlite3_bind_text(set_, 3, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+            else if (type == Type::Int)
+                code = sqlite3_bind_int64(set_, 3, i);
+            else
+                code = sqlite3_bind_double(set_, 3, f);
+        }
+        if (code != SQLITE_OK) {
+            sqlite3_clear_bindings(set_);
+            std::string reason = sqlite3_errstr(code);
+            if (code == SQLITE_TOOBIG && text)
+                reason = "a value of " + std::to_string(text->size()) + " bytes is larger than the "
+                         + std::to_string(Preferences::MaxValueBytes) + " the store takes";
+            ReportFailure("set", key, reason);
+            return Unsaved(std::move(row), reason);
+        }
+        if (!Step(set_, "set", key))
+            return Unsaved(std::move(row), lastError_);
+        unsaved_.erase(key);
+        lastError_.clear();
+        return true;
     }
+
+    const std::string& LastError() const { return lastError_; }
 
     // Reads the row of `key`; false when missing or unreadable.
     bool Get(const std::string& key, Row& row)
     {
+        if (auto kept = unsaved_.find(key); kept != unsaved_.end()) {
+            if (kept->second)
+                row = *kept->second;
+            return kept->second.has_value();
+        }
         if (!EnsureOpen())
             return false;
         sqlite3_reset(get_);
@@ -206,13 +314,15 @@ public:
         if (found)
             row = ReadRow(get_);
         else if (code != SQLITE_DONE)
-            ReportFailure("read", key);
+            ReportFailure("read", key, sqlite3_errmsg(db_));
         sqlite3_reset(get_);
         return found;
     }
 
     bool Has(const std::string& key)
     {
+        if (auto kept = unsaved_.find(key); kept != unsaved_.end())
+            return kept->second.has_value();
         if (!EnsureOpen())
             return false;
         sqlite3_reset(has_);
@@ -222,46 +332,80 @@ public:
         return found;
     }
 
-    void Delete(const std::string& key)
+    bool Delete(const std::string& key)
     {
         if (!EnsureOpen())
-            return;
+            return false;
         sqlite3_reset(delete_);
-        BindKey(delete_, key);
-        Step(delete_, "delete", key);
+        if (BindKey(delete_, key) != SQLITE_OK || !Step(delete_, "delete", key)) {
+            unsaved_[key] = std::nullopt;  // gone for this run all the same
+            return false;
+        }
+        unsaved_.erase(key);
+        lastError_.clear();
+        return true;
     }
 
-    void DeleteAll()
+    bool DeleteAll()
     {
         if (!EnsureOpen())
-            return;
+            return false;
         sqlite3_reset(deleteAll_);
-        Step(deleteAll_, "delete all", "");
+        bool ok = Step(deleteAll_, "delete all", "");
+        unsaved_.clear();
+        if (!ok) {
+            // Whatever the file still holds is gone for this run.
+            for (const auto& entry : DumpStored())
+                unsaved_[entry.key] = std::nullopt;
+            return false;
+        }
+        lastError_.clear();
+        return true;
     }
 
     std::vector<Preferences::Entry> Dump()
+    {
+        std::map<std::string, Preferences::Entry> merged;
+        for (auto& entry : DumpStored())
+            merged.emplace(entry.key, std::move(entry));
+        for (const auto& [key, row] : unsaved_) {
+            if (row)
+                merged[key] = EntryOf(*row);
+            else
+                merged.erase(key);
+        }
+        std::vector<Preferences::Entry> entries;
+        for (auto& [key, entry] : merged)
+            entries.push_back(std::move(entry));
+        return entries;
+    }
+
+    static Preferences::Entry EntryOf(const Row& row)
+    {
+        Preferences::Entry entry{row.key, static_cast<Type>(row.type), ""};
+        if (row.valueType == SQLITE_INTEGER)
+            entry.value = row.type == static_cast<int>(Type::Float) ? FloatText(static_cast<double>(row.intValue))
+                                                                  : std::to_string(row.intValue);
+        else if (row.valueType == SQLITE_FLOAT)
+            entry.value = FloatText(row.floatValue);
+        else
+            entry.value = row.textValue;
+        if (row.type < 0 || row.type > static_cast<int>(Type::String))
+            entry.type = Type::String;
+        return entry;
+    }
+
+    std::vector<Preferences::Entry> DumpStored()
     {
         std::vector<Preferences::Entry> entries;
         if (!EnsureOpen())
             return entries;
         sqlite3_reset(dump_);
         int code;
-        while ((code = sqlite3_step(dump_)) == SQLITE_ROW) {
-            Row row = ReadRow(dump_);
-            Preferences::Entry entry{row.key, static_cast<Type>(row.type), ""};
-            if (row.valueType == SQLITE_INTEGER)
-                entry.value = row.type == static_cast<int>(Type::Float) ? FloatText(static_cast<double>(row.intValue))
-                                                                      : std::to_string(row.intValue);
-            else if (row.valueType == SQLITE_FLOAT)
-                entry.value = FloatText(row.floatValue);
-            else
-                entry.value = row.textValue;
-            if (row.type < 0 || row.type > static_cast<int>(Type::String))
-                entry.type = Type::String;
-            entries.push_back(std::move(entry));
-        }
+        while ((code = sqlite3_step(dump_)) == SQLITE_ROW)
+            entries.push_back(EntryOf(ReadRow(dump_)));
         if (code != SQLITE_DONE)
-            ReportFailure("list", "");
+            ReportFailure("list", "", sqlite3_errmsg(db_));
         sqlite3_reset(dump_);
         return entries;
     }
@@ -270,6 +414,9 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
     std::vector<std::pair<LogType, std::string>> reports_;
+    // Values whose write failed, kept for the run (none: deleted); they win over the file.
+    std::map<std::string, std::optional<Row>> unsaved_;
+    std::string lastError_;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* has_ = nullptr;
@@ -294,6 +441,11 @@ private:
 
     OpenResult TryOpen(const std::string& path, std::string& reason)
     {
+        if (path != MemoryPath && IsEmptiedFile(path)) {
+            // SQLite would take an empty file for a new database and start over silently.
+            reason = "the file is empty (0 bytes)";
+            return OpenResult::Damaged;
+        }
         int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (code != SQLITE_OK) {
             reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
@@ -313,7 +465,9 @@ private:
         if (!memory) {
             std::string check;
             sqlite3_stmt* statement = nullptr;
-            code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &statement, nullptr);
+            // The full check: unlike the quick one it also compares the key index with the table,
+            // and a damaged index answers lookups wrongly while whole-table reads look fine.
+            code = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &statement, nullptr);
             while (code == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
                 const unsigned char* text = sqlite3_column_text(statement, 0);
                 check = text ? reinterpret_cast<const char*>(text) : "";
@@ -349,6 +503,17 @@ private:
             }
         }
         return OpenResult::Ok;
+    }
+
+    // A database file cut to 0 bytes with no journal to rebuild it from: everything it held is
+    // lost. (A brand-new database never stays empty: opening writes its header and table.)
+    static bool IsEmptiedFile(const std::string& path)
+    {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) != 0 || error)
+            return false;
+        auto wal = std::filesystem::file_size(path + "-wal", error);
+        return error || wal == 0;
     }
 
     // Moves the damaged file (and its journal) aside, then rebuilds the store from its rows.
@@ -431,22 +596,39 @@ private:
         return OpenMemory({});
     }
 
-    static void BindKey(sqlite3_stmt* statement, const std::string& key)
+    int BindKey(sqlite3_stmt* statement, const std::string& key)
     {
-        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (key.size() > static_cast<size_t>(Preferences::MaxValueBytes)) {
+            ReportFailure("bind", key.substr(0, 64) + "...", "key too long");
+            return SQLITE_TOOBIG;
+        }
+        return sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     }
 
-    void Step(sqlite3_stmt* statement, const char* what, const std::string& key)
+    bool Step(sqlite3_stmt* statement, const char* what, const std::string& key)
     {
-        if (sqlite3_step(statement) != SQLITE_DONE)
-            ReportFailure(what, key);
+        bool ok = sqlite3_step(statement) == SQLITE_DONE;
+        if (!ok)
+            ReportFailure(what, key, sqlite3_errmsg(db_));
         sqlite3_reset(statement);
+        return ok;
     }
 
-    void ReportFailure(const char* what, const std::string& key)
+    void ReportFailure(const char* what, const std::string& key, const std::string& reason = "")
     {
+        lastError_ = reason.empty() ? std::string(sqlite3_errmsg(db_)) : reason;
         Report(LogType::Error, std::string("Preferences: ") + what + (key.empty() ? "" : " of \"" + key + "\"") + " failed in "
-                   + path_ + ": " + sqlite3_errmsg(db_));
+                   + path_ + ": " + lastError_);
+    }
+
+    // Keeps a value whose write failed for the rest of the run; answers false.
+    bool Unsaved(Row row, const std::string& reason)
+    {
+        if (!reason.empty())
+            lastError_ = reason;
+        std::string key = row.key;
+        unsaved_[key] = std::move(row);
+        return false;
     }
 };
 
@@ -500,19 +682,19 @@ std::string Preferences::Path()
     return WithStore([](Store& store) { return store.Path(); });
 }
 
-void Preferences::SetInt(const std::string& key, int value)
+bool Preferences::SetInt(const std::string& key, int value)
 {
-    WithStore([&](Store& store) { store.Set(key, Type::Int, value, 0, nullptr); });
+    return WithStore([&](Store& store) { return store.Set(key, Type::Int, value, 0, nullptr); });
 }
 
-void Preferences::SetFloat(const std::string& key, float value)
+bool Preferences::SetFloat(const std::string& key, float value)
 {
-    WithStore([&](Store& store) { store.Set(key, Type::Float, 0, value, nullptr); });
+    return WithStore([&](Store& store) { return store.Set(key, Type::Float, 0, value, nullptr); });
 }
 
-void Preferences::SetString(const std::string& key, const std::string& value)
+bool Preferences::SetString(const std::string& key, const std::string& value)
 {
-    WithStore([&](Store& store) { store.Set(key, Type::String, 0, 0, &value); });
+    return WithStore([&](Store& store) { return store.Set(key, Type::String, 0, 0, &value); });
 }
 
 int Preferences::GetInt(const std::string& key, int defaultValue)
@@ -550,14 +732,19 @@ bool Preferences::HasKey(const std::string& key)
     return WithStore([&](Store& store) { return store.Has(key); });
 }
 
-void Preferences::DeleteKey(const std::string& key)
+bool Preferences::DeleteKey(const std::string& key)
 {
-    WithStore([&](Store& store) { store.Delete(key); });
+    return WithStore([&](Store& store) { return store.Delete(key); });
 }
 
-void Preferences::DeleteAll()
+bool Preferences::DeleteAll()
 {
-    WithStore([](Store& store) { store.DeleteAll(); });
+    return WithStore([](Store& store) { return store.DeleteAll(); });
+}
+
+std::string Preferences::LastWriteError()
+{
+    return WithStore([](Store& store) { return store.LastError(); });
 }
 
 std::vector<Preferences::Entry> Preferences::Dump()

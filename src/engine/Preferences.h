@@ -16,23 +16,31 @@ public:
         std::string value;  // textual form
     };
 
-    // Opens (creating when needed) the database at `path`. A damaged database is reported with
-    // Log::Error, its readable rows are carried into a fresh database and the damaged file is kept
-    // beside it as "<path>.damaged-<unix ms>". Returns false only when no database can be opened;
+    // Opens (creating when needed) the database at `path`. A damaged database (a failed
+    // integrity check, or a file emptied to 0 bytes) is reported with Log::Error, the rows that
+    // can be trusted are carried into a fresh database and the damaged file is kept beside it as
+    // "<path>.damaged-<unix ms>". Returns false only when no database can be opened;
     // the store then works in memory and says so in the log.
     static bool Open(const std::string& path);
     static void Close();
     static std::string Path();
 
-    static void SetInt(const std::string& key, int value);
-    static void SetFloat(const std::string& key, float value);
-    static void SetString(const std::string& key, const std::string& value);
+    // Each set answers whether the value reached the disk. A failed write (a full disk, a value
+    // past MaxValueBytes) is logged as an error and answers false; the value is still kept for
+    // the rest of the run, so the game goes on with it.
+    static bool SetInt(const std::string& key, int value);
+    static bool SetFloat(const std::string& key, float value);
+    static bool SetString(const std::string& key, const std::string& value);
     static int GetInt(const std::string& key, int defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static bool HasKey(const std::string& key);
-    static void DeleteKey(const std::string& key);
-    static void DeleteAll();
+    static bool DeleteKey(const std::string& key);
+    static bool DeleteAll();
+    // Why the last failed write failed ("" after a write that worked).
+    static std::string LastWriteError();
+    // The largest value the store takes.
+    static constexpr int MaxValueBytes = 16 << 20;
     static void Save() {}  // every set is already on disk
     static std::vector<Entry> Dump();  // sorted by key
 };

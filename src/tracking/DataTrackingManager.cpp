@@ -52,19 +52,30 @@ void DataTrackingManager::Init(const BuildTools::Config::AppConfig& config) {
 
 bool DataTrackingManager::RegisterTracker(std::shared_ptr<DataTracker> tracker) {
     if (!tracker) return false;
+    auto lifetime = tracker->Lifetime();
+    return Register(std::move(tracker), std::move(lifetime));
+}
+
+bool DataTrackingManager::RegisterTracker(DataTracker* tracker) {
+    if (!tracker) return false;
+    return Register(std::shared_ptr<DataTracker>(tracker, [](DataTracker*) {}), tracker->Lifetime());
+}
+
+bool DataTrackingManager::Register(std::shared_ptr<DataTracker> tracker, std::weak_ptr<const void> lifetime) {
+    DropDestroyed();
     const std::type_index type(typeid(*tracker));
-    for (const auto& [registered, _] : _dataTrackers) {
-        if (registered == type) {
+    for (const auto& registered : _dataTrackers) {
+        if (registered.type == type) {
             engine::Log::Error("Tracker [" + Utils::TypeName::Full(typeid(*tracker)) + "] has been registered!");
             return false;
         }
     }
-    _dataTrackers.emplace_back(type, std::move(tracker));
+    _dataTrackers.push_back({type, std::move(tracker), std::move(lifetime)});
     return true;
 }
 
-bool DataTrackingManager::RegisterTracker(DataTracker* tracker) {
-    return RegisterTracker(std::shared_ptr<DataTracker>(tracker, [](DataTracker*) {}));
+void DataTrackingManager::DropDestroyed() {
+    std::erase_if(_dataTrackers, [](const Registered& r) { return r.lifetime.expired(); });
 }
 
 void DataTrackingManager::trackEvent(const std::string& eventName, const TrackParameters& parameters) {
@@ -73,8 +84,11 @@ void DataTrackingManager::trackEvent(const std::string& eventName, const TrackPa
         if (parameters) rendering = Utils::GameUtils::DictionaryToJson(*parameters);
         engine::Log::Info("+++++++++++++++++++++trackEvent:" + eventName + ", jsonParams:" + rendering);
         const std::string label = Utils::GameUtils::GetUserLabel();
-        for (const auto& [type, tracker] : _dataTrackers)
-            Guarded("tracker failed", [&] { tracker->trackEvent(eventName, label, parameters); });
+        DropDestroyed();
+        // A copy: a tracker may register another while it is called.
+        const auto trackers = _dataTrackers;
+        for (const auto& r : trackers)
+            if (!r.lifetime.expired()) Guarded("tracker failed", [&] { r.tracker->trackEvent(eventName, label, parameters); });
         auto& talkingData = TrackingPlatform::TalkingData();
         if (parameters)
             talkingData.OnEvent(eventName, label, *parameters);
@@ -86,8 +100,10 @@ void DataTrackingManager::trackEvent(const std::string& eventName, const TrackPa
 }
 
 void DataTrackingManager::trackLevel(const std::string& type, const std::string& level) {
-    for (const auto& [t, tracker] : _dataTrackers)
-        Guarded("trackLevel failed", [&] { tracker->trackLevel(type, level); });
+    DropDestroyed();
+    const auto trackers = _dataTrackers;
+    for (const auto& r : trackers)
+        if (!r.lifetime.expired()) Guarded("trackLevel failed", [&] { r.tracker->trackLevel(type, level); });
 }
 
 void DataTrackingManager::trackingLogin() { engine::Log::Info("tracking login:" + Utils::GameUtils::GetAccount()); }

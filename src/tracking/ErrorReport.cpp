@@ -1,6 +1,11 @@
 #include "tracking/ErrorReport.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
 #include "common/DeviceUtils.h"
+#include "common/GamePlugin.h"
 #include "common/GameUtils.h"
 #include "config/AppConfig.h"
 #include "config/GameConfigHelper.h"
@@ -9,6 +14,52 @@
 #include "tracking/HttpReport.h"
 
 namespace TovrelGames::Tracking {
+
+namespace {
+// Replaces every `prefix` that ends at a path boundary; `keepSeparator` false also swallows the
+// "/" after it (so "<data>/prefs.db" becomes "prefs.db").
+void ReplacePathPrefix(std::string& text, std::string prefix, const std::string& by, bool keepSeparator) {
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    if (prefix.size() < 2) return;  // "" or "/": nothing worth hiding
+    size_t pos = 0;
+    while ((pos = text.find(prefix, pos)) != std::string::npos) {
+        const size_t end = pos + prefix.size();
+        const bool boundary = end == text.size() || text[end] == '/' || text[end] == '"' || text[end] == '\'' ||
+                              text[end] == ' ' || text[end] == ':' || text[end] == ')' || text[end] == '\n';
+        // Not the tail of a longer path ("/srv/home/alice").
+        const char before = pos == 0 ? ' ' : text[pos - 1];
+        const bool startsHere = !(std::isalnum(static_cast<unsigned char>(before)) || before == '/' || before == '.' ||
+                                  before == '_' || before == '-' || before == '~');
+        if (!boundary || !startsHere) {
+            pos = end;
+            continue;
+        }
+        size_t cut = end;
+        std::string with = by;
+        if (!keepSeparator) {
+            if (cut < text.size() && text[cut] == '/')
+                ++cut;
+            else
+                with = ".";  // the folder itself
+        }
+        text.replace(pos, cut - pos, with);
+        pos += with.size();
+    }
+}
+}  // namespace
+
+std::string ErrorReport::HidePaths(const std::string& text) {
+    std::string out = text;
+    const std::string data = engine::Application::persistentDataPath;
+    if (!data.empty()) {
+        std::error_code ec;
+        const std::string absolute = std::filesystem::absolute(data, ec).lexically_normal().string();
+        if (!ec && absolute != data) ReplacePathPrefix(out, absolute, "", false);
+        ReplacePathPrefix(out, data, "", false);
+    }
+    if (const char* home = std::getenv("HOME")) ReplacePathPrefix(out, home, "~", true);
+    return out;
+}
 
 void ErrorReport::Startup() {
     {
@@ -52,7 +103,8 @@ void ErrorReport::AddError(const std::string& condition, const std::string& stac
         }
         lastPostTime = now;
         errDic[condition] = stackTrace;
-        text = userInfo + "\nTime:" + now.ToString() + "\nErrorCondition:" + condition + "\nErrorStackTrace" + stackTrace + "\n";
+        text = userInfo + "\nTime:" + now.ToString() + "\nErrorCondition:" + HidePaths(condition) + "\nErrorStackTrace" +
+               HidePaths(stackTrace) + "\n";
         url = serverUrl;
     }
     engine::Log::Info("错误日志汇报:" + text);
@@ -63,9 +115,6 @@ void ErrorReport::HttpPost(const std::string& url, const std::string& payload, i
     HttpReport::HttpPost(url, payload, timeOutMs);
 }
 
-std::string ErrorReport::GetIMEI() {
-    engine::Log::Info("IMEI: not readable on this platform");
-    return "";
-}
+std::string ErrorReport::GetIMEI() { return Utils::GamePlugin::GetIMEI(); }
 
 }  // namespace TovrelGames::Tracking

@@ -32,7 +32,10 @@ public:
     static void AddError(const std::string& condition, const std::string& stackTrace);
     // Identical to the base report's post.
     static void HttpPost(const std::string& url, const std::string& payload, int32_t timeOutMs);
-    // The device's IMEI; "" where it cannot be read (the desktop).
+    // `text` with the data folder's paths made relative to it and the home folder written "~",
+    // so that no report carries the player's account name.
+    static std::string HidePaths(const std::string& text);
+    // The device's IMEI through the platform bridge; "" where it cannot be read.
     static std::string GetIMEI();
 
 private:

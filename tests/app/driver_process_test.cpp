@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/ChildProcess.h"
+#include "support/MisbehavingServer.h"
 
 using nlohmann::json;
 using testsupport::ChildProcess;
@@ -44,6 +45,19 @@ TEST_F(DriverProcessTest, PreferenceSurvivesAKilledProcess) {
     EXPECT_EQ(got["value"], 7) << got.dump();
     EXPECT_TRUE(Parse(second.Ask("quit"))["ok"]);
     EXPECT_EQ(second.Wait(), 0) << second.ErrorLog();
+}
+
+TEST_F(DriverProcessTest, QuitDoesNotWaitOnAServerThatNeverAnswers) {
+    testsupport::MisbehavingServer server(testsupport::MisbehavingServer::Mode::Silent);
+    ChildProcess p;
+    ASSERT_TRUE(p.Start({std::string(MAHJONG_BIN_DIR) + "/mahjong", "--headless", "--data-dir", dataDir.string(), "--seed", "1",
+                         "--clock", "2026-12-23T10:00:00", "--server", server.BaseUrl()}));
+    // The configuration fetch is under way and its server keeps it waiting.
+    for (int i = 0; i < 200 && server.Connections() == 0; ++i) Parse(p.Ask("wait 0.1"));
+    ASSERT_GE(server.Connections(), 1);
+    EXPECT_TRUE(Parse(p.Ask("quit"))["ok"]);
+    // Without a bound on the transfer the game never exits; the guard only keeps the suite going.
+    EXPECT_EQ(p.WaitFor(30000), 0) << p.ErrorLog();
 }
 
 TEST_F(DriverProcessTest, ScriptAnswersEveryLineAndErrorsChangeNothing) {

@@ -118,6 +118,10 @@ TEST_F(DriverTest, PreferencesByType) {
     EXPECT_FALSE(Preferences::HasKey("HINT"));
     json dump = Run("pref dump");
     EXPECT_EQ(dump["prefs"]["NAME"], "玩家 one");
+    // A write the store refuses answers an error, not ok.
+    json big = Run("pref set string NAME " + std::string(static_cast<size_t>(Preferences::MaxValueBytes) + 1, 'x'));
+    EXPECT_FALSE(big["ok"]);
+    EXPECT_NE(big["error"].get<std::string>().find("'NAME' was not stored"), std::string::npos) << big["error"];
 }
 
 TEST_F(DriverTest, ClockSeedAndLog) {
@@ -125,6 +129,13 @@ TEST_F(DriverTest, ClockSeedAndLog) {
     EXPECT_EQ(Run("clock advance 45")["now"], "2026-03-01 00:00:15");
     EXPECT_FALSE(Run("clock set yesterday")["ok"]);
     EXPECT_EQ(WallClock::Now().ToString(), "2026-03-01 00:00:15");
+    // Steps past the calendar's ends are refused and leave the clock alone.
+    for (const char* step : {"900000000000", "-900000000000", "1e300", "-64000000000"}) {
+        json r = Run(std::string("clock advance ") + step);
+        EXPECT_FALSE(r["ok"]) << step;
+        EXPECT_EQ(WallClock::Now().ToString(), "2026-03-01 00:00:15") << step;
+    }
+    EXPECT_EQ(Run("clock advance -86400")["now"], "2026-02-28 00:00:15");
     EXPECT_TRUE(Run("seed 42")["ok"]);
     EXPECT_TRUE(Run("log 5")["lines"].is_array());
 }

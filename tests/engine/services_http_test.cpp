@@ -15,6 +15,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/ThreadPool.h"
+#include "support/MisbehavingServer.h"
 
 using engine::HttpClient;
 using engine::HttpResponse;
@@ -171,6 +172,54 @@ TEST_F(HttpTest, ThrowingCompletionIsLogged)
     std::lock_guard lock(mutex);
     ASSERT_EQ(exceptions.size(), 1u);
     EXPECT_NE(exceptions[0].find("boom"), std::string::npos);
+}
+
+// Peers that never finish: every transfer ends within its limits, even one that asked for none.
+TEST(HttpMisbehavingPeers, SilentAndTricklingServersTimeOut)
+{
+    using Mode = testsupport::MisbehavingServer::Mode;
+    HttpClient::SetDefaultTimeouts(300, 600);
+    for (Mode mode : {Mode::Silent, Mode::Trickle}) {
+        testsupport::MisbehavingServer server(mode);
+        // No limit asked: the default one applies.
+        auto get = HttpClient::Get(server.BaseUrl() + "/config");
+        HttpResponse post = HttpClient::Perform("POST", server.BaseUrl() + "/report", {}, "x", 0);
+        engine::ThreadPool::WaitIdle();
+        ASSERT_TRUE(get->IsDone());
+        const HttpResponse* responses[] = {&get->Response(), &post};
+        for (const HttpResponse* r : responses) {
+            EXPECT_TRUE(r->timedOut) << static_cast<int>(mode) << " " << r->error;
+            EXPECT_FALSE(r->Ok());
+        }
+    }
+    HttpClient::SetDefaultTimeouts(0, 0);
+}
+
+TEST(HttpMisbehavingPeers, ReplyPastTheLimitIsDroppedUnread)
+{
+    testsupport::MisbehavingServer server(testsupport::MisbehavingServer::Mode::Huge, 64u << 20);
+    HttpResponse r = HttpClient::Perform("GET", server.BaseUrl() + "/config", {}, "", 20000, 1u << 20);
+    EXPECT_TRUE(r.tooLarge) << r.error;
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_NE(r.error.find("larger than 1048576 bytes"), std::string::npos) << r.error;
+    server.Stop();
+    EXPECT_LT(server.BytesSent(), size_t{16} << 20) << "the transfer stops near the limit, not at the end";
+}
+
+TEST(HttpMisbehavingPeers, ShutdownEndsStuckTransfersAndLaterOnes)
+{
+    testsupport::MisbehavingServer server(testsupport::MisbehavingServer::Mode::Silent);
+    auto stuck = HttpClient::Get(server.BaseUrl() + "/config", 600000);
+    while (server.Connections() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    HttpClient::Shutdown();
+    engine::ThreadPool::WaitIdle();  // hangs for ten minutes without the shut-down
+    ASSERT_TRUE(stuck->IsDone());
+    EXPECT_EQ(stuck->Response().error, "HTTP client shut down");
+    EXPECT_EQ(HttpClient::Perform("GET", server.BaseUrl() + "/", {}, "", 600000).error, "HTTP client shut down");
+    HttpClient::Resume();
+    EXPECT_FALSE(HttpClient::IsShutDown());
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <mutex>
 #include <thread>
 
@@ -273,6 +275,136 @@ TEST_F(PrefsTest, ConcurrentSetsAllLand)
         thread.join();
     EXPECT_EQ(Preferences::Dump().size(), 200u);
     EXPECT_EQ(Preferences::GetInt("T3.49"), 49);
+}
+
+// The store's page size and the type byte of each page's b-tree header.
+std::vector<std::pair<size_t, unsigned char>> Pages(const std::string& bytes)
+{
+    const size_t size = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    std::vector<std::pair<size_t, unsigned char>> pages;
+    for (size_t start = 0; start + size <= bytes.size(); start += size)
+        pages.emplace_back(start, static_cast<unsigned char>(bytes[start + (start == 0 ? 100 : 0)]));
+    return pages;
+}
+
+TEST_F(PrefsTest, DamageTheQuickCheckMissesIsFoundAndRecovered)
+{
+    constexpr int rows = 300;
+    struct Case {
+        const char* name;
+        std::function<std::string(std::string)> damage;
+        bool everyRowKept;
+    };
+    const Case cases[] = {
+        // The key index says other keys than the table: lookups go wrong while table reads look fine.
+        {"garbled key index",
+         [](std::string bytes) {
+             for (auto [start, type] : Pages(bytes))
+                 if (type == 0x0A)  // index leaf
+                     for (size_t at = bytes.find("Row.", start); at != std::string::npos && at < start + 4096;
+                          at = bytes.find("Row.", at + 1))
+                         bytes[at + 2] = '\x01';
+             return bytes;
+         },
+         true},
+        {"emptied to 0 bytes", [](std::string) { return std::string(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        errors_.clear();
+        ASSERT_TRUE(Preferences::Open(path_));
+        FillAndClose(rows);
+        const std::string damaged = c.damage(ReadAll(path_));
+        ASSERT_NE(damaged, ReadAll(path_)) << "the case must change the file";
+        WriteAll(path_, damaged);
+
+        EXPECT_TRUE(Preferences::Open(path_));
+        auto errors = Errors();
+        ASSERT_FALSE(errors.empty()) << "the loss is logged";
+        EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
+        ASSERT_EQ(DamagedCopies().size(), 1u);
+        if (c.everyRowKept)
+            for (int i = 0; i < rows; ++i)
+                EXPECT_EQ(Preferences::GetString(Key(i)), Value(i)) << i;
+        // What is set now reads back, after a restart too.
+        Preferences::SetString("After", "yes");
+        EXPECT_EQ(Preferences::GetString("After"), "yes");
+        Preferences::Close();
+        ASSERT_TRUE(Preferences::Open(path_));
+        EXPECT_EQ(Preferences::GetString("After"), "yes");
+        if (c.everyRowKept)
+            EXPECT_EQ(Preferences::GetString(Key(7)), Value(7));
+        Preferences::Close();
+    }
+}
+
+TEST_F(PrefsTest, SalvageOfScatteredBytesImportsOnlyRowsItCanTrust)
+{
+    constexpr int rows = 300;
+    FillAndClose(rows);
+    // Stray high bytes all over the data pages; the first two pages (schema, table root) stay
+    // readable, so most rows can still be reached.
+    std::string bytes = ReadAll(path_);
+    for (size_t i = 2 * 4096; i < bytes.size(); i += 499)
+        bytes[i] = static_cast<char>(0x80 + (i * 37) % 0x7F);
+    WriteAll(path_, bytes);
+    EXPECT_TRUE(Preferences::Open(path_));
+    ASSERT_FALSE(Errors().empty());
+    std::set<std::string> written;
+    for (int i = 0; i < rows; ++i)
+        written.insert(Key(i));
+    size_t kept = 0;
+    for (const auto& entry : Preferences::Dump()) {
+        ++kept;
+        ASSERT_TRUE(written.count(entry.key)) << "a garbled key came through";
+        EXPECT_EQ(entry.value, Value(std::stoi(entry.key.substr(4)))) << "a garbled value came through for " << entry.key;
+    }
+    EXPECT_GE(kept, rows / 2u) << "what is intact is still carried over";
+}
+
+// Writes that cannot reach the disk answer false, are logged, and hold for the run.
+TEST_F(PrefsTest, FailedWritesAreReportedAndKeptForTheRun)
+{
+    Preferences::SetString("Theme", "jade");
+    struct Case {
+        const char* name;
+        std::string value;
+        bool fillDisk;
+    };
+    const Case cases[] = {
+        {"value past the limit", std::string(static_cast<size_t>(Preferences::MaxValueBytes) + 1, 'v'), false},
+        {"disk full", std::string(200000, 'w'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors_.clear();
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        auto savedSignal = signal(SIGXFSZ, SIG_IGN);
+        if (c.fillDisk) {
+            rlimit tight = saved;
+            tight.rlim_cur = 1;  // no file may grow any more
+            setrlimit(RLIMIT_FSIZE, &tight);
+        }
+        const bool stored = Preferences::SetString("Theme", c.value);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, savedSignal);
+
+        EXPECT_FALSE(stored);
+        EXPECT_FALSE(Preferences::LastWriteError().empty());
+        ASSERT_FALSE(Errors().empty());
+        EXPECT_NE(Errors()[0].find("\"Theme\""), std::string::npos) << Errors()[0];
+        EXPECT_EQ(Preferences::GetString("Theme").size(), c.value.size()) << "the game goes on with the value";
+        EXPECT_TRUE(Preferences::HasKey("Theme"));
+        // The disk still has the last value that was written.
+        Preferences::Close();
+        ASSERT_TRUE(Preferences::Open(path_));
+        EXPECT_EQ(Preferences::GetString("Theme"), "jade");
+        EXPECT_TRUE(Preferences::SetString("Theme", "jade"));
+        EXPECT_TRUE(Preferences::LastWriteError().empty());
+    }
 }
 
 }  // namespace

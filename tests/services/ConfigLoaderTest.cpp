@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "ScriptedServer.h"
 #include "ServicesFixture.h"
 #include "engine/GameObject.h"
+#include "support/MisbehavingServer.h"
 #include "support/ServerProcess.h"
 
 namespace services_test {
@@ -148,6 +152,75 @@ TEST_F(ConfigLoader, ThrowingSubscriberIsLoggedAndTheSequenceGoesOn) {
     EXPECT_EQ(loaded_.size(), 1u);
     EXPECT_EQ(remote_.size(), 1u);
     EXPECT_GE(LogCount("boom"), 1);
+}
+
+// Servers that never finish or flood: each fetch fails within its limits, the packed copy
+// serves, the remote copy is asked again, and the log stays short.
+class MisbehavingConfigServer : public ConfigLoader {
+protected:
+    void SetUp() override {
+        ConfigLoader::SetUp();
+        ConfigManager<PuzzleConfig>::fetchTimeoutMs = 400;
+        logId_ = engine::Log::Subscribe([this](const std::string& c, const std::string&, engine::LogType) {
+            std::lock_guard lock(mutex_);
+            longestLine_ = std::max(longestLine_, c.size());
+        });
+    }
+    void TearDown() override {
+        engine::Log::Unsubscribe(logId_);
+        ConfigManager<PuzzleConfig>::fetchTimeoutMs = 5000;
+        ConfigManager<PuzzleConfig>::onParseForTests = nullptr;
+        ConfigLoader::TearDown();
+    }
+    size_t LongestLine() {
+        std::lock_guard lock(mutex_);
+        return longestLine_;
+    }
+    int logId_ = 0;
+    std::mutex mutex_;
+    size_t longestLine_ = 0;
+};
+
+TEST_F(MisbehavingConfigServer, EveryFetchFailsInTimeAndThePackedCopyServes) {
+    using Mode = testsupport::MisbehavingServer::Mode;
+    const struct {
+        const char* name;
+        Mode mode;
+        size_t bytes;
+    } cases[] = {
+        {"accepts and never answers", Mode::Silent, 0},
+        {"one byte a second", Mode::Trickle, 0},
+        {"64 MiB reply", Mode::Huge, size_t{64} << 20},
+        {"10 MB nested reply", Mode::Nested, 10'000'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::MisbehavingServer server(c.mode, c.bytes);
+        loaded_.clear();
+        Start(server.BaseUrl() + "/config/{0}?t={1}");
+        ASSERT_TRUE(StepUntil([&] { return !loaded_.empty(); }, 6000));
+        EXPECT_EQ(loaded_[0]->cpLevelInterval, 2) << "the packed copy";
+        EXPECT_TRUE(manager().configLoaded);
+        EXPECT_FALSE(manager().remoteLoaded);
+        ASSERT_TRUE(StepUntil([&] { return server.Connections() >= 2; }, 6000)) << "the remote copy is asked again";
+        EXPECT_LT(LongestLine(), 4096u) << "replies are logged as a short prefix";
+        if (c.mode == Mode::Huge) EXPECT_LT(server.BytesSent(), size_t{32} << 20) << "a flood is not downloaded whole";
+        host_->StopAllRoutines();
+        engine::ThreadPool::WaitIdle();
+        ResetAll();
+    }
+}
+
+TEST_F(MisbehavingConfigServer, DocumentsAreParsedOffTheFrameLoop) {
+    const auto frameThread = std::this_thread::get_id();
+    std::atomic<int> onFrameThread{0}, elsewhere{0};
+    ConfigManager<PuzzleConfig>::onParseForTests = [&] { (std::this_thread::get_id() == frameThread ? onFrameThread : elsewhere)++; };
+    ScriptedServer server(kRemoteDoc);
+    Start(server.ConfigUrl());
+    ASSERT_TRUE(StepUntil([&] { return !remote_.empty(); }));
+    EXPECT_EQ(onFrameThread, 0);
+    EXPECT_GE(elsewhere, 1);
+    EXPECT_EQ(remote_[0]->cpLevelInterval >= 7, true);
 }
 
 }  // namespace

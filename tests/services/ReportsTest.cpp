@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
+#include "common/AndroidBridge.h"
+#include "common/GamePlugin.h"
 #include "config/ServerAddress.h"
 #include "engine/Scene.h"
 #include "server/ReportDb.h"
@@ -189,6 +191,91 @@ TEST_F(Reports, ErrorReportThrottlesAndRemembersWhatItSent) {
     EXPECT_NE(rows[0].body.find("\nIMEI:\nTime:2024-03-01 12:00:01"), std::string::npos);
     EXPECT_NE(rows[1].body.find("ErrorCondition:second"), std::string::npos);
     EXPECT_EQ(ErrorReport::errDic.size(), 2u);
+}
+
+TEST(ErrorReportPaths, DataFolderIsMadeRelativeAndHomeBecomesTilde) {
+    const std::string savedData = engine::Application::persistentDataPath;
+    const char* savedHome = std::getenv("HOME");
+    const std::string home = savedHome ? savedHome : "";
+    ::setenv("HOME", "/home/alice", 1);
+    engine::Application::persistentDataPath = "/home/alice/.local/share/mahjong";
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"cannot open /home/alice/.local/share/mahjong/prefs.db: disk full", "cannot open prefs.db: disk full"},
+        {"data folder /home/alice/.local/share/mahjong is read-only", "data folder . is read-only"},
+        {"font /home/alice/fonts/a.ttf missing", "font ~/fonts/a.ttf missing"},
+        {"at \"/home/alice\"", "at \"~\""},
+        {"/home/alicebob/x stays: another account", "/home/alicebob/x stays: another account"},
+        {"/srv/home/alice/x is not the home folder", "/srv/home/alice/x is not the home folder"},
+        {"no path at all", "no path at all"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorReport::HidePaths(c.in), c.out) << c.in;
+    if (savedHome)
+        ::setenv("HOME", home.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    engine::Application::persistentDataPath = savedData;
+}
+
+TEST_F(Reports, ErrorReportsCarryNoFullPaths) {
+    engine::Application::persistentDataPath = Path("data");
+    LoadFirstScene();
+    GameConfigHelper::SetGameConfig(Switches(false, false, true));
+    engine::WallClock::Advance(1.0);
+    ErrorReport::OnLogMessage("cannot write " + Path("data") + "/prefs.db", "at " + Path("data") + "/x.cpp:10", engine::LogType::Error);
+    auto rows = Errors();
+    engine::Application::persistentDataPath.clear();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].body.find("\nErrorCondition:cannot write prefs.db\nErrorStackTraceat x.cpp:10\n"), std::string::npos) << rows[0].body;
+}
+
+TEST_F(Reports, ImeiIsReadThroughTheBridge) {
+    AndroidBridge::ClearCalls();
+    AndroidBridge::SetStringResult(TovrelGames::Utils::GamePlugin::TelephonyManagerClass, "getDeviceId", "356938035643809");
+    ErrorReport::Startup();
+    AndroidBridge::ClearResults();
+    EXPECT_NE(ErrorReport::userInfo.find("\nIMEI:356938035643809"), std::string::npos) << ErrorReport::userInfo;
+    std::vector<std::string> calls;
+    for (const auto& c : AndroidBridge::Calls())
+        if (c.member == "getApplicationContext" || c.member == "getSystemService" || c.member == "getDeviceId") calls.push_back(c.Describe());
+    EXPECT_EQ(calls, (std::vector<std::string>{"android.app.Activity.getApplicationContext()",
+                                               "android.content.Context.getSystemService(\"phone\")",
+                                               "android.telephony.TelephonyManager.getDeviceId()"}));
+}
+
+// Counts what reaches it; registered by plain pointer, so the manager does not own it.
+struct CountingTracker : DataTracker {
+    int* events;
+    explicit CountingTracker(int* counter) : events(counter) {}
+    void init(const std::string&) override {}
+    void trackEvent(const std::string&, const std::string&, const TrackParameters&) override { ++*events; }
+    void trackLevel(const std::string&, const std::string&) override { ++*events; }
+};
+
+TEST_F(Reports, TrackerRegisteredByPointerIsNeverCalledOnceDestroyed) {
+    auto* manager = DataTrackingManager::Instance();
+    int first = 0, second = 0;
+    {
+        auto tracker = std::make_unique<CountingTracker>(&first);
+        ASSERT_TRUE(manager->RegisterTracker(tracker.get()));
+        manager->trackEvent("level_start");
+        EXPECT_EQ(first, 1);
+    }
+    // Destroyed: the manager must not call it (the sanitizer build catches a use after free).
+    manager->trackEvent("level_start");
+    manager->trackLevel("BattleStart", "1");
+    EXPECT_EQ(first, 1);
+    EXPECT_TRUE(manager->_dataTrackers.empty());
+    // Its class is free again.
+    CountingTracker replacement(&second);
+    ASSERT_TRUE(manager->RegisterTracker(&replacement));
+    manager->trackEvent("level_start");
+    EXPECT_EQ(second, 1);
+    // A shared tracker stays alive with the manager.
+    auto* owned = new CountingTracker(&first);
+    EXPECT_FALSE(manager->RegisterTracker(std::shared_ptr<DataTracker>(owned))) << "one tracker per class";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -96,6 +97,23 @@ public:
         if (pid_ <= 0) return -1;
         int status = 0;
         waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Waits at most `timeoutMs` for a normal exit: the exit status, -1 for an abnormal end, or
+    // -2 when the process was still running (it is then killed).
+    int WaitFor(int timeoutMs) {
+        if (pid_ <= 0) return -1;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                Kill();
+                return -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
