@@ -64,7 +64,7 @@ Canvas AppIconPainter::Icon(FontBook& fonts, int size)
     Tile(c, s * 0.62f, s * 0.44f, s * 0.2f, s * 0.26f, u);
     Tile(c, s * 0.43f, s * 0.54f, s * 0.23f, s * 0.3f, u);
     // The red character on the front tile; small icons keep it bold so it still reads.
-    GlyphMask g = fonts.Fit(FontBook::Face::Cjk, "中", s * 0.3f, s * 0.4f, size <= 48 ? 1 : int(u * 1.5f));
+    GlyphMask g = fonts.Fit(FontBook::Face::Cjk, "中", s * 0.36f, s * 0.44f, size <= 48 ? 1 : int(u * 3));
     c.DrawMaskCentred(g, s * 0.43f, s * 0.54f, paint::Vertical{s * 0.34f, s * 0.74f, Hex(0xE2372B), Hex(0xA8161A)});
     return c;
 }
