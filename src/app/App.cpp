@@ -79,6 +79,7 @@ bool Boot(const Options& o, std::string& error) {
         start = bar + 1;
     }
     engine::Resources::SetRoots(roots);
+    engine::Log::Info("Resources from " + dirs);
 
     if (o.seed) engine::Random::Seed(*o.seed);
     if (!o.clock.empty()) {
