@@ -90,11 +90,14 @@ TEST_F(DesktopProcessTest, HelpVersionAndBadArguments)
     for (const Case& c : cases) {
         Outcome r = Shell(Game() + " " + c.args, scratch_);
         EXPECT_EQ(r.status, c.status) << c.args;
-        if (*c.out)
+        if (*c.out) {
             EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << c.args << ": " << r.out;
-        else
+        } else {
             EXPECT_EQ(r.out, "") << c.args;
-        if (*c.err) EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
+        }
+        if (*c.err) {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
+        }
     }
     // The usage names every option the game takes.
     Outcome help = Shell(Game() + " --help", scratch_);
