@@ -193,6 +193,13 @@ TEST_F(DesktopProcessTest, InstalledGameStartsFromItsPrefix)
     EXPECT_EQ(run.err.find("Cannot load"), std::string::npos) << run.err.substr(0, 3000);
     EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err.substr(0, 3000);
     EXPECT_NE(run.err.find(prefix.string()), std::string::npos) << "the log names no installed resource folder";
+
+    // The installed server reads its documents from the prefix too (it stops when the time is up).
+    Outcome server = Shell("timeout 1 " + (prefix / "bin" / "mahjong-server").string() + " --port 0 --db " +
+                               (scratch_ / "server.db").string(),
+                           scratch_);
+    EXPECT_NE(server.err.find((prefix / "share/mahjong/server/game_config.json").string()), std::string::npos)
+        << server.err;
 }
 
 }  // namespace
