@@ -78,6 +78,9 @@ fs::path ServerApp::DataFile(const fs::path& exeDir, const std::string& name) {
     const fs::path beside = exeDir / "data" / name;
     std::error_code ec;
     if (fs::exists(beside, ec)) return beside;
+    // Installed: <prefix>/bin/mahjong-server reads <prefix>/share/mahjong/server/.
+    const fs::path installed = exeDir.parent_path() / "share" / "mahjong" / "server" / name;
+    if (fs::exists(installed, ec)) return installed;
     return fs::path(MAHJONG_SERVER_SOURCE_DATA) / name;
 }
 

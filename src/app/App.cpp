@@ -17,6 +17,7 @@
 #include "app/Options.h"
 #include "app/ServerLauncher.h"
 #include "config/ServerUrl.h"
+#include "engine/BrowserOpener.h"
 #include "engine/Engine.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
@@ -43,8 +44,19 @@ std::string DefaultDataDir() {
     return (fs::temp_directory_path() / "mahjong").string();
 }
 
+std::string InstalledAssetDir(const std::string& exePath) {
+    std::error_code ec;
+    fs::path exe = exePath.empty() ? fs::read_symlink("/proc/self/exe", ec) : fs::path(exePath);
+    if (ec || exe.empty()) return "";
+    // An installed game sits in <prefix>/bin beside <prefix>/share/mahjong.
+    fs::path share = exe.parent_path().parent_path() / "share" / "mahjong";
+    if (!fs::is_regular_file(share / "Configs" / "AppConfig.json", ec)) return "";
+    return share.lexically_normal().string();
+}
+
 std::string AssetDirsText() {
     if (const char* env = std::getenv("MAHJONG_ASSETS"); env && *env) return env;
+    if (std::string installed = InstalledAssetDir(); !installed.empty()) return installed;
     return MAHJONG_ASSET_DIRS;
 }
 
@@ -68,6 +80,7 @@ bool Boot(const Options& o, std::string& error) {
         start = bar + 1;
     }
     engine::Resources::SetRoots(roots);
+    engine::Log::Info("Resources from " + dirs);
 
     if (o.seed) engine::Random::Seed(*o.seed);
     if (!o.clock.empty()) {
@@ -166,6 +179,10 @@ int Main(int argc, char** argv) {
         std::cout << Options::Usage();
         return 0;
     }
+    if (o.version) {
+        std::cout << engine::Application::productName << " " << engine::Application::version << "\n";
+        return 0;
+    }
     if (o.level && (*o.level < 1 || *o.level > scene::kMaxLevel)) {
         std::cerr << "mahjong: --level must be between 1 and " << scene::kMaxLevel << ", got " << *o.level << "\n";
         return 2;
@@ -200,6 +217,8 @@ int Main(int argc, char** argv) {
                               std::to_string(ms) + " ms after main)");
         };
         engine::sdl::Window::SetBackAction(RunBackAction);
+        // Links go to the player's browser; headless runs only record them.
+        engine::Application::SetUrlOpener(engine::BrowserOpener::Open);
         rc = engine::sdl::RunWindow(window);
     }
     engine::Engine::Quit();

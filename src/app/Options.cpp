@@ -7,7 +7,7 @@ namespace app {
 
 const char* Options::Usage() {
     return "usage: mahjong [--headless] [--gallery] [--script FILE] [--data-dir DIR] [--seed N]\n"
-           "               [--clock YYYY-MM-DDTHH:MM:SS] [--server URL]\n"
+           "               [--clock YYYY-MM-DDTHH:MM:SS] [--server URL] [--help] [--version]\n"
            "  --headless        no window: read driver commands (one per line) from stdin or --script\n"
            "  --gallery         open the gallery of tile sets, UI kit and backgrounds\n"
            "  --script FILE     driver commands from FILE (implies --headless)\n"
@@ -34,6 +34,7 @@ bool Options::Parse(int argc, char** argv, Options& o, std::string& error) {
         if (a == "--headless") o.headless = true;
         else if (a == "--gallery") o.gallery = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--script") { if (!value(o.script)) return false; o.headless = true; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--clock") { if (!value(o.clock)) return false; }
@@ -70,7 +71,7 @@ bool Options::Parse(int argc, char** argv, Options& o, std::string& error) {
             }
             o.seed = n;
         } else {
-            error = "unknown option '" + a + "'";
+            error = a.rfind('-', 0) == 0 ? "unknown option '" + a + "'" : "unexpected argument '" + a + "'";
             return false;
         }
     }

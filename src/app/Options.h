@@ -10,6 +10,7 @@ struct Options {
     bool headless = false;
     bool gallery = false;
     bool help = false;
+    bool version = false;      // --version: print the name and version and exit
     std::string script;        // --script FILE: driver commands from a file instead of stdin
     std::string dataDir;       // --data-dir DIR
     std::optional<uint64_t> seed;

@@ -51,7 +51,10 @@ struct EngineState {
     bool quitRequested = false;
     std::vector<Component*> scratch;
     std::vector<std::string> openedUrls;
-    std::function<void(const std::string&)> urlOpener;
+    std::function<bool(const std::string&)> urlOpener;
+    std::function<void(const std::string&)> urlFailureHandler;
+    std::mutex urlFailureMutex;
+    std::vector<std::string> failedUrls;  // reported from other threads, handled next frame
     std::string systemLanguage;
 };
 
@@ -174,6 +177,10 @@ bool Component::IsInvoking() const {
     return false;
 }
 
+namespace {
+void HandleFailedUrls();
+}  // namespace
+
 void Engine::Step(float dt) {
     auto& st = E();
     if (dt < 0) dt = 0;
@@ -186,6 +193,7 @@ void Engine::Step(float dt) {
 
     SceneSystem::StepLoads();
     ProcessInput();
+    HandleFailedUrls();
 
     // First-active hooks, then per-frame updates, in hierarchy order.
     CollectAll(st.scratch, false);
@@ -262,6 +270,10 @@ void Engine::Reset() {
     st.quitRequested = false;
     st.focused = true;
     st.openedUrls.clear();
+    {
+        std::lock_guard lock(st.urlFailureMutex);
+        st.failedUrls.clear();
+    }
     Time::deltaTime_ = Time::unscaledDeltaTime_ = 0;
     Time::time_ = Time::realtime_ = 0;
     Time::frameCount_ = 0;
@@ -317,14 +329,24 @@ bool Application::isFocused() { return E().focused; }
 
 std::string Application::systemLanguage() {
     if (!E().systemLanguage.empty()) return E().systemLanguage;
-    // The usual locale variables, in their order of precedence.
-    const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
-    for (const char* v : vars) {
-        const char* val = std::getenv(v);
-        if (!val || !*val) continue;
+    // The locale variables in the order gettext reads them for messages: LANGUAGE (a list such
+    // as "zh_CN:en", first entry wins) before LC_ALL, LC_MESSAGES and LANG.
+    auto first = [](const char* name) -> std::string {
+        const char* val = std::getenv(name);
+        if (!val) return "";
         std::string s(val);
-        if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
-        if (s.rfind("zh", 0) == 0) return "ChineseSimplified";
+        if (std::string(name) == "LANGUAGE") s = s.substr(0, s.find(':'));
+        if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) return "";
+        return s;
+    };
+    for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        std::string s = first(v);
+        if (s.empty()) continue;
+        if (s.rfind("zh", 0) == 0) {
+            bool traditional = s.find("TW") != std::string::npos || s.find("HK") != std::string::npos ||
+                               s.find("MO") != std::string::npos || s.find("Hant") != std::string::npos;
+            return traditional ? "ChineseTraditional" : "ChineseSimplified";
+        }
         if (s.rfind("en", 0) == 0) return "English";
         if (s.rfind("ja", 0) == 0) return "Japanese";
         if (s.rfind("ko", 0) == 0) return "Korean";
@@ -339,13 +361,38 @@ std::string Application::systemLanguage() {
 
 void Application::SetSystemLanguage(const std::string& language) { E().systemLanguage = language; }
 
-void Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url) {
     E().openedUrls.push_back(url);
     Log::Info("OpenURL: " + url);
-    if (E().urlOpener) E().urlOpener(url);
+    if (!E().urlOpener || E().urlOpener(url)) return true;
+    Log::Warning("Cannot open " + url);
+    if (E().urlFailureHandler) GuardedCall("OpenURL failure", [&] { E().urlFailureHandler(url); });
+    return false;
 }
 
 const std::vector<std::string>& Application::OpenedUrls() { return E().openedUrls; }
-void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { E().urlOpener = std::move(opener); }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { E().urlOpener = std::move(opener); }
+void Application::SetUrlFailureHandler(std::function<void(const std::string&)> handler) {
+    E().urlFailureHandler = std::move(handler);
+}
+
+void Application::ReportUrlFailure(const std::string& url) {
+    std::lock_guard lock(E().urlFailureMutex);
+    E().failedUrls.push_back(url);
+}
+
+namespace {
+void HandleFailedUrls() {
+    std::vector<std::string> failed;
+    {
+        std::lock_guard lock(E().urlFailureMutex);
+        failed.swap(E().failedUrls);
+    }
+    for (const std::string& url : failed) {
+        Log::Warning("The browser could not open " + url);
+        if (E().urlFailureHandler) GuardedCall("OpenURL failure", [&] { E().urlFailureHandler(url); });
+    }
+}
+}  // namespace
 
 }  // namespace engine

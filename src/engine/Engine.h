@@ -71,10 +71,18 @@ public:
     // "ChineseSimplified", "English", ...: from the locale variables on the desktop.
     static std::string systemLanguage();
     static void SetSystemLanguage(const std::string& language);
-    // Opens a URL with the platform; every call is also recorded.
-    static void OpenURL(const std::string& url);
+    // Opens a URL with the platform; every call is also recorded. Without an opener (headless
+    // runs and tests) the call is only recorded and counts as opened. False when the opener could
+    // not start; the failure handler has then been told.
+    static bool OpenURL(const std::string& url);
     static const std::vector<std::string>& OpenedUrls();
-    static void SetUrlOpener(std::function<void(const std::string&)> opener);
+    // The opener answers whether it could start opening the URL; a failure found later (the
+    // browser launcher ran and gave up) comes through ReportUrlFailure.
+    static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+    // Told, on the main thread, of every URL that could not be opened.
+    static void SetUrlFailureHandler(std::function<void(const std::string&)> handler);
+    // Any thread: queues `url` for the failure handler, which runs at the start of the next frame.
+    static void ReportUrlFailure(const std::string& url);
     // Persistent data folder (preferences live here).
     static inline std::string persistentDataPath;
 };

@@ -33,10 +33,10 @@ engine::Toggle* BuildPrivacyRow(GameObject* parent, HomeScene* home)
         t.graphic = on->gameObject();
         t.SetIsOnWithoutNotify(false);
     });
-    kit::Label("Agree", row, "我已阅读并同意", {-50, 0}, {300, 80}, 40, kCream, engine::TextAnchor::MiddleLeft);
+    kit::Localized(kit::Label("Agree", row, "PrivacyAgree", {-50, 0}, {300, 80}, 40, kCream, engine::TextAnchor::MiddleLeft))->bestFit = true;
     GameObject* link = kit::Node("PolicyLink", row, {235, 0}, {260, 80});
     link->AddComponentWith<engine::Image>([](engine::Image& i) { i.color = {1, 1, 1, 0}; });
-    kit::Label("Text", link, "《隐私政策》", {0, 0}, {260, 80}, 40, kGold, engine::TextAnchor::MiddleLeft);
+    kit::Localized(kit::Label("Text", link, "PrivacyPolicyLink", {0, 0}, {260, 80}, 40, kGold, engine::TextAnchor::MiddleLeft))->bestFit = true;
     kit::Node("Underline", link, {0, -26}, {236, 3})->AddComponentWith<engine::Image>([&](engine::Image& i) {
         i.color = kGold;
         i.raycastTarget = false;
@@ -61,15 +61,16 @@ void BuildHomeScene()
     kit::Picture("Veil", canvas, "UI/glow", {0, 420}, {1500, 1300}, {0, 0, 0, 0})->color = {0.05f, 0.1f, 0.08f, 0.35f};
     kit::Logo(canvas, {0, 430}, true);
 
-    engine::Button* play = kit::SpriteButton("Play", canvas, "button_green", "PLAY", {0, -390}, {570, 225},
-                                             "HomeScene.PerformTransition", [home] { home->PerformTransition(); });
+    engine::Button* play = kit::LocalizedCaption(kit::SpriteButton("Play", canvas, "button_green", "LauncherPlay", {0, -390},
+                                                                   {570, 225}, "HomeScene.PerformTransition",
+                                                                   [home] { home->PerformTransition(); }));
     engine::Tweens::Scale(play->gameObject(), 1.06f, 0.9f)->SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
 
     engine::Toggle* consent = BuildPrivacyRow(canvas, home);
 
     // The loading bar, hidden until play.
     GameObject* progress = kit::Node("Progress", canvas, {0, -390}, {700, 160});
-    kit::Label("Loading", progress, "正在加载…", {0, 52}, {600, 60}, 40, kCream);
+    kit::Localized(kit::Label("Loading", progress, "Loading", {0, 52}, {600, 60}, 40, kCream));
     auto* frame = kit::Picture("Bar", progress, "UI/progress_frame", {0, -20}, {640, 64}, {0.2f, 0.15f, 0.1f, 1});
     frame->type = engine::Image::Type::Sliced;
     frame->sliceBorder = 30;

@@ -41,10 +41,10 @@ engine::Toggle* BuildConsentRow(GameObject* parent, HomeController* home)
         t.graphic = on->gameObject();
         t.SetIsOnWithoutNotify(true);
     });
-    kit::Label("Agree", row, "我已阅读并同意", {-50, 0}, {300, 80}, 40, kCream, engine::TextAnchor::MiddleLeft);
+    kit::Localized(kit::Label("Agree", row, "PrivacyAgree", {-50, 0}, {300, 80}, 40, kCream, engine::TextAnchor::MiddleLeft))->bestFit = true;
     GameObject* link = kit::Node("PolicyLink", row, {235, 0}, {260, 80});
     link->AddComponentWith<engine::Image>([](engine::Image& i) { i.color = {1, 1, 1, 0}; });
-    kit::Label("Text", link, "《隐私政策》", {0, 0}, {260, 80}, 40, kGold, engine::TextAnchor::MiddleLeft);
+    kit::Localized(kit::Label("Text", link, "PrivacyPolicyLink", {0, 0}, {260, 80}, 40, kGold, engine::TextAnchor::MiddleLeft))->bestFit = true;
     link->AddComponent<engine::Button>()->onClick.AddListener("HomeController.OpenPolicyUrl",
                                                               [home] { home->OpenPolicyUrl(); });
     return toggle;
@@ -96,12 +96,12 @@ HomeController* BuildHomeScreen(GameObject* canvas)
     // A soft veil behind the logo keeps the title readable on every background.
     kit::Picture("Veil", screen, "UI/glow", {0, 420}, {1500, 1300}, {0, 0, 0, 0})->color = {0.05f, 0.1f, 0.08f, 0.35f};
     kit::Logo(screen, {0, 430}, false);
-    kit::SpriteButton("Play", screen, "button_green", "PLAY", {0, -230}, {570, 225}, "HomeController.OnPlayClick",
-                      [home] { home->OnPlayClick(); });
-    kit::SpriteButton("RateLink", screen, "button_orange", "Rate", {-200, -450}, {340, 134}, "HomeController.OnRateClick",
-                      [home] { home->OnRateClick(); });
-    kit::SpriteButton("MoreGameLink", screen, "button_blue", "More Games", {200, -450}, {340, 134},
-                      "HomeController.OnMoreGameClick", [home] { home->OnMoreGameClick(); });
+    kit::LocalizedCaption(kit::SpriteButton("Play", screen, "button_green", "LauncherPlay", {0, -230}, {570, 225},
+                                            "HomeController.OnPlayClick", [home] { home->OnPlayClick(); }));
+    kit::LocalizedCaption(kit::SpriteButton("RateLink", screen, "button_orange", "RateLink", {-200, -450}, {340, 134},
+                                            "HomeController.OnRateClick", [home] { home->OnRateClick(); }));
+    kit::LocalizedCaption(kit::SpriteButton("MoreGameLink", screen, "button_blue", "MoreGames", {200, -450}, {340, 134},
+                                            "HomeController.OnMoreGameClick", [home] { home->OnMoreGameClick(); }));
     engine::Button* sound =
         IconButton("Sound", screen, "sound", {-400, 760}, "HomeController.OnSoundClick", [home] { home->OnSoundClick(); });
     home->SoundIcon = sound->GetComponent<engine::Image>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/CanvasFix.h"
+#include "config/LangText.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Resources.h"
@@ -119,6 +120,19 @@ engine::Button* SpriteButton(const std::string& name, GameObject* parent, const 
         Label("Caption", obj, caption, {0, size.y * 0.04f}, {size.x * 0.86f, size.y * 0.6f}, size.y * 0.36f,
               engine::Color::White(), engine::TextAnchor::MiddleCenter, true);
     }
+    return button;
+}
+
+engine::Text* Localized(engine::Text* text)
+{
+    text->gameObject()->AddComponentWith<TovrelGames::i18n::LangText>([&](TovrelGames::i18n::LangText& l) { l.text = text; });
+    return text;
+}
+
+engine::Button* LocalizedCaption(engine::Button* button)
+{
+    if (GameObject* caption = button->gameObject()->FindChild("Caption"))
+        if (auto* text = caption->GetComponent<engine::Text>()) Localized(text);
     return button;
 }
 

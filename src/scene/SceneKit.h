@@ -16,6 +16,10 @@ namespace scene::kit {
 engine::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
 // Makes `obj` fill its parent.
 void Stretch(engine::GameObject* obj);
+// Makes `text`'s content a translation key: it shows the system language's text for it.
+engine::Text* Localized(engine::Text* text);
+// The same for the caption of a button made by SpriteButton.
+engine::Button* LocalizedCaption(engine::Button* button);
 // A UI object at `pos` (canvas units from the parent's centre) of `size`.
 engine::GameObject* Node(const std::string& name, engine::GameObject* parent, engine::Vec2 pos, engine::Vec2 size);
 // An image showing the sprite at `path`; when the sprite is missing, a flat `fallback` colour.

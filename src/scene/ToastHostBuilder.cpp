@@ -1,4 +1,6 @@
+#include "config/Lang.h"
 #include "engine/Canvas.h"
+#include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "ui/BubbleManager.h"
 #include "scene/Builders.h"
@@ -10,6 +12,11 @@ using engine::GameObject;
 
 GameObject* BuildToastHost()
 {
+    // A link that no browser could open is said on the toast.
+    engine::Application::SetUrlFailureHandler([](const std::string&) {
+        if (auto* bubble = tovrel::BubbleManager::Instance())
+            bubble->ShowTips(TovrelGames::i18n::Lang::Instance().translate("LinkNotOpened"));
+    });
     if (auto* existing = tovrel::BubbleManager::Instance(); existing && existing->gameObject())
         return existing->gameObject()->Root();
     GameObject* canvas = kit::Canvas("BubbleCanvas", 1000);

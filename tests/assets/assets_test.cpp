@@ -23,8 +23,9 @@ std::pair<int, int> PngSize(const std::string& path) {
     return {int(BigEndian32(h + 16)), int(BigEndian32(h + 20))};
 }
 
-// Length in seconds of a 16-bit mono PCM WAV with the canonical 44-byte header; -1 when invalid.
-double WavSeconds(const std::string& path) {
+// Length in seconds of a 16-bit PCM WAV with the canonical 44-byte header and `channels`
+// channels; -1 when invalid.
+double WavSeconds(const std::string& path, int wantChannels = 1) {
     std::ifstream f(path, std::ios::binary);
     unsigned char h[44] = {};
     if (!f.read(reinterpret_cast<char*>(h), 44) || std::string(reinterpret_cast<char*>(h), 4) != "RIFF" ||
@@ -32,8 +33,8 @@ double WavSeconds(const std::string& path) {
         return -1;
     std::uint32_t rate = LittleEndian32(h + 24), bytes = LittleEndian32(h + 40);
     int channels = h[22] | (h[23] << 8), bits = h[34] | (h[35] << 8);
-    if (rate == 0 || channels != 1 || bits != 16) return -1;
-    return double(bytes) / (rate * 2);
+    if (rate == 0 || channels != wantChannels || bits != 16) return -1;
+    return double(bytes) / (rate * 2 * channels);
 }
 
 struct Picture {
@@ -44,6 +45,7 @@ struct Picture {
 struct Sound {
     std::string name;
     double minSeconds, maxSeconds;
+    int channels = 1;
 };
 
 TEST(GeneratedAssets, EveryResourceExistsWithItsSize) {
@@ -82,10 +84,10 @@ TEST(GeneratedAssets, EveryResourceExistsWithItsSize) {
     for (std::string fx : {"FlipCard", "MatchCard", "MatchJoker", "AddStar", "OpenPopup", "NoMatch", "Win", "Lose", "Click",
                            "Bonus", "Daily", "PlayGameBtn", "star1", "star2", "star3"})
         sounds.push_back({fx, 0.03, 4.0});
-    sounds.push_back({"Bgm_LevelScene", 30.0, 90.0});
-    sounds.push_back({"Bgm_GameScene1", 30.0, 90.0});
+    sounds.push_back({"Bgm_LevelScene", 30.0, 90.0, 2});
+    sounds.push_back({"Bgm_GameScene1", 30.0, 90.0, 2});
     for (const Sound& s : sounds) {
-        double len = WavSeconds(kGen + "Sounds/" + s.name + ".wav");
+        double len = WavSeconds(kGen + "Sounds/" + s.name + ".wav", s.channels);
         EXPECT_GE(len, s.minSeconds) << s.name;
         EXPECT_LE(len, s.maxSeconds) << s.name;
     }

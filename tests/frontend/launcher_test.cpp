@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "ads/GameConfigManager.h"
+#include "config/Lang.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -128,6 +131,39 @@ TEST_F(Launcher, PolicyLinkOpensThePrivacyPage)
     ASSERT_FALSE(Application::OpenedUrls().empty());
     EXPECT_EQ(Application::OpenedUrls().back(), home_->privacyPolicyUrl);
     EXPECT_NE(home_->privacyPolicyUrl.find("privacy"), std::string::npos);
+}
+
+// A link no browser takes is said on the toast, whether the opener refuses it at once or the
+// browser launcher gives up later from its own thread.
+TEST_F(Launcher, ALinkThatCannotBeOpenedIsSaidOnTheToast)
+{
+    const std::string said = TovrelGames::i18n::Lang::Instance().translate("LinkNotOpened");
+    ASSERT_NE(said, "LinkNotOpened");
+    struct Case {
+        const char* what;
+        bool openerStarts;  // the opener starts; the failure is reported afterwards
+    };
+    for (Case c : {Case{"refused at once", false}, Case{"given up later", true}}) {
+        SCOPED_TRACE(c.what);
+        Application::SetUrlOpener([&](const std::string& url) {
+            if (c.openerStarts) std::thread([url] { Application::ReportUrlFailure(url); }).join();
+            return c.openerStarts;
+        });
+        tovrel::BubbleManager::Instance()->tipsText->gameObject()->SetActive(false);
+        ASSERT_TRUE(LabelPress::Press("HomeScene.OpenPrivacyPolicy"));
+        if (c.openerStarts) {
+            EXPECT_EQ(ToastText(), "");  // said on the main thread, at the next frame
+            Engine::Step(1 / 60.f);
+        }
+        EXPECT_EQ(ToastText(), said);
+        EXPECT_EQ(Application::OpenedUrls().back(), home_->privacyPolicyUrl);
+    }
+    Application::SetUrlOpener(nullptr);
+    // A link that opens says nothing.
+    Engine::StepFrames(400);
+    ASSERT_TRUE(LabelPress::Press("HomeScene.OpenPrivacyPolicy"));
+    Engine::Step(1 / 60.f);
+    EXPECT_EQ(ToastText(), "");
 }
 
 TEST_F(Launcher, KeyShortcutsOnlyPressButtonsThatAreOnScreen)

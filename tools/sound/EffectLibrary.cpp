@@ -1,5 +1,9 @@
 #include "sound/EffectLibrary.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "sound/Loudness.h"
 #include "sound/Reverb.h"
 #include "sound/Synth.h"
 #include "sound/WavWriter.h"
@@ -119,16 +123,34 @@ Buffer Effect(int id) {
             Reverb(0.4f, 0.5f, 0.15f).Apply(b);
             return b;
         }
-        case 12:
-        case 13:
-        case 14: {  // star1..3: bells climbing a fifth each time
-            const int k = id - 12;
-            const int notes[3] = {84, 88, 91};
-            Buffer b(kRate, 1.5);
-            Bell(b, 0.0, Midi(notes[k]), 0.55f, 0.6 + 0.1 * k);
-            Chime(b, 0.0, Midi(notes[k] + 12), 0.12f, 0.3, 3.0, 1.5);
-            for (int i = 0; i <= k * 2; ++i) Bell(b, 0.05 + i * 0.05, Penta(7, (i * 2 + k) % 8), 0.05f, 0.25);
+        // The three stars answer one, two and three strikes, each with its own voice, so they
+        // tell apart by rhythm, colour and length and not only by pitch.
+        case 12: {  // star1: one warm mallet note, short and dry
+            Buffer b(kRate, 0.9);
+            Pluck(b, 0.0, Midi(84), 0.5f, 0.35, 0.35f, 0.0f);
+            Wood(b, 0.0, Midi(84) * 2, 0.25f, 0.03);
+            Bell(b, 0.0, Midi(96), 0.12f, 0.25);
+            Reverb(0.5f, 0.5f, 0.2f).Apply(b);
+            return b;
+        }
+        case 13: {  // star2: two bright bells a third apart with an FM shimmer
+            Buffer b(kRate, 1.4);
+            Bell(b, 0.0, Midi(86), 0.45f, 0.45);
+            Bell(b, 0.12, Midi(90), 0.5f, 0.6);
+            Chime(b, 0.12, Midi(102), 0.14f, 0.35, 3.0, 1.5);
             Reverb(0.9f, 0.3f, 0.35f).Apply(b);
+            return b;
+        }
+        case 14: {  // star3: a three-note fanfare into a held chord and a sparkling run
+            Buffer b(kRate, 2.2);
+            const int notes[3] = {84, 88, 91};
+            for (int i = 0; i < 3; ++i) {
+                Bell(b, i * 0.1, Midi(notes[i] + 7), 0.35f, 0.5);
+                Horn(b, i * 0.1, 0.14, Midi(notes[i]), 0.12f);
+            }
+            for (int n : {79, 84, 88, 91}) Pad(b, 0.3, 1.3, Midi(n), 0.08f, 0.05, 0.9);
+            for (int i = 0; i < 9; ++i) Chime(b, 0.32 + i * 0.045, Penta(7, i), 0.07f, 0.3, 2.0, 1.2);
+            Reverb(1.2f, 0.25f, 0.45f).Apply(b);
             return b;
         }
     }
@@ -147,9 +169,18 @@ const std::vector<std::string>& EffectLibrary::Names() {
 Buffer EffectLibrary::Make(int id) {
     Buffer b = Effect(id);
     WavWriter::TrimTail(b);
-    WavWriter::Normalise(b, -6.0f);
     WavWriter::FadeEdges(b, 0.0015, 0.03);
+    Level(b);
     return b;
+}
+
+void EffectLibrary::Level(Buffer& b) {
+    const Levels now = Loudness::Measure(b.s, 1, b.rate);
+    if (now.activeLufs <= -200) return;
+    // The common loudness, unless that would push the peak past the ceiling.
+    const double gainDb = std::min(kEffectLoudness - now.activeLufs, kPeakCeiling - now.peakDb);
+    const float gain = float(std::pow(10.0, gainDb / 20.0));
+    for (float& v : b.s) v *= gain;
 }
 
 }  // namespace sound

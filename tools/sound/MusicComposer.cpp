@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sound/Loudness.h"
 #include "sound/Reverb.h"
 #include "sound/Synth.h"
 #include "sound/WavWriter.h"
@@ -13,7 +14,7 @@ using namespace synth;
 
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kRate = 44100;
 
 // Small deterministic generator, so every build writes the same music.
 struct Dice {
@@ -79,10 +80,14 @@ const std::vector<TrackPlan>& MusicComposer::Tracks() {
     return tracks;
 }
 
-Buffer MusicComposer::Compose(const TrackPlan& plan) {
+Stereo MusicComposer::Compose(const TrackPlan& plan) {
     const double beat = 60.0 / plan.bpm, bar = beat * 4;
     const double length = bar * plan.bars;
-    Buffer b(kRate, length + 7.0);
+    // Each voice is written into its own stem; the stems are placed across the stereo field at the
+    // end. `b` is the melody's stem.
+    const double total = length + 7.0;
+    Buffer b(kRate, total), pad(kRate, total), air(kRate, total), bassStem(kRate, total), accomp(kRate, total),
+        perc(kRate, total), sweepL(kRate, total), sweepR(kRate, total);
     Dice dice{plan.seed};
     const size_t progression = plan.chords.size();
 
@@ -91,10 +96,13 @@ Buffer MusicComposer::Compose(const TrackPlan& plan) {
         const int bass = plan.bass[size_t(i) % progression];
         const double t = i * bar;
         // Pad: the chord held across the bar, breathing into the next one.
-        for (int c : chord) Pad(b, t, bar + 0.9, Midi(plan.tonic - 12 + c), plan.lively ? 0.05f : 0.06f, 0.7, 1.2);
+        for (int c : chord) Pad(pad, t, bar + 0.9, Midi(plan.tonic - 12 + c), plan.lively ? 0.05f : 0.06f, 0.7, 1.2);
+        // A soft string-like layer an octave up, and a held sub note under the bass.
+        for (int c : chord) Pad(air, t, bar + 0.9, Midi(plan.tonic + c), 0.022f, 1.0, 1.4);
+        Pad(bassStem, t, bar + 0.4, Midi(plan.tonic - 24 + bass), 0.05f, 0.25, 0.6);
         // Bass plucks: root on the first beat, fifth or octave on the third.
-        Pluck(b, t, Midi(plan.tonic - 24 + bass), 0.30f, 2.2, 0.35f, 0.3f);
-        Pluck(b, t + 2 * beat, Midi(plan.tonic - 24 + bass + ((i % 2) ? 12 : 7)), 0.18f, 1.6, 0.35f, 0.3f);
+        Pluck(bassStem, t, Midi(plan.tonic - 24 + bass), 0.30f, 2.2, 0.35f, 0.3f);
+        Pluck(bassStem, t + 2 * beat, Midi(plan.tonic - 24 + bass + ((i % 2) ? 12 : 7)), 0.18f, 1.6, 0.35f, 0.3f);
         // Accompaniment: broken chords in the middle register.
         static const int lively_pattern[8] = {0, 1, 2, 1, 3, 2, 1, 2};
         static const int calm_pattern[4] = {0, 2, 1, 3};
@@ -103,13 +111,13 @@ Buffer MusicComposer::Compose(const TrackPlan& plan) {
             int idx = plan.lively ? lively_pattern[k] : calm_pattern[k];
             int note = chord[size_t(idx) % chord.size()] + (idx >= int(chord.size()) ? 12 : 0);
             double when = t + k * (4.0 / steps) * beat;
-            Pluck(b, when, Midi(plan.tonic - 12 + note), plan.lively ? 0.085f : 0.10f, plan.lively ? 0.8 : 1.3, 0.5f, 0.0f);
+            Pluck(accomp, when, Midi(plan.tonic - 12 + note), plan.lively ? 0.085f : 0.10f, plan.lively ? 0.8 : 1.3, 0.5f, 0.0f);
         }
         if (plan.lively) {
-            Wood(b, t + beat, 1200, 0.05f, 0.02);
-            Wood(b, t + 3 * beat, 1200, 0.05f, 0.02);
-            Wood(b, t + 3.5 * beat, 1500, 0.025f, 0.015);
-            Thump(b, t, 90, 55, 0.10f, 0.12);
+            Wood(perc, t + beat, 1200, 0.05f, 0.02);
+            Wood(perc, t + 3 * beat, 1200, 0.05f, 0.02);
+            Wood(perc, t + 3.5 * beat, 1500, 0.025f, 0.015);
+            Thump(bassStem, t, 90, 55, 0.10f, 0.12);
         }
     }
 
@@ -144,17 +152,51 @@ Buffer MusicComposer::Compose(const TrackPlan& plan) {
     }
     // A quick guzheng sweep rising into the loop start and into the middle.
     for (double at : {length - beat, length / 2 - beat}) {
-        for (int k = 0; k < 8; ++k) Pluck(b, at + k * beat / 9, Midi(plan.tonic - 12 + Step(k + 3)), 0.07f + 0.01f * k, 0.7, 0.6f, 0.0f);
+        for (int k = 0; k < 8; ++k) Pluck(k % 2 ? sweepR : sweepL, at + k * beat / 9, Midi(plan.tonic - 12 + Step(k + 3)), 0.07f + 0.01f * k, 0.7, 0.6f, 0.0f);
     }
 
-    Reverb(1.2f, 0.45f, 0.55f).Apply(b);
+    // Place the stems: bass and melody near the middle, the broken chords to the left, the
+    // percussion to the right, the pads wide (the right side a few milliseconds late), the sweep
+    // from side to side.
+    Stereo out{Buffer(kRate, total), Buffer(kRate, total)};
+    auto place = [&](const Buffer& stem, float pan, float gain, double rightDelay = 0.0) {
+        const float l = gain * std::cos((pan + 1) * 0.25f * 3.14159265f), r = gain * std::sin((pan + 1) * 0.25f * 3.14159265f);
+        const long d = long(rightDelay * kRate);
+        for (size_t i = 0; i < stem.s.size(); ++i) {
+            out.left.s[i] += l * stem.s[i];
+            out.right.Add(long(i) + d, r * stem.s[i]);
+        }
+    };
+    const float centre = 1.41421356f;  // equal-power pan: the middle keeps the mono level
+    place(bassStem, 0.0f, centre);
+    place(b, 0.12f, centre);
+    place(accomp, -0.45f, centre);
+    place(perc, 0.4f, centre);
+    place(pad, -0.6f, 1.0f);
+    place(pad, 0.6f, 1.0f, 0.017);
+    place(air, 0.7f, 1.0f);
+    place(air, -0.7f, 1.0f, 0.023);
+    place(sweepL, -0.55f, centre);
+    place(sweepR, 0.55f, centre);
+    // Rooms of slightly different size on the two sides give a wide, natural tail.
+    Reverb(1.2f, 0.45f, 0.55f).Apply(out.left);
+    Reverb(1.27f, 0.45f, 0.55f).Apply(out.right);
     // Fold everything past the loop end back onto the start: the loop then plays as if the
     // previous pass were still ringing.
     const size_t n = size_t(std::lround(length * kRate));
-    for (size_t i = n; i < b.s.size(); ++i) b.s[i - n] += b.s[i];
-    b.s.resize(n);
-    WavWriter::Normalise(b, -7.0f);
-    return b;
+    for (Buffer* side : {&out.left, &out.right}) {
+        for (size_t i = n; i < side->s.size(); ++i) side->s[i - n] += side->s[i];
+        side->s.resize(n);
+    }
+    // One gain for both sides: the loop's loudness, with the peak kept under the ceiling.
+    std::vector<float> both(2 * n);
+    for (size_t i = 0; i < n; ++i) both[2 * i] = out.left.s[i], both[2 * i + 1] = out.right.s[i];
+    const Levels now = Loudness::Measure(both, 2, kRate);
+    const double gainDb = std::min(kMusicLoudness - now.activeLufs, -1.0 - now.peakDb);
+    const float gain = float(std::pow(10.0, gainDb / 20.0));
+    for (Buffer* side : {&out.left, &out.right})
+        for (float& v : side->s) v *= gain;
+    return out;
 }
 
 }  // namespace sound

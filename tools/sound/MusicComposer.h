@@ -6,6 +6,11 @@
 
 namespace sound {
 
+// The two sides of a stereo sound.
+struct Stereo {
+    Buffer left, right;
+};
+
 // How one music track goes: tempo, key, chords, and how busy and bright it is.
 struct TrackPlan {
     std::string name;
@@ -25,8 +30,10 @@ class MusicComposer {
 public:
     // The two tracks of the game: "Bgm_LevelScene" and "Bgm_GameScene1".
     static const std::vector<TrackPlan>& Tracks();
-    // The finished loop of a plan at 22050 Hz.
-    static Buffer Compose(const TrackPlan& plan);
+    // The finished loop of a plan at 44100 Hz, stereo.
+    static Stereo Compose(const TrackPlan& plan);
+    // The loops' loudness (LUFS while they sound), a little under the effects'.
+    static constexpr double kMusicLoudness = -19.0;
 };
 
 }  // namespace sound

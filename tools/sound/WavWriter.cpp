@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace sound {
 namespace {
@@ -47,7 +48,9 @@ void WavWriter::TrimTail(Buffer& b) {
     b.s.resize(std::min(b.s.size(), last + size_t(0.02 * b.rate)));
 }
 
-bool WavWriter::Write(const std::string& path, const Buffer& b) {
+namespace {
+
+bool WritePcm(const std::string& path, int rate, const std::vector<const Buffer*>& channels) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::ofstream f(path, std::ios::binary);
@@ -55,21 +58,35 @@ bool WavWriter::Write(const std::string& path, const Buffer& b) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
-    const std::uint32_t bytes = std::uint32_t(b.s.size() * 2);
+    const size_t frames = channels.front()->s.size();
+    const std::uint16_t count = std::uint16_t(channels.size());
+    const std::uint32_t bytes = std::uint32_t(frames * 2 * count);
     f.write("RIFF", 4);
     Put32(f, 36 + bytes);
     f.write("WAVEfmt ", 8);
     Put32(f, 16);
     Put16(f, 1);  // PCM
-    Put16(f, 1);  // mono
-    Put32(f, std::uint32_t(b.rate));
-    Put32(f, std::uint32_t(b.rate * 2));
-    Put16(f, 2);
+    Put16(f, count);
+    Put32(f, std::uint32_t(rate));
+    Put32(f, std::uint32_t(rate * 2 * count));
+    Put16(f, std::uint16_t(2 * count));
     Put16(f, 16);
     f.write("data", 4);
     Put32(f, bytes);
-    for (float v : b.s) Put16(f, static_cast<std::uint16_t>(std::int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
+    for (size_t i = 0; i < frames; ++i)
+        for (const Buffer* c : channels) {
+            float v = i < c->s.size() ? c->s[i] : 0.0f;
+            Put16(f, static_cast<std::uint16_t>(std::int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
+        }
     return bool(f);
+}
+
+}  // namespace
+
+bool WavWriter::Write(const std::string& path, const Buffer& b) { return WritePcm(path, b.rate, {&b}); }
+
+bool WavWriter::WriteStereo(const std::string& path, const Buffer& left, const Buffer& right) {
+    return WritePcm(path, left.rate, {&left, &right});
 }
 
 }  // namespace sound

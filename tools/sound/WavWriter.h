@@ -5,7 +5,7 @@
 
 namespace sound {
 
-// Finishing and writing of sounds: level, edge fades and 16-bit mono PCM WAV files.
+// Finishing and writing of sounds: level, edge fades and 16-bit PCM WAV files (mono or stereo).
 class WavWriter {
 public:
     // Scales the buffer so its peak is `peakDb` dBFS (silence stays silence).
@@ -16,6 +16,8 @@ public:
     static void TrimTail(Buffer& b);
     // Writes the buffer as 16-bit PCM (creating parent folders); false on failure.
     static bool Write(const std::string& path, const Buffer& b);
+    // Writes two buffers of one rate and length as a 16-bit PCM stereo file; false on failure.
+    static bool WriteStereo(const std::string& path, const Buffer& left, const Buffer& right);
 };
 
 }  // namespace sound

@@ -19,7 +19,10 @@ int main(int argc, char** argv) {
     std::vector<std::thread> workers;
     const auto& tracks = sound::MusicComposer::Tracks();
     for (size_t i = 0; i < tracks.size() && i < 2; ++i)
-        workers.emplace_back([&, i] { ok[i] = sound::WavWriter::Write(dir + tracks[i].name + ".wav", sound::MusicComposer::Compose(tracks[i])); });
+        workers.emplace_back([&, i] {
+            const sound::Stereo loop = sound::MusicComposer::Compose(tracks[i]);
+            ok[i] = sound::WavWriter::WriteStereo(dir + tracks[i].name + ".wav", loop.left, loop.right);
+        });
     const auto& names = sound::EffectLibrary::Names();
     for (size_t id = 0; id < names.size(); ++id)
         ok[2] = sound::WavWriter::Write(dir + names[id] + ".wav", sound::EffectLibrary::Make(int(id))) && ok[2];

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "art/Paint.h"
 #include "art/Sdf.h"
@@ -45,22 +46,94 @@ void Ridge(Canvas& c, float base, float amp, float freq, float seed, Color col, 
     }, paint::Solid{col}, soft);
 }
 
-void BambooStalk(Canvas& c, float x, float top, float width, Color col, float lean) {
-    float bx = x + lean;
-    c.Fill(std::min(x, bx) - width, top, std::max(x, bx) + width, H,
-           [=](float px, float py) { return sdf::Capsule(px, py, bx, top, x, H + 40, width / 2); }, paint::Solid{col});
-    for (float y = top + 120; y < H; y += 170) {
-        float t = (y - top) / (H + 40 - top), nx = bx + (x - bx) * t;
-        c.Fill(nx - width, y - 8, nx + width, y + 8,
-               [=](float px, float py) { return sdf::Capsule(px, py, nx - width * 0.6f, y, nx + width * 0.6f, y, 3); },
-               paint::Solid{Darken(col, 0.3f)});
+// A bamboo leaf: a narrow blade from its stem end at (x, y) along `angle`, widest a third of the
+// way out and drawn to a point, with a paler midrib.
+void Leaf(Canvas& c, float x, float y, float len, float angle, Color col) {
+    const float ca = std::cos(angle), sa = std::sin(angle), half = len * 0.11f;
+    std::vector<sdf::Vec2> outline;
+    const int n = 9;
+    for (int k = 0; k <= n; ++k) {  // one edge out to the tip...
+        float t = float(k) / n, w = half * std::pow(std::max(0.0f, std::sin(kPi * std::pow(t, 0.75f))), 0.9f);
+        outline.push_back({x + ca * len * t - sa * w, y + sa * len * t + ca * w});
     }
+    for (int k = n - 1; k >= 1; --k) {  // ...and the other edge back
+        float t = float(k) / n, w = half * std::pow(std::max(0.0f, std::sin(kPi * std::pow(t, 0.75f))), 0.9f);
+        outline.push_back({x + ca * len * t + sa * w, y + sa * len * t - ca * w});
+    }
+    c.Fill(
+        std::min(x, x + ca * len) - half - 2, std::min(y, y + sa * len) - half - 2,
+        std::max(x, x + ca * len) + half + 2, std::max(y, y + sa * len) + half + 2,
+        [&](float px, float py) { return sdf::Polygon(px, py, outline); }, paint::Solid{col});
+    c.Fill(
+        std::min(x, x + ca * len) - 2, std::min(y, y + sa * len) - 2, std::max(x, x + ca * len) + 2,
+        std::max(y, y + sa * len) + 2,
+        [=](float px, float py) {
+            return sdf::Capsule(px, py, x, y, x + ca * len * 0.85f, y + sa * len * 0.85f, 0.6f);
+        },
+        paint::Solid{Lighten(col, 0.12f)}, 1.0f, 0.6f);
 }
 
-void Leaf(Canvas& c, float x, float y, float len, float angle, Color col) {
-    float cx = x + std::cos(angle) * len / 2, cy = y + std::sin(angle) * len / 2;
-    c.Fill(cx - len, cy - len, cx + len, cy + len, [=](float px, float py) { return sdf::Ellipse(px, py, cx, cy, len / 2, len / 9, angle); },
-           paint::Solid{col});
+// A bamboo culm from below the picture up to `top`, its top `lean` pixels to the side: segments
+// between raised joints, shaded round, the last one narrowing to a cut tip. Side branches leave
+// some of the upper joints, each ending in a drooping fan of leaves on short stems.
+void Bamboo(Canvas& c, float x, float top, float width, Color col, float lean, Rand& rnd, int leafiness) {
+    const float bottom = H + 60, r = width / 2;
+    auto along = [&](float y) { return x + lean * (bottom - y) / (bottom - top); };  // the axis at height y
+    const Color light = Lighten(col, 0.18f), dark = Darken(col, 0.25f);
+    // Joints: longer internodes in the middle of the culm, shorter near the ground and the tip.
+    std::vector<float> joints = {bottom};
+    while (joints.back() > top + 60) {
+        float h = (bottom - joints.back()) / (bottom - top);
+        float step = 150 + 110 * std::sin(kPi * std::min(1.0f, h * 1.1f)) + rnd.Next() * 40;
+        joints.push_back(std::max(top, joints.back() - step));
+    }
+    joints.back() = top;
+    for (size_t k = 0; k + 1 < joints.size(); ++k) {
+        float y0 = joints[k], y1 = joints[k + 1];
+        bool tip = k + 2 == joints.size();
+        float r1 = tip ? r * 0.55f : r * 0.97f;
+        float x0 = along(y0), x1 = along(y1);
+        std::vector<sdf::Vec2> body = {
+            {x0 - r, y0 - 3}, {x1 - r1, y1 + 4}, {x1 + r1, y1 + (tip ? -r * 0.6f : 4)}, {x0 + r, y0 - 3}};
+        // Light from the left: the body shades from a lit edge to a dark one.
+        c.Fill(
+            std::min(x0, x1) - r - 2, y1 - r, std::max(x0, x1) + r + 2, y0 + 2,
+            [&](float px, float py) { return sdf::Polygon(px, py, body); },
+            paint::Linear{x0 - r, y0, x0 + r, y0, light, dark});
+        if (tip) continue;
+        // The joint: a ridge a little wider than the culm, with a pale line under it.
+        c.Fill(
+            x1 - r * 1.3f, y1 - 8, x1 + r * 1.3f, y1 + 10,
+            [=](float px, float py) { return sdf::Capsule(px, py, x1 - r * 1.02f, y1, x1 + r * 1.02f, y1, 3.5f); },
+            paint::Solid{Darken(col, 0.35f)});
+        c.Fill(
+            x1 - r, y1 + 2, x1 + r, y1 + 9,
+            [=](float px, float py) {
+                return sdf::Capsule(px, py, x1 - r * 0.8f, y1 + 6, x1 + r * 0.5f, y1 + 6, 1.2f);
+            },
+            paint::Solid{Lighten(col, 0.3f)}, 1.0f, 0.7f);
+        // Branches from the upper joints, to alternating sides.
+        float h = (bottom - y1) / (bottom - top);
+        if (leafiness == 0 || h < 0.3f || rnd.Next() > 0.35f + 0.12f * leafiness) continue;
+        float side = (k % 2 == 0) ? 1.0f : -1.0f;
+        float a = -kPi / 2 + side * (0.75f + rnd.Next() * 0.5f);  // up and out
+        float blen = 50 + rnd.Next() * 60;
+        float bx = x1 + std::cos(a) * blen, by = y1 + std::sin(a) * blen;
+        c.Fill(
+            std::min(x1, bx) - 6, std::min(y1, by) - 6, std::max(x1, bx) + 6, std::max(y1, by) + 6,
+            [=](float px, float py) { return sdf::Capsule(px, py, x1 + side * r * 0.8f, y1 - 2, bx, by, 2.2f); },
+            paint::Solid{dark});
+        // The fan: three to five leaves hanging out and down from short stems at the branch end.
+        int leaves = 3 + int(rnd.Next() * (2 + leafiness));
+        for (int l = 0; l < leaves; ++l) {
+            float la = (side > 0 ? 0.15f : kPi - 0.15f) + side * (l * 0.38f + rnd.Next() * 0.2f);
+            float sx = bx + std::cos(la) * 12, sy = by + std::sin(la) * 12;
+            c.Fill(
+                std::min(bx, sx) - 3, std::min(by, sy) - 3, std::max(bx, sx) + 3, std::max(by, sy) + 3,
+                [=](float px, float py) { return sdf::Capsule(px, py, bx, by, sx, sy, 1.2f); }, paint::Solid{dark});
+            Leaf(c, sx, sy, 95 + rnd.Next() * 55, la, col);
+        }
+    }
 }
 
 void Blossom(Canvas& c, float x, float y, float r, Color petal, Color centre) {
@@ -100,14 +173,16 @@ Canvas ScenePainter::Background(int which) {
             Glow(c, 540, 1180, 420, Hex(0xFFE3A6, 0.55f));
             Ridge(c, 1560, 60, 0.004f, 1.0f, Hex(0x6B3D5E, 0.55f), 3);
             Ridge(c, 1700, 50, 0.006f, 2.5f, Hex(0x4A2A4A, 0.7f), 2);
-            Color far = Hex(0x3A2248, 0.35f), near = Hex(0x22142E, 0.8f);
-            for (float x : {40.0f, 150.0f, 960.0f, 1050.0f}) BambooStalk(c, x, -40, 34, far, (x < 540 ? 30.0f : -30.0f));
-            for (float x : {-10.0f, 90.0f, 1000.0f}) BambooStalk(c, x, -40, 46, near, (x < 540 ? 20.0f : -20.0f));
-            for (int i = 0; i < 26; ++i) {
-                bool left = i % 2 == 0;
-                float x = left ? 60 + rnd.Next() * 140 : 880 + rnd.Next() * 140, y = 80 + rnd.Next() * 1700;
-                Leaf(c, x, y, 90 + rnd.Next() * 50, left ? 0.2f + rnd.Next() * 0.7f : kPi - 0.2f - rnd.Next() * 0.7f, near);
-            }
+            Color far = Hex(0x3A2248, 0.35f), near = Hex(0x22142E, 0.85f);
+            // Far culms, thinner and paler, then the near ones; their tops at different heights.
+            struct Culm {
+                float x, top, width, lean;
+            };
+            for (Culm k : {Culm{30, 260, 30, 26}, Culm{150, -40, 34, 34}, Culm{230, 700, 26, 18}, Culm{880, 520, 28, -20},
+                           Culm{965, -40, 34, -30}, Culm{1055, 180, 30, -24}})
+                Bamboo(c, k.x, k.top, k.width, far, k.lean, rnd, 1);
+            for (Culm k : {Culm{-6, -40, 46, 22}, Culm{96, 420, 40, 28}, Culm{1000, 120, 46, -24}, Culm{1090, 860, 38, -16}})
+                Bamboo(c, k.x, k.top, k.width, near, k.lean, rnd, 2);
             break;
         }
         case 1: {  // jade mist: layered hills fading into fog

@@ -1,4 +1,5 @@
-// Writes the interface kit: <out>/UI/<name>.png (buttons, panels, icons, digits, wheel, avatars).
+// Writes the interface kit: <out>/UI/<name>.png (buttons, panels, icons, digits, wheel, avatars),
+// and the application icon in its theme sizes: <out>/Icons/<size>.png.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "art/FontBook.h"
+#include "ui/AppIconPainter.h"
 #include "ui/ButtonPainter.h"
 #include "ui/IconPainter.h"
 #include "ui/Palette.h"
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
         save("day_cell", ui::UiKitPainter::DayCell());
         save("day_block", ui::UiKitPainter::DayBlock());
         save("day_select", ui::UiKitPainter::DaySelect());
+        for (int size : ui::AppIconPainter::Sizes())
+            ok = ui::AppIconPainter::Icon(fonts, size).SavePng(std::string(argv[1]) + "/Icons/" + std::to_string(size) + ".png") && ok;
     }
     TTF_Quit();
     SDL_Quit();

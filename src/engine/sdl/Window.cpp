@@ -12,6 +12,7 @@
 #include "engine/LabelPress.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Resources.h"
 #include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/MixerAudioDevice.h"
@@ -156,6 +157,12 @@ int Window::Run(const WindowOptions& options)
         return 1;
     }
     SDL_SetWindowMinimumSize(loop.window, 180, 240);
+    // The window and task-bar icon, drawn with the rest of the art.
+    if (auto file = Resources::FindFile("Icons/128", {".png"}))
+        if (SDL_Surface* icon = IMG_Load(file->c_str())) {
+            SDL_SetWindowIcon(loop.window, icon);
+            SDL_FreeSurface(icon);
+        }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     loop.renderer = SDL_CreateRenderer(loop.window, -1, rflags);
     if (!loop.renderer) loop.renderer = SDL_CreateRenderer(loop.window, -1, SDL_RENDERER_SOFTWARE);
