@@ -92,9 +92,9 @@ void ContinuePopup::DrawPreview(const SavedRound& round)
 void ContinuePopup::OnContinueClick()
 {
     Click();
-    RoundResume* resume = RoundResume::instance;
+    // The board set-up cancels every tween: the pop-up closes after it, so its fade-out runs.
+    if (RoundResume::instance) RoundResume::instance->Continue();
     Close();
-    if (resume) resume->Continue();
 }
 
 void ContinuePopup::OnDeclineClick()

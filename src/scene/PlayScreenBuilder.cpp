@@ -215,9 +215,11 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     play->Time = kit::Label("Time", screen, "00:00", {30, kTopRowY}, {300, 80}, 56, kText,
                             engine::TextAnchor::MiddleCenter, true);
     BuildStarBar(screen);
-    // Left of the star bar: how many pairs the free tiles offer.
-    play->PairsLeft = kit::Label("PairsLeft", screen, "", {-390, kBarRowY}, {240, 64}, 42, kText,
+    // Between the settings button and the star bar: how many pairs the free tiles offer.
+    play->PairsLeft = kit::Label("PairsLeft", screen, "", {-278, kBarRowY}, {216, 64}, 40, kText,
                                  engine::TextAnchor::MiddleCenter, true);
+    play->PairsLeft->bestFit = true;
+    play->PairsLeft->minSize = 26;
     IconButton("PauseGameBtn", screen, "home", {300, kTopRowY}, "PlayGameController.OnPauseGameClick",
                [play] { play->OnPauseGameClick(); });
     play->PauseBtn =
