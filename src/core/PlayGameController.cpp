@@ -141,6 +141,7 @@ void PlayGameController::InitTable()
 
     // Another board replaces the round that was kept for a later start.
     roundstore::Drop();
+    played_ = false;
     UseTileSet(tilesets::StyleOf(SceneManager::instance->GetCurrentTile()));
     curShowHint = -1;
     PrepareRound();
@@ -385,7 +386,7 @@ void PlayGameController::OnSelectCardClick(CardTemplateController* card)
     ClearSelection();
     if (checkRedPacket) checkRedPacket();
     clock_->MatchBonus();
-    SaveRound();
+    KeepRound();
 }
 
 void PlayGameController::OnBlockClick()
@@ -410,7 +411,7 @@ void PlayGameController::OnUndoClick()
     // put-back runs the reactions, so the half-restored board cannot start a shuffle.
     matchFlight_->AppearCard(match->first, false);
     matchFlight_->AppearCard(match->second, true);
-    SaveRound();
+    KeepRound();
 }
 
 void PlayGameController::OnRedoClick()
@@ -429,7 +430,7 @@ void PlayGameController::OnRedoClick()
     CheckBlockPerCard();
     if (checkRedPacket) checkRedPacket();
     clock_->MatchBonus();
-    SaveRound();
+    KeepRound();
 }
 
 // ---- Hint -------------------------------------------------------------------------------------------
@@ -491,6 +492,7 @@ void PlayGameController::OnShuffleClick()
 {
     PlaySound(SoundManager::PlayGameBtn);
     if (!canClick || RoundOver()) return;
+    played_ = true;  // kept from here on, the shuffle's own writes included
     shuffle_->Begin();
     if (onShuffleUsed) onShuffleUsed();
 }

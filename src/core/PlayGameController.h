@@ -197,9 +197,12 @@ public:
 
     // The round in progress as it is kept in the preferences.
     SavedRound CaptureRound() const;
-    // Keeps the round in progress in the preferences (a match, undo, redo, shuffle, pause); nothing
-    // once the round is won or when no board is set up.
+    // Keeps the round in progress in the preferences (written again at a shuffle); nothing until
+    // the player has made a move on the board (a match, a shuffle asked for, a pause), once the
+    // round is won, or when no board is set up.
     void SaveRound();
+    // A move of the player (a match, undo, redo, pause): from now on the round is kept, and is now.
+    void KeepRound();
     // Sets up the board of a stored round in place of a new deal: the same tiles in the same
     // cells, the same history, clock and star bar. The mode and level must already be selected on
     // the game state. False (with `why`, nothing changed) when the stored board does not fit the
@@ -257,5 +260,6 @@ private:
     std::unique_ptr<ShuffleRoutine> shuffle_;
     std::unique_ptr<RoundClock> clock_;
     int winTween_ = 0;
+    bool played_ = false;  // the player has moved on this board: the round is worth keeping
     bool started_ = false;
 };

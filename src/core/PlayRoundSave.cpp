@@ -75,9 +75,15 @@ SavedRound PlayGameController::CaptureRound() const
     return round;
 }
 
+void PlayGameController::KeepRound()
+{
+    played_ = true;
+    SaveRound();
+}
+
 void PlayGameController::SaveRound()
 {
-    if (!SceneManager::instance || CurrentStatus == GameStatus::Win || board_.TileCount() == 0) return;
+    if (!played_ || !SceneManager::instance || CurrentStatus == GameStatus::Win || board_.TileCount() == 0) return;
     roundstore::Write(CaptureRound());
 }
 
@@ -132,6 +138,7 @@ bool PlayGameController::ResumeTable(const SavedRound& round, std::string* why)
     else
         CurrentLevel = round.level;
     curShowHint = round.curShowHint;
+    played_ = true;
     board_ = std::move(*restored);
     boardView_->CreateTiles();
     boardScale = round.boardScale;

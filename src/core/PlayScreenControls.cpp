@@ -92,7 +92,7 @@ void PlayGameController::OnPauseGameClick()
         Pause->SetAsLastSibling();
     }
     CurrentStatus = GameStatus::Pause;
-    SaveRound();
+    KeepRound();
 }
 
 void PlayGameController::OnPauseClick()
@@ -109,7 +109,7 @@ void PlayGameController::OnPauseClick()
     isClickPause = true;
     clickingPause = false;
     CurrentStatus = GameStatus::Pause;
-    SaveRound();
+    KeepRound();
     if (PuzzleMatchManager::instance && PuzzleMatchManager::instance->BaseScene)
         PuzzleMatchManager::instance->BaseScene->OpenPopup("Popups/InGameSettingsPopup", nullptr, true);
 }
@@ -161,7 +161,7 @@ void PlayGameController::OnSettingClick()
     if (gameObject()) gameObject()->SetPosition({10000, 10000, 0});
     PlaySound(SoundManager::Click);
     CurrentStatus = GameStatus::Pause;
-    SaveRound();
+    KeepRound();
 }
 
 void PlayGameController::OnBackClick()

@@ -101,6 +101,55 @@ TEST_F(ResumeProcessTest, KilledHalfWayTheRoundContinuesOnTheSameBoardAndIsWon)
     EXPECT_EQ(Ask(game, "pref get level_stars_4")["exists"], true);
 }
 
+TEST_F(ResumeProcessTest, DailyRoundContinuesOnItsOwnDayAndIsRecordedThere)
+{
+    auto cellOfDay = [](const json& daily, int day) {
+        for (const json& cell : daily["cells"])
+            if (cell["day"] == day) return cell;
+        return json();
+    };
+    json left;
+    {
+        ChildProcess game;
+        ASSERT_TRUE(game.Start(Args()));
+        Launch(game);
+        EXPECT_TRUE(Ask(game, "press MapStageController.OnBackClick")["ok"]);
+        Ask(game, "wait 0.5");
+        EXPECT_TRUE(Ask(game, "press HomeController.OnDailyClick")["ok"]);
+        Ask(game, "wait 0.5");
+        // An earlier day of the month, not today (the 23rd).
+        EXPECT_TRUE(
+            Ask(game, "tap MainCanvas/DailyScreen/Calendar/Grid/Cell21")["ok"]);  // December starts on a Tuesday
+        ASSERT_EQ(Component(game, "MainCanvas/DailyScreen", "DailyController")["currentDaily"], 354);
+        ASSERT_TRUE(Ask(game, "press DailyController.onButtonPlayClick")["ok"]);
+        Ask(game, "wait 1.2");
+        for (int match = 0; match < 2; ++match) {
+            auto pair = FreePair(Ask(game, "board"));
+            ASSERT_TRUE(pair.has_value());
+            TapTile(game, pair->first);
+            TapTile(game, pair->second);
+            Ask(game, "wait 1");
+        }
+        left = Ask(game, "board");
+        ASSERT_EQ(left["mode"], "Daily") << left.dump();
+        game.Kill();
+    }
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(Args()));
+    Launch(game);
+    Ask(game, "wait 0.5");
+    ASSERT_TRUE(OfferShows(game)) << game.ErrorLog();
+    EXPECT_EQ(Ask(game, std::string("text ") + kOffer + "/Offer")["text"], "Continue Daily Challenge 12/20/2026");
+    EXPECT_TRUE(Ask(game, "press ContinuePopup.OnContinueClick")["ok"]);
+    Ask(game, "wait 1.5");
+    json back = Ask(game, "board");
+    EXPECT_EQ(Essentials(back), Essentials(left));
+    EXPECT_EQ(WinRound(game)["status"], "Win");
+    json daily = Component(game, "MainCanvas/DailyScreen", "DailyController");
+    EXPECT_TRUE(cellOfDay(daily, 20)["done"]) << daily.dump();
+    EXPECT_FALSE(cellOfDay(daily, 23)["done"]);
+}
+
 TEST_F(ResumeProcessTest, DecliningGivesAFreshStartAndIsNotOfferedAgain)
 {
     {

@@ -9,6 +9,7 @@
 #include "core/RoundStore.h"
 #include "core/SavedRound.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Text.h"
 #include "scene/Scenes.h"
 #include "support/BoardSamples.h"
@@ -163,6 +164,19 @@ TEST_F(PlayResumeTest, RoundIsKeptAtEachMatchUndoRedoShuffleAndPause)
         EXPECT_NEAR(kept.time, play_->CurrentTime, 2) << c.name;  // the clock goes on after the move
         EXPECT_EQ(kept.level, 1) << c.name;
     }
+}
+
+TEST_F(PlayResumeTest, UntouchedBoardIsNotKeptEvenWhenItsOpeningShuffles)
+{
+    // Two stacks: the free tiles are the two on top, dealt a pair or not by the draw, so some
+    // of these openings shuffle by themselves.
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        engine::Random::Seed(seed);
+        StartRound(Stacks());
+        EXPECT_FALSE(roundstore::Has()) << "seed " << seed;
+    }
+    Press("PlayGameController.OnPauseGameClick");  // a pause keeps even an untouched board
+    EXPECT_TRUE(roundstore::Has());
 }
 
 TEST_F(PlayResumeTest, KeptRoundReadsBackTheSameBoardClockAndStars)

@@ -17,7 +17,7 @@ Popup* BuildContinuePopup(GameObject* parent)
     auto* popup = root->AddComponent<ContinuePopup>();
 
     popup->titleText =
-        kit::Label("Offer", root, "", {0, 330}, {760, 90}, 52, kBrown, engine::TextAnchor::MiddleCenter, true);
+        kit::Label("Offer", root, "", {0, 330}, {800, 90}, 44, kBrown, engine::TextAnchor::MiddleCenter, true);
     // The board's picture on a piece of the table's felt.
     engine::Image* felt = kit::Picture("Table", root, "UI/panel_inner", {0, 20}, {720, 520}, {0.12f, 0.3f, 0.22f, 1});
     felt->type = engine::Image::Type::Sliced;
