@@ -53,7 +53,7 @@ public:
     engine::Text* HintNum = nullptr;
     engine::Text* levelNum = nullptr;
     engine::Text* Time = nullptr;
-    engine::Text* PairsLeft = nullptr;  // "3 pairs": the pairs among the free tiles
+    engine::Text* PairsLeft = nullptr;    // "3 pairs": the pairs among the free tiles
     engine::GameObject* Pause = nullptr;  // pause panel
     engine::GameObject* Win = nullptr;    // win screen
     engine::GameObject* Rate = nullptr;   // rate dialog
@@ -138,6 +138,9 @@ public:
     void Start() override;
     // Hint button idle animation.
     void Update() override;
+    // The game sent to the background (or its window left): the round is kept with its clock,
+    // since the system may end the game there without a word.
+    void OnApplicationPause(bool paused) override;
 
     // Board set-up: a new round of the chosen layout; nothing when the layout is refused.
     void InitTable();

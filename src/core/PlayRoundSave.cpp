@@ -75,6 +75,11 @@ SavedRound PlayGameController::CaptureRound() const
     return round;
 }
 
+void PlayGameController::OnApplicationPause(bool paused)
+{
+    if (paused) SaveRound();
+}
+
 void PlayGameController::KeepRound()
 {
     played_ = true;

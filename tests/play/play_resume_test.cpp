@@ -153,6 +153,7 @@ TEST_F(PlayResumeTest, RoundIsKeptAtEachMatchUndoRedoShuffleAndPause)
         {"undo", [this] { Press("PlayGameController.OnUndoClick"), Seconds(0.5f); }},
         {"redo", [this] { Press("PlayGameController.OnRedoClick"), Seconds(1.2f); }},
         {"shuffle", [this] { Press("PlayGameController.OnShuffleClick"), Seconds(1.5f); }},
+        {"sent to the background", [] { engine::Engine::SetFocus(false), engine::Engine::SetFocus(true); }},
         {"pause panel", [this] { Press("PlayGameController.OnPauseGameClick"); }},
     };
     for (const Case& c : actions) {
