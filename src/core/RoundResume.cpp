@@ -57,21 +57,34 @@ std::string RoundResume::OfferText(const SavedRound& round, bool chinese)
     return chinese ? "继续第 " + level + " 关" : "Continue level " + level;
 }
 
+bool RoundResume::CanContinue(const SavedRound& round, std::string* why) const
+{
+    SceneManager* game = SceneManager::instance;
+    PlayGameController* play = game ? game->PlayGameController : nullptr;
+    auto refuse = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (!game || !play) return refuse("the main scene is not running");
+    if (!play->CheckRound(round, why)) return false;
+    if (IsDaily(round)) {
+        if (!selectDailyDay) return refuse("no daily screen to play it on");
+        if (round.dailyDay < 1 || round.dailyDay > 366) return refuse("day " + std::to_string(round.dailyDay));
+    } else if (round.level < 1 || round.level > static_cast<int>(game->AllMapData.size())) {
+        return refuse("level " + std::to_string(round.level) + " has no progress record");
+    }
+    return true;
+}
+
 void RoundResume::Update()
 {
     if (offered_ || !canOffer || !canOffer()) return;
     offered_ = true;
     std::optional<SavedRound> round = roundstore::Read();
     if (!round) return;
-    SceneManager* game = SceneManager::instance;
-    PlayGameController* play = game ? game->PlayGameController : nullptr;
     std::string why;
-    if (!play || !play->CheckRound(*round, &why)) {
-        Drop(play ? why : "no play screen");
-        return;
-    }
-    if (IsDaily(*round) && !selectDailyDay) {
-        Drop("no daily screen to play it on");
+    if (!CanContinue(*round, &why)) {
+        Drop(why);
         return;
     }
     BaseScene* host = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->BaseScene : nullptr;
@@ -86,17 +99,14 @@ void RoundResume::Update()
 
 bool RoundResume::Continue()
 {
-    SceneManager* game = SceneManager::instance;
-    PlayGameController* play = game ? game->PlayGameController : nullptr;
-    if (!game || !play || !LoadingController::instance) return Drop("the main scene is not running");
     std::optional<SavedRound> round = roundstore::Read();
     if (!round) return false;
     std::string why;
-    if (!play->CheckRound(*round, &why)) return Drop(why);
+    if (!CanContinue(*round, &why)) return Drop(why);
+    if (!LoadingController::instance) return Drop("no loading screen to show the round with");
+    SceneManager* game = SceneManager::instance;
+    PlayGameController* play = game->PlayGameController;
     const bool daily = IsDaily(*round);
-    if (!daily && (round->level < 1 || round->level > static_cast<int>(game->AllMapData.size())))
-        return Drop("level " + std::to_string(round->level) + " has no progress record");
-    if (daily && !selectDailyDay) return Drop("no daily screen to play it on");
 
     // Selected as the level's start pop-up or the daily screen would select it.
     if (daily) {

@@ -29,6 +29,9 @@ public:
     // Continues the kept round: its mode, level and board, then the loading screen towards the
     // play screen. False (the kept round dropped, logged) when it cannot be set up again.
     bool Continue();
+    // Whether `round` can be continued here: its board fits its layout as it is now, and its level
+    // has a progress record (a daily round: the daily screen is there to play it on).
+    bool CanContinue(const SavedRound& round, std::string* why) const;
     // Forgets the kept round.
     void Decline();
     // Whether the offer was already made or passed over in this run.
