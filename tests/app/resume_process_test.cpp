@@ -228,11 +228,20 @@ TEST_F(ResumeProcessTest, PairsLeftMatchesTheBoardCommandOnEveryBoard)
         TapTile(game, pair->first);
         TapTile(game, pair->second);
         Ask(game, "wait 1.5");  // past an automatic shuffle the match may have called for
-        EXPECT_EQ(shown(), counted(Ask(game, "board"))) << "level " << level << " after a match";
+        json matched = Ask(game, "board");
+        EXPECT_EQ(shown(), counted(matched)) << "level " << level << " after a match";
         EXPECT_TRUE(Ask(game, "press PlayGameController.OnRedoClick")["ok"]);  // nothing to redo
         EXPECT_TRUE(Ask(game, "press PlayGameController.OnUndoClick")["ok"]);
         Ask(game, "wait 0.5");
-        EXPECT_EQ(shown(), counted(Ask(game, "board"))) << "level " << level << " after undo";
+        json undone = Ask(game, "board");
+        EXPECT_EQ(shown(), counted(undone)) << "level " << level << " after undo";
+        // Redo makes the match again (unless a shuffle emptied the history after it).
+        EXPECT_EQ(undone["redo"], matched["undo"].get<int>() > 0 ? 1 : 0) << "level " << level;
+        EXPECT_TRUE(Ask(game, "press PlayGameController.OnRedoClick")["ok"]);
+        Ask(game, "wait 1");
+        json redone = Ask(game, "board");
+        EXPECT_EQ(FacesOnBoard(redone), FacesOnBoard(matched)) << "level " << level;
+        EXPECT_EQ(shown(), counted(redone)) << "level " << level << " after redo";
     }
 }
 
