@@ -82,6 +82,19 @@ void BoardView::RestoreDrawOrder(int id)
     tile->SetSiblingIndex(index);
 }
 
+void BoardView::ParkInTray(int id)
+{
+    CardTemplateController* view = View(id);
+    if (!view) return;
+    engine::GameObject* tile = view->gameObject();
+    view->IgnoreClick(true);
+    if (play_.AnimHolder) tile->SetParent(play_.AnimHolder);
+    tile->SetLocalScale(1);
+    // The pair's first tile rests left: ids are dealt in pairs, so the even one stands for it.
+    engine::GameObject* rest = id % 2 == 0 ? play_.Pos1 : play_.Pos2;
+    if (rest) tile->SetLocalPosition(rest->localPosition());
+}
+
 void BoardView::ShowFace(int id)
 {
     if (CardTemplateController* view = View(id)) view->ResetImageCardIndex();
@@ -92,6 +105,7 @@ void BoardView::ApplyFree()
     for (const auto& layer : play_.Board().CardPerLayer())
         for (int id : layer)
             if (CardTemplateController* view = View(id)) view->LockClick(!play_.Board().Card(id).CanClick);
+    play_.ShowPairsLeft();
 }
 
 void BoardView::HightLightAll()

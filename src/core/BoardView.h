@@ -23,9 +23,11 @@ public:
     // Puts tile `id` back among its layer's tiles in placement order, so that a tile an undo brings
     // back is drawn under its right and lower neighbours again, as when it was dealt.
     void RestoreDrawOrder(int id);
+    // Puts matched tile `id` in the tray, where its flight would have left it, taking no taps.
+    void ParkInTray(int id);
     // Shows tile `id`'s face sprite.
     void ShowFace(int id);
-    // Locks or unlocks every tile on the board after a free-tile update.
+    // Locks or unlocks every tile on the board after a free-tile update, and counts the pairs left.
     void ApplyFree();
     // Refreshes the overlay of every placed tile.
     void HightLightAll();

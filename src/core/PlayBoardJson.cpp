@@ -1,4 +1,4 @@
-// The driver's view of the round: mode, level, status, clock, hints, undo depth, the selection,
+// The driver's view of the round: mode, level, status, clock, hints, undo and redo depth, the selection,
 // the free pairs and every placed tile with the point a tap must land on to pick it.
 #include <nlohmann/json.hpp>
 
@@ -57,6 +57,7 @@ std::string PlayGameController::BoardJson() const
     out["time"] = CurrentTime;
     out["hints"] = game ? game->GetHint() : 0;
     out["undo"] = board_.HistoryDepth();
+    out["redo"] = board_.RedoDepth();
     out["selected"] = isSelected && preSelectedCard ? ordered_json(board::TileName(preSelectedCard->CurrentCard))
                                                     : ordered_json(nullptr);
     out["pairs"] = board_.PairsAvailable();

@@ -9,6 +9,8 @@
 #include "core/ProgressBar.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/RoundClock.h"
+#include "core/RoundStore.h"
+#include "core/SavedRound.h"
 #include "core/SceneManager.h"
 #include "core/ShuffleRoutine.h"
 #include "core/TileSets.h"
@@ -137,7 +139,33 @@ void PlayGameController::InitTable()
     }
     Start();
 
-    TileSetInUse = tilesets::StyleOf(SceneManager::instance->GetCurrentTile());
+    // Another board replaces the round that was kept for a later start.
+    roundstore::Drop();
+    played_ = false;
+    UseTileSet(tilesets::StyleOf(SceneManager::instance->GetCurrentTile()));
+    curShowHint = -1;
+    PrepareRound();
+
+    int faces = MainSpriteCard.empty() ? kFallbackFaces : static_cast<int>(MainSpriteCard.size());
+    if (!board_.Deal(*layout, faces, static_cast<int>(TemplateGroup.size()), Random())) {
+        engine::Log::Error("PlayGameController: the layout could not be dealt (" + why + ")");
+    }
+    boardView_->CreateTiles();
+    boardView_->Fit(*layout);
+    CheckBlockPerCard();
+    for (int id : board_.PairFaces(Random())) boardView_->ShowFace(id);
+
+    LoopTime();
+    matchFlight_->Reset();
+    boardView_->HightLightAll();
+    ShowHintCount();
+    // The pairing gave the free tiles their faces after the free-tile update counted them.
+    ShowPairsLeft();
+}
+
+void PlayGameController::UseTileSet(int style)
+{
+    TileSetInUse = style;
     MainSpriteCard = tilesets::SpritesOf(*this, TileSetInUse);
     auto first = MainSpriteCard.empty() ? nullptr : MainSpriteCard[0];
     if (TemplateCard)
@@ -145,9 +173,11 @@ void PlayGameController::InitTable()
             prototype->Block->SetSprite(first);
     for (engine::GameObject* frame : {HightLight1, HightLight2})
         if (auto* image = frame ? frame->GetComponent<engine::Image>() : nullptr) image->SetSprite(first);
+}
 
+void PlayGameController::PrepareRound()
+{
     CurrentStatus = GameStatus::Normal;
-    curShowHint = -1;
     if (Pause) Pause->SetActive(false);
     if (Win) Win->SetActive(false);
 
@@ -167,20 +197,6 @@ void PlayGameController::InitTable()
     }
     clock_->Reset();
     ClearCache();
-
-    int faces = MainSpriteCard.empty() ? kFallbackFaces : static_cast<int>(MainSpriteCard.size());
-    if (!board_.Deal(*layout, faces, static_cast<int>(TemplateGroup.size()), Random())) {
-        engine::Log::Error("PlayGameController: the layout could not be dealt (" + why + ")");
-    }
-    boardView_->CreateTiles();
-    boardView_->Fit(*layout);
-    CheckBlockPerCard();
-    for (int id : board_.PairFaces(Random())) boardView_->ShowFace(id);
-
-    LoopTime();
-    matchFlight_->Reset();
-    boardView_->HightLightAll();
-    ShowHintCount();
 }
 
 void PlayGameController::ClearCache()
@@ -272,6 +288,8 @@ void PlayGameController::WinGame()
     engine::Tweens::KillAll();
     winTween_ = 0;
     if (game) game->ShowIntertitialBanner();
+    // A won round is not offered again.
+    roundstore::Drop();
 
     if (game && game->m_GameMode == GameMode::Daily) {
         HidePlayGame();
@@ -368,6 +386,7 @@ void PlayGameController::OnSelectCardClick(CardTemplateController* card)
     ClearSelection();
     if (checkRedPacket) checkRedPacket();
     clock_->MatchBonus();
+    KeepRound();
 }
 
 void PlayGameController::OnBlockClick()
@@ -392,6 +411,26 @@ void PlayGameController::OnUndoClick()
     // put-back runs the reactions, so the half-restored board cannot start a shuffle.
     matchFlight_->AppearCard(match->first, false);
     matchFlight_->AppearCard(match->second, true);
+    KeepRound();
+}
+
+void PlayGameController::OnRedoClick()
+{
+    PlaySound(SoundManager::Click);
+    if (!canClick || board_.RedoDepth() == 0 || RoundOver()) return;
+    auto match = board_.RedoMatch();
+    if (!match) return;
+    if (isAnimHightlight) {
+        engine::Tweens::Kill(hintTween);
+        OffHint();
+    }
+    ClearSelection();
+    // The same as tapping the two tiles again, except that the undone matches after it stay.
+    matchFlight_->FlyPair(match->first, match->second);
+    CheckBlockPerCard();
+    if (checkRedPacket) checkRedPacket();
+    clock_->MatchBonus();
+    KeepRound();
 }
 
 // ---- Hint -------------------------------------------------------------------------------------------
@@ -453,6 +492,7 @@ void PlayGameController::OnShuffleClick()
 {
     PlaySound(SoundManager::PlayGameBtn);
     if (!canClick || RoundOver()) return;
+    played_ = true;  // kept from here on, the shuffle's own writes included
     shuffle_->Begin();
     if (onShuffleUsed) onShuffleUsed();
 }

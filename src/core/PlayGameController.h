@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/board/Board.h"
@@ -27,6 +28,7 @@ class MatchFlight;
 class ProgressBar;
 class RoundClock;
 class ShuffleRoutine;
+struct SavedRound;
 
 // The play screen's controller: owns the round's board, turns taps into selections, matches,
 // undo, hints and shuffles, runs the clock and ends the round. The board rules live in the model
@@ -51,6 +53,7 @@ public:
     engine::Text* HintNum = nullptr;
     engine::Text* levelNum = nullptr;
     engine::Text* Time = nullptr;
+    engine::Text* PairsLeft = nullptr;    // "3 pairs": the pairs among the free tiles
     engine::GameObject* Pause = nullptr;  // pause panel
     engine::GameObject* Win = nullptr;    // win screen
     engine::GameObject* Rate = nullptr;   // rate dialog
@@ -127,12 +130,17 @@ public:
     std::function<void()> onShown;         // each time the screen is revealed (the rate prompt)
     // A round won, a hint spent, a shuffle asked for with the button (the achievements).
     std::function<void()> onRoundWon, onHintUsed, onShuffleUsed;
+    // The daily challenge's selected day as {year, day of the year} (a stored daily round keeps it).
+    std::function<std::pair<int, int>()> dailyDay;
 
     void Awake() override;
     // Records the rest positions of the board origin and the button list.
     void Start() override;
     // Hint button idle animation.
     void Update() override;
+    // The game sent to the background (or its window left): the round is kept with its clock,
+    // since the system may end the game there without a word.
+    void OnApplicationPause(bool paused) override;
 
     // Board set-up: a new round of the chosen layout; nothing when the layout is refused.
     void InitTable();
@@ -170,6 +178,9 @@ public:
     void OnBlockClick();
     void OnBgClick();
     void OnUndoClick();
+    // Replays the newest match undo took back, as if its two tiles were tapped again; nothing
+    // when there is none or the board is busy.
+    void OnRedoClick();
     void OnHightLightClick();
     void OffHint();
     void ResetHintAnim();
@@ -181,6 +192,27 @@ public:
     void CheckBlockPerCard();
     // No two free tiles share a face.
     bool OnCheckLose() const;
+
+    // Shows the number of pairs among the free tiles on the pairs-left text.
+    void ShowPairsLeft();
+    // "3 pairs" / "3 对" in the game's language (`chinese`), "1 pair" for one.
+    static std::string PairsLeftText(int pairs, bool chinese);
+
+    // The round in progress as it is kept in the preferences.
+    SavedRound CaptureRound() const;
+    // Keeps the round in progress in the preferences (written again at a shuffle); nothing until
+    // the player has made a move on the board (a match, a shuffle asked for, a pause), once the
+    // round is won, or when no board is set up.
+    void SaveRound();
+    // A move of the player (a match, undo, redo, pause): from now on the round is kept, and is now.
+    void KeepRound();
+    // Sets up the board of a stored round in place of a new deal: the same tiles in the same
+    // cells, the same history, clock and star bar. The mode and level must already be selected on
+    // the game state. False (with `why`, nothing changed) when the stored board does not fit the
+    // layout of its level as it is now or does not hold together.
+    bool ResumeTable(const SavedRound& round, std::string* why);
+    // Whether ResumeTable would take `round`; `why` says what is wrong when not.
+    bool CheckRound(const SavedRound& round, std::string* why) const;
 
     // The driver's `board` answer: one JSON object describing the round and every placed tile.
     std::string BoardJson() const;
@@ -215,6 +247,14 @@ private:
     // The board is empty (its win pending or done) or the round is won.
     bool RoundOver() const;
     void ShowHintCount();
+    // The round's tile pictures for style `style` (0..6), on the prototype and the hint frames too.
+    void UseTileSet(int style);
+    // Status, panels, buttons, clock and star bar of a fresh round, and the board emptied.
+    void PrepareRound();
+    // The layout a stored round was dealt from, looked up as it is now.
+    std::optional<board::Layout> SavedLayout(const SavedRound& round, std::string* why) const;
+    // The board of `round` as it would be set up, or nullopt with `why`.
+    std::optional<board::Board> RestoredBoard(const SavedRound& round, std::string* why) const;
 
     board::Board board_;
     std::unique_ptr<BoardView> boardView_;
@@ -223,5 +263,6 @@ private:
     std::unique_ptr<ShuffleRoutine> shuffle_;
     std::unique_ptr<RoundClock> clock_;
     int winTween_ = 0;
+    bool played_ = false;  // the player has moved on this board: the round is worth keeping
     bool started_ = false;
 };

@@ -92,6 +92,7 @@ void PlayGameController::OnPauseGameClick()
         Pause->SetAsLastSibling();
     }
     CurrentStatus = GameStatus::Pause;
+    KeepRound();
 }
 
 void PlayGameController::OnPauseClick()
@@ -108,6 +109,7 @@ void PlayGameController::OnPauseClick()
     isClickPause = true;
     clickingPause = false;
     CurrentStatus = GameStatus::Pause;
+    KeepRound();
     if (PuzzleMatchManager::instance && PuzzleMatchManager::instance->BaseScene)
         PuzzleMatchManager::instance->BaseScene->OpenPopup("Popups/InGameSettingsPopup", nullptr, true);
 }
@@ -159,6 +161,7 @@ void PlayGameController::OnSettingClick()
     if (gameObject()) gameObject()->SetPosition({10000, 10000, 0});
     PlaySound(SoundManager::Click);
     CurrentStatus = GameStatus::Pause;
+    KeepRound();
 }
 
 void PlayGameController::OnBackClick()

@@ -10,9 +10,9 @@ void ProgressBar::Init()
 {
     if (progressBarImage) progressBarImage->fillAmount = 1;
     time = 0;
-    SetStar(star1Image, true);
-    SetStar(star2Image, true);
-    SetStar(star3Image, true);
+    SetStar(1, true);
+    SetStar(2, true);
+    SetStar(3, true);
 }
 
 void ProgressBar::UpdateProgressBar(int score)
@@ -20,9 +20,26 @@ void ProgressBar::UpdateProgressBar(int score)
     int elapsed = score - time;
     // The bonus can push the adjusted time below two minutes; the bar never overfills.
     if (progressBarImage) progressBarImage->fillAmount = std::clamp((300.0f - elapsed) / 180.0f, 0.0f, 1.0f);
-    if (elapsed >= star1) SetStar(star1Image, false);
-    if (elapsed >= star2) SetStar(star2Image, false);
-    if (elapsed >= star3) SetStar(star3Image, false);
+    if (elapsed >= star1) SetStar(1, false);
+    if (elapsed >= star2) SetStar(2, false);
+    if (elapsed >= star3) SetStar(3, false);
+}
+
+void ProgressBar::Restore(int bonus, const std::array<bool, 3>& stars, int score)
+{
+    time = bonus;
+    SetStar(1, stars[0]);
+    SetStar(2, stars[1]);
+    SetStar(3, stars[2]);
+    // The clock drains the bar only from two minutes on.
+    if (progressBarImage)
+        progressBarImage->fillAmount =
+            score >= 120 ? std::clamp((300.0f - (score - bonus)) / 180.0f, 0.0f, 1.0f) : 1.0f;
+}
+
+bool ProgressBar::StarLit(int n) const
+{
+    return n >= 1 && n <= 3 && lit_[n - 1];
 }
 
 int ProgressBar::StarsFor(int t, int star1, int star2, int star3)
@@ -33,8 +50,10 @@ int ProgressBar::StarsFor(int t, int star1, int star2, int star3)
     return 0;
 }
 
-void ProgressBar::SetStar(engine::Image* star, bool on) const
+void ProgressBar::SetStar(int n, bool on)
 {
+    lit_[n - 1] = on;
+    engine::Image* star = n == 1 ? star1Image : n == 2 ? star2Image : star3Image;
     if (star) star->sprite = on ? starOn : starOff;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 
 #include "engine/Component.h"
@@ -26,6 +27,11 @@ public:
     void Init();
     // Drains the bar for round time `score` less the bonus and puts out the stars it has passed.
     void UpdateProgressBar(int score);
+    // A kept round read back: bonus `bonus`, the stars lit as `stars` (1, 2, 3) and the bar as it
+    // stood at round time `score`.
+    void Restore(int bonus, const std::array<bool, 3>& stars, int score);
+    // Whether star `n` (1, 2 or 3) is still lit.
+    bool StarLit(int n) const;
     // Stars of a win at round time `t` (the bonus does not count): 3 up to star3, 2 up to star2,
     // 1 up to star1, else 0.
     static int StarsFor(int t, int star1, int star2, int star3);
@@ -34,5 +40,8 @@ public:
     std::string DescribeJson() const override;
 
 private:
-    void SetStar(engine::Image* star, bool on) const;
+    // Lights or puts out star `n` (1, 2 or 3).
+    void SetStar(int n, bool on);
+
+    std::array<bool, 3> lit_{true, true, true};  // kept apart from the pictures, which may be missing
 };

@@ -22,6 +22,8 @@ void ShuffleRoutine::Begin()
     play_.canClick = false;
     play_.MutableBoard().ClearHistory();
     inProgress_ = true;
+    // The history is gone: a round read back later must not undo across the shuffle.
+    play_.SaveRound();
     if (!play_.TableCard) {
         play_.StartRoutine(Run(), kRoutineName);
         return;
@@ -129,5 +131,9 @@ void ShuffleRoutine::Unlock()
     // A shrink started by the update inside the routine is cancelled by the finish; without
     // another look the board could stay without a free pair and without its automatic shuffle.
     const board::Board& model = play_.Board();
-    if (model.TilesOnBoard() > 0 && model.OnCheckLose()) play_.OnShuffleLose();
+    if (model.TilesOnBoard() > 0 && model.OnCheckLose()) {
+        play_.OnShuffleLose();
+        return;
+    }
+    play_.SaveRound();
 }

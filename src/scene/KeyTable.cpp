@@ -12,6 +12,8 @@ void InstallKeyBindings()
         {.key = "Space", .label = "HomeController.OnPlayClick"},
         {.key = "N", .label = "WinGameController.OnNextLevel"},
         {.key = "U", .label = "PlayGameController.OnUndoClick"},
+        {.key = "R", .label = "PlayGameController.OnRedoClick"},
+        {.key = "Shift+U", .label = "PlayGameController.OnRedoClick"},
         {.key = "H", .label = "PlayGameController.OnHightLightClick"},
         {.key = "S", .label = "PlayGameController.OnShuffleClick"},
         {.key = "P", .label = "PlayGameController.OnPauseClick"},

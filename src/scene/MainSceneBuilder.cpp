@@ -4,6 +4,7 @@
 #include "core/LoadingController.h"
 #include "core/PlayGameController.h"
 #include "core/PuzzleMatchManager.h"
+#include "core/RoundResume.h"
 #include "core/SceneManager.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
@@ -11,6 +12,7 @@
 #include "engine/Resources.h"
 #include "progression/AchievementController.h"
 #include "progression/DailyController.h"
+#include "progression/DailyGiftController.h"
 #include "progression/HomeController.h"
 #include "progression/LevelController.h"
 #include "progression/MapList.h"
@@ -104,6 +106,30 @@ void WireCampaign(HomeController* home, MapStageController* stage, LevelControll
     };
 }
 
+// The round kept from an earlier start is offered over the first map or home screen, once nothing
+// else waits for the player there; a daily round goes back to its day on the daily screen.
+void WireRoundResume(GameObject* game, BaseScene* popups, HomeController* home, MapStageController* stage,
+                     DailyController* daily, DailyGiftController* gift, AchievementController* achi,
+                     PlayGameController* play, LoadingController* loading)
+{
+    play->dailyDay = [daily] { return std::make_pair(daily->CurrentYear, daily->CurrentDaily); };
+    game->AddComponentWith<RoundResume>([&](RoundResume& r) {
+        r.canOffer = [=] {
+            bool screen = (stage->IsShowing || home->IsShowing) && !play->IsShowing && !loading->IsShowing();
+            bool announcing = achi->PopUp && achi->PopUp->activeInHierarchy();
+            return screen && !gift->isShow && !announcing && popups->currentPopups.empty() &&
+                   popups->currPopName.empty();
+        };
+        r.selectDailyDay = [daily](int year, int day) {
+            daily->CurrentYear = year;
+            daily->setCurrentDaily(day);
+        };
+        r.leaveScreens = [home] {
+            if (home->IsShowing) home->HideHome();
+        };
+    });
+}
+
 }  // namespace
 
 int ChosenBackground()
@@ -139,7 +165,8 @@ void BuildMainScene()
     };
     WireCampaign(home, stage, levels, loading);
     AchievementController* achi = BuildAchievementsScreen(canvas);
-    WireAchievementsAndDailyGift(achi, BuildDailyGift(canvas), home, stage, play);
+    DailyGiftController* gift = BuildDailyGift(canvas);
+    WireAchievementsAndDailyGift(achi, gift, home, stage, play);
     // The achievements are reached from the trophy screen.
     if (TrophyController* trophy = daily->TrophyController)
         trophy->showAchievements = [trophy, achi] {
@@ -167,6 +194,7 @@ void BuildMainScene()
         m.gameMaxLevel = kMaxLevel;
         m.gameMinRandomLevel = 100;
     });
+    WireRoundResume(game, popups, home, stage, daily, gift, achi, play, loading);
     game->AddComponentWith<SceneManager>([&](SceneManager& s) {
         s.LoadingController = loading;
         s.PlayGameController = play;

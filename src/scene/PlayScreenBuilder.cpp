@@ -215,6 +215,11 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     play->Time = kit::Label("Time", screen, "00:00", {30, kTopRowY}, {300, 80}, 56, kText,
                             engine::TextAnchor::MiddleCenter, true);
     BuildStarBar(screen);
+    // Between the settings button and the star bar: how many pairs the free tiles offer.
+    play->PairsLeft = kit::Label("PairsLeft", screen, "", {-278, kBarRowY}, {216, 64}, 40, kText,
+                                 engine::TextAnchor::MiddleCenter, true);
+    play->PairsLeft->bestFit = true;
+    play->PairsLeft->minSize = 26;
     IconButton("PauseGameBtn", screen, "home", {300, kTopRowY}, "PlayGameController.OnPauseGameClick",
                [play] { play->OnPauseGameClick(); });
     play->PauseBtn =
@@ -232,7 +237,9 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     // Bottom controls on a list that slides away under its handle.
     kit::Picture("BottomBar", screen, "UI/bar_dark", {0, -870}, {1080, 180}, {0, 0, 0, 0.45f});
     play->BtnList = kit::Node("BtnList", screen, {0, kButtonsY}, {1080, 160});
-    engine::Button* hint = IconButton("HintBtn", play->BtnList, "hint", {-360, 0},
+    // Five round buttons, evenly spread: hint, undo and redo side by side, shuffle, sound.
+    constexpr float kStep = 212;
+    engine::Button* hint = IconButton("HintBtn", play->BtnList, "hint", {-2 * kStep, 0},
                                       "PlayGameController.OnHightLightClick", [play] { play->OnHightLightClick(); });
     play->HintBtn = hint->gameObject();
     AddHintAnimation(play->HintBtn, play);
@@ -240,12 +247,14 @@ GameObject* BuildPlayScreen(GameObject* canvas)
         0.85f, 0.2f, 0.15f, 1};
     play->HintNum = kit::Label("HintNum", play->HintBtn, "0", {48, 48}, {76, 60}, 40, Color::White(),
                                engine::TextAnchor::MiddleCenter, true);
-    IconButton("UndoBtn", play->BtnList, "undo", {-120, 0}, "PlayGameController.OnUndoClick",
+    IconButton("UndoBtn", play->BtnList, "undo", {-kStep, 0}, "PlayGameController.OnUndoClick",
                [play] { play->OnUndoClick(); });
-    play->ShuffleBtn = IconButton("ShuffleBtn", play->BtnList, "shuffle", {120, 0}, "PlayGameController.OnShuffleClick",
-                                  [play] { play->OnShuffleClick(); });
-    engine::Button* sound = IconButton("SoundBtn", play->BtnList, "sound", {360, 0}, "PlayGameController.OnSoundClick",
-                                       [play] { play->OnSoundClick(); });
+    IconButton("RedoBtn", play->BtnList, "redo", {0, 0}, "PlayGameController.OnRedoClick",
+               [play] { play->OnRedoClick(); });
+    play->ShuffleBtn = IconButton("ShuffleBtn", play->BtnList, "shuffle", {kStep, 0},
+                                  "PlayGameController.OnShuffleClick", [play] { play->OnShuffleClick(); });
+    engine::Button* sound = IconButton("SoundBtn", play->BtnList, "sound", {2 * kStep, 0},
+                                       "PlayGameController.OnSoundClick", [play] { play->OnSoundClick(); });
     play->SoundIcon = sound->targetGraphic;
     engine::Image* handle =
         kit::Picture("MoveBtn", screen, "UI/handle_down", {0, kHandleY}, {192, 64}, {0, 0, 0, 0.6f});

@@ -56,7 +56,7 @@ TEST(GeneratedAssets, EveryResourceExistsWithItsSize) {
     }
     for (std::string c : {"green", "orange", "blue", "red", "purple"})
         for (std::string s : {"", "_pressed", "_disabled"}) pictures.push_back({"UI/button_" + c + s, 380, 150});
-    for (std::string icon : {"sound", "sound_off", "music", "music_off", "settings", "hint", "undo", "shuffle", "pause", "home",
+    for (std::string icon : {"sound", "sound_off", "music", "music_off", "settings", "hint", "undo", "redo", "shuffle", "pause", "home",
                              "back", "close", "play", "gift", "lock", "star_on", "star_off", "cup_none", "cup_bronze",
                              "cup_silver", "cup_gold", "red_packet", "tick", "badge_new", "arrow_left", "arrow_right",
                              "calendar", "trophy", "day_done", "theme", "shuffle_disabled"})

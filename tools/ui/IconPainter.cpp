@@ -71,6 +71,11 @@ Sdf Symbol(const std::string& name) {
         return Any({[](float x, float y) { return sdf::Arc(x, y, 68, 66, 24, -3.05f, 1.3f, 9); },
                     Poly(sdf::Arrow(44, 84, 0, 1, 20, 14), 1)});
     }
+    if (name == "redo") {
+        // Undo seen in a mirror: the arrow turns the other way.
+        Sdf undo = Symbol("undo");
+        return [undo](float x, float y) { return undo(128 - x, y); };
+    }
     if (name == "shuffle") {
         return Any({Cap(32, 46, 50, 46, 4.5f), Cap(50, 46, 76, 82, 4.5f), Cap(76, 82, 86, 82, 4.5f), Poly(sdf::Arrow(100, 82, 1, 0, 16, 12), 1),
                     Cap(32, 82, 50, 82, 4.5f), Cap(50, 82, 76, 46, 4.5f), Cap(76, 46, 86, 46, 4.5f), Poly(sdf::Arrow(100, 46, 1, 0, 16, 12), 1)});
@@ -182,7 +187,7 @@ Canvas Cup(Color top, Color bottom, Color edge, float alpha) {
 
 const std::vector<std::string>& IconPainter::ToolIcons() {
     static const std::vector<std::string> n = {"sound", "sound_off", "music", "music_off", "settings", "hint", "undo",
-                                               "shuffle", "pause", "home", "back", "close", "play",
+                                               "redo", "shuffle", "pause", "home", "back", "close", "play",
                                                "arrow_left", "arrow_right", "calendar", "trophy", "theme"};
     return n;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/board/BoardState.h"
 #include "core/board/CardBase.h"
 #include "core/board/Layout.h"
 #include "core/board/MatchHistory.h"
@@ -64,8 +65,13 @@ public:
     void PushMatch(int first, int second);
     // The newest match, taken off the history; nullopt when it is empty.
     std::optional<std::pair<int, int>> PopMatch();
+    // Redo: the newest match undo took back, made again on the history when both tiles can still
+    // be matched; otherwise the undone matches are dropped. nullopt when there is nothing to redo.
+    std::optional<std::pair<int, int>> RedoMatch();
+    // Empties the undo history and the undone matches.
     void ClearHistory();
     size_t HistoryDepth() const;
+    size_t RedoDepth() const { return history_.RedoDepth(); }
     const MatchHistory& History() const { return history_; }
     // The hint walk over the free list, stepping `curShowHint` forward (see the hint button):
     // resets it to -1 at the end of the list, chooses the first candidate after it or else the
@@ -80,6 +86,15 @@ public:
     // on tiles already placed (layers 1 .. min(layerCount, LayerCount()) - 1), then laid on layer 0 below row 11,
     // so no tile leaves play. Then rebuilds occupancy and answers the reaction of UpdateFree.
     Reaction RandomRemainCard(const RandomRange& random, int layerCount);
+
+    // The board as plain lists (a stored round).
+    BoardState State() const;
+    // Replaces the board with `state` for `layerCount` layer containers and `faceCount` faces and
+    // rebuilds the occupancy; run UpdateFree after it. False, with `why` set and the board left as
+    // it was, when the state does not hold together: a face, layer or cell out of range, a tile
+    // listed on the wrong layer, twice, or not at all, two tiles in one cell, a match whose tiles
+    // differ in face or are still on the board, a redo whose tiles are not.
+    bool Restore(const BoardState& state, int layerCount, int faceCount, std::string* why);
 
     // State, with the names the game uses.
     const std::vector<CardBase>& Cards() const { return cards_; }  // by id

@@ -6,6 +6,7 @@ void MatchHistory::Push(int first, int second)
 {
     first_.push_back(first);
     second_.push_back(second);
+    redo_.clear();
 }
 
 std::optional<std::pair<int, int>> MatchHistory::Pop()
@@ -14,6 +15,23 @@ std::optional<std::pair<int, int>> MatchHistory::Pop()
     std::pair<int, int> match{first_.back(), second_.back()};
     first_.pop_back();
     second_.pop_back();
+    redo_.push_back(match);
+    return match;
+}
+
+std::optional<std::pair<int, int>> MatchHistory::PeekRedo() const
+{
+    if (redo_.empty()) return std::nullopt;
+    return redo_.back();
+}
+
+std::optional<std::pair<int, int>> MatchHistory::Redo()
+{
+    if (redo_.empty()) return std::nullopt;
+    std::pair<int, int> match = redo_.back();
+    redo_.pop_back();
+    first_.push_back(match.first);
+    second_.push_back(match.second);
     return match;
 }
 
@@ -21,6 +39,19 @@ void MatchHistory::Clear()
 {
     first_.clear();
     second_.clear();
+    redo_.clear();
+}
+
+void MatchHistory::Assign(const std::vector<std::pair<int, int>>& matches,
+                          const std::vector<std::pair<int, int>>& undone)
+{
+    first_.clear();
+    second_.clear();
+    for (const auto& [first, second] : matches) {
+        first_.push_back(first);
+        second_.push_back(second);
+    }
+    redo_ = undone;
 }
 
 }  // namespace board

@@ -69,7 +69,10 @@ struct Loop {
             if (key == SDLK_BACKSPACE) Engine::QueueKey(8);
             else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) Engine::QueueKey(13);
         } else if (!k.repeat) {
-            KeyBindings::Press(SDL_GetKeyName(key));
+            // A key held with Shift has a binding of its own ("Shift+U") when the table names one.
+            std::string name = SDL_GetKeyName(key);
+            if ((k.keysym.mod & KMOD_SHIFT) && KeyBindings::LabelFor("Shift+" + name)) name = "Shift+" + name;
+            KeyBindings::Press(name);
         }
     }
 

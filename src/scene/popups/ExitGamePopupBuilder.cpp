@@ -1,3 +1,4 @@
+#include "core/ContinuePopup.h"
 #include "core/ExitGamePopup.h"
 #include "core/InGameSettingsPopup.h"
 #include "core/WinPopup.h"
@@ -33,6 +34,7 @@ void RegisterRoundPopups()
     PopupRegistry::Register(WinPopup::Path, BuildWinPopup);
     PopupRegistry::Register(InGameSettingsPopup::Path, BuildInGameSettingsPopup);
     PopupRegistry::Register(ExitGamePopup::Path, BuildExitGamePopup);
+    PopupRegistry::Register(ContinuePopup::Path, BuildContinuePopup);
 }
 
 }  // namespace scene

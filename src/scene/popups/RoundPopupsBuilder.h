@@ -11,5 +11,7 @@ Popup* BuildWinPopup(engine::GameObject* parent);
 Popup* BuildInGameSettingsPopup(engine::GameObject* parent);
 // The exit pop-up: exit (costs a life), resume and close.
 Popup* BuildExitGamePopup(engine::GameObject* parent);
+// The offer of a round kept from an earlier start: its name, its board's picture, continue and decline.
+Popup* BuildContinuePopup(engine::GameObject* parent);
 
 }  // namespace scene
