@@ -198,6 +198,7 @@ GameObject* BuildRobLayer()
         BuildEntry(canvas, m);
         m.robPopup = popup;
     });
+    popupRoot->SetAsLastSibling();  // over the entry button
     return canvas;
 }
 

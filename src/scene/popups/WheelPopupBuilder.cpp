@@ -20,13 +20,14 @@ constexpr float kPi = 3.14159265358979f;
 
 Popup* BuildWheelPopup(GameObject* parent)
 {
-    const engine::Vec2 size{940, 1320};
-    GameObject* root = Panel("WheelPopUp", parent, {0, 0}, size, "幸运转盘");
+    const engine::Vec2 size{940, 1240};
+    // Under the marquee and the money icons of the top of the screen.
+    GameObject* root = Panel("WheelPopUp", parent, {0, -70}, size, "幸运转盘");
     // Segment i lies 45·i degrees clockwise of the pointer at the top, as on the wheel art.
-    engine::Image* wheel = kit::Picture("Wheel", root, "UI/wheel", {0, 80}, {760, 760}, {0.9f, 0.6f, 0.2f, 1});
+    engine::Image* wheel = kit::Picture("Wheel", root, "UI/wheel", {0, 60}, {720, 720}, {0.9f, 0.6f, 0.2f, 1});
     for (int i = 0; i < 8; ++i) {
         const float a = -45.0f * static_cast<float>(i) * kPi / 180.0f;  // clockwise
-        const engine::Vec2 at{-230 * std::sin(a), 230 * std::cos(a)};
+        const engine::Vec2 at{-220 * std::sin(a), 220 * std::cos(a)};
         GameObject* seg = kit::Node("Segment" + std::to_string(i), wheel->gameObject(), at, {150, 190});
         seg->SetLocalRotation(-45.0f * static_cast<float>(i));
         engine::Image* icon = kit::Picture("Icon", seg, "UI/white", {0, 20}, {100, 100}, {1, 1, 1, 1});
@@ -38,11 +39,11 @@ Popup* BuildWheelPopup(GameObject* parent)
             d.rewardDesc = label;
         });
     }
-    kit::Picture("Pointer", root, "UI/wheel_pointer", {0, 80 + 380 - 20}, {100, 142}, {0.8f, 0.15f, 0.1f, 1})
+    kit::Picture("Pointer", root, "UI/wheel_pointer", {0, 60 + 360 - 20}, {100, 142}, {0.8f, 0.15f, 0.1f, 1})
         ->gameObject()
         ->SetLocalRotation(180);
     engine::Text* count =
-        kit::Label("countText", root, "", {0, -380}, {700, 70}, 46, kBrown, engine::TextAnchor::MiddleCenter, true);
+        kit::Label("countText", root, "", {0, -360}, {700, 70}, 46, kBrown, engine::TextAnchor::MiddleCenter, true);
     AddCloseAnimation(root);  // before the pop-up, which takes it when created
     auto* popup = root->AddComponentWith<WheelPopUp>([&](WheelPopUp& w) {
         w.Wheel = wheel->gameObject();
@@ -54,7 +55,7 @@ Popup* BuildWheelPopup(GameObject* parent)
         w.redEnvolpeSprite = kit::SpriteOrNull("UI/shuffle");
         w.buyCoins = [](int amount) { CoinsSystem().BuyCoins(amount); };
     });
-    kit::SpriteButton("Spin", root, "button_orange", "看视频抽奖", {0, -510}, {420, 140},
+    kit::SpriteButton("Spin", root, "button_orange", "看视频抽奖", {0, -480}, {420, 140},
                       "WheelPopUp.OnTurnWheelHandle", [popup] { popup->OnTurnWheelHandle(); });
     kit::SpriteButton("CloseButton", root, "close", "", {size.x / 2 - 40, size.y / 2 - 120}, {110, 110},
                       "WheelPopUp.OnClose", [popup] { popup->OnClose(); });
