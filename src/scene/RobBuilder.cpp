@@ -178,7 +178,7 @@ GameObject* BuildRobLayer()
 {
     if (auto* existing = TR::Rob::RobManager::Instance(); existing && existing->gameObject())
         return existing->gameObject()->Root();
-    // Over the red-packet layer, under the toast.
+    // The popup lies over the red-packet layer, under the toast.
     GameObject* canvas = kit::Canvas("RobCanvas", 910);
     GameObject* popupRoot = DimLayer("RobPopup", canvas, 0.6f);
     popupRoot->AddComponent<engine::CanvasGroup>();
@@ -194,11 +194,12 @@ GameObject* BuildRobLayer()
     popup->CloseButton->gameObject()->SetAsLastSibling();
     popup->RobWindo->gameObject()->SetAsLastSibling();
     popupRoot->SetActive(false);
+    // The entry button lies under the red-packet panels, which keep their own buttons free.
+    GameObject* entryCanvas = kit::Canvas("RobEntryCanvas", 890);
     canvas->AddComponentWith<TR::Rob::RobManager>([&](TR::Rob::RobManager& m) {
-        BuildEntry(canvas, m);
+        BuildEntry(entryCanvas, m);
         m.robPopup = popup;
     });
-    popupRoot->SetAsLastSibling();  // over the entry button
     return canvas;
 }
 
