@@ -57,7 +57,8 @@ Popup* BuildWheelPopup(GameObject* parent)
     });
     kit::SpriteButton("Spin", root, "button_orange", "看视频抽奖", {0, -480}, {420, 140},
                       "WheelPopUp.OnTurnWheelHandle", [popup] { popup->OnTurnWheelHandle(); });
-    kit::SpriteButton("CloseButton", root, "close", "", {size.x / 2 - 40, size.y / 2 - 120}, {110, 110},
+    // Top left: the money icons and the rob button of the other corner lie over the pop-up.
+    kit::SpriteButton("CloseButton", root, "close", "", {-(size.x / 2 - 40), size.y / 2 - 120}, {110, 110},
                       "WheelPopUp.OnClose", [popup] { popup->OnClose(); });
     return popup;
 }
