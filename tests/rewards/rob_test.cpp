@@ -300,6 +300,7 @@ TEST_F(RobTest, TheCooldownCountsDownAndOnlyAReplyFreesTheButton)
         EXPECT_EQ(Popup().AddTime->interactable, c.interactable) << c.seconds;
         EXPECT_EQ(Rob().countDown, c.counting) << c.seconds;
     }
+    EXPECT_EQ(RobManager::TimeText(-1.5f), "00:00") << "a long last frame overshoots zero";
     Rob().StartTimeCountDown(3);
     StepFrames(70);
     EXPECT_EQ(TextOf(Popup().AddTimeCountDown), "00:01");

@@ -216,4 +216,15 @@ TEST_F(WheelTest, ASecondSpinWhileTurningIsIgnoredAndOpeningAgainKeepsThePose)
     EXPECT_EQ(SegmentUnderPointer(*wheel), 3);
 }
 
+TEST_F(WheelTest, AVideoEndingAfterThePopUpClosedStartsNoSpin)
+{
+    WheelPopUp* wheel = Open();
+    ASSERT_NE(wheel, nullptr);
+    wheel->OnTurnWheelHandle();
+    wheel->OnClose();
+    StepUntil([] { return false; }, 400);
+    EXPECT_FALSE(engine::Preferences::HasKey("Wheel_Count")) << "no spin, no prize, no count spent";
+    EXPECT_TRUE(host_->currentPopups.empty());
+}
+
 }  // namespace
