@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/ScrollRect.h"
+#include "rewards/RedManager.h"
 #include "rewards/RobFixture.h"
 #include "rewards/rob/GCHandler.h"
 #include "rewards/rob/RobRecords.h"
@@ -493,6 +494,30 @@ TEST_F(RobTest, TheEntryButtonMovesWithThePlayScreen)
     EXPECT_EQ(Rob().openRob->gameObject()->localPosition().y, Rob().openRobPos[0].y);
     Rob().OpenRobPos(5);  // no such place
     EXPECT_EQ(Rob().openRob->gameObject()->localPosition().y, Rob().openRobPos[0].y);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RobTest, TheRobSwitchOfTheConfigurationStartsTheFeature)
+{
+    PuzzleConfig config;
+    config.serverURL = {ServerGroup{{server_->BaseUrl()}}};
+    RedManager::Instance()->Init(config);
+    Drain();
+    EXPECT_FALSE(Rob().initialised());
+    EXPECT_FALSE(Shown(Rob().openRob->gameObject()));
+    EXPECT_EQ(server_->Count("rob"), 0);
+
+    config.isOpenRob = true;
+    RedManager::Instance()->Init(config);
+    Drain();
+    EXPECT_TRUE(Rob().initialised());
+    EXPECT_TRUE(Shown(Rob().openRob->gameObject()));
+    EXPECT_EQ(Rob().url, server_->BaseUrl());
+    EXPECT_EQ(server_->Count("rob"), 1);
+    EXPECT_EQ(server_->Count("login"), 0) << "the red packets stay off";
 }
 
 }  // namespace
