@@ -3,6 +3,8 @@
 // change of day.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +208,116 @@ TEST_F(RobProcessTest, TheWheelFromTheHomeScreenSpinsOntoItsSegmentAndPaysIntoIt
     EXPECT_EQ(stored("num_boosters_1"), gained[segment][1]);
     EXPECT_EQ(stored("num_coins") - coins, gained[segment][2]);
     EXPECT_TRUE(Ask(game, "press WheelPopUp.OnClose")["ok"]);
+    EXPECT_TRUE(Ask(game, "quit")["ok"]);
+    EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+}
+
+// Against the reference server: attempts decided, paid and recorded by it, its days on its own clock.
+class RobServerProcessTest : public RobGameTest {
+protected:
+    void SetUp() override
+    {
+        GameProcessTest::SetUp();
+        dbPath_ = (dataDir.parent_path() / (dataDir.filename().string() + "_server.db")).string();
+        std::filesystem::remove(dbPath_);
+        ASSERT_TRUE(server_.Start(dbPath_, {"--clock", "2026-12-23T02:00:00"})) << server_.Error();
+    }
+    void TearDown() override
+    {
+        server_.Stop();
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath_ + suffix);
+        GameProcessTest::TearDown();
+    }
+    std::vector<std::string> Game() const { return Args({"--server", server_.BaseUrl()}); }
+
+    void MoveServerClock(const std::string& utc)
+    {
+        httplib::Client http(server_.BaseUrl());
+        const auto reply = http.Post("/test/clock", json{{"set", utc}}.dump(), "application/json");
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->status, 200) << reply->body;
+    }
+
+    mahjong::testing::ServerProcess server_;
+    std::string dbPath_;
+};
+
+TEST_F(RobServerProcessTest, ARobRoundTripThroughTheGamesTransport)
+{
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(Game()));
+    LaunchAndReachRob(game);
+    EXPECT_TRUE(Visible(game, "RobEntryCanvas/OpenRob/RedTips")) << "a new player has attempts: the badge";
+    OpenPopup(game);
+    const int attempts = Rob(game)["surplusRobNum"];
+    ASSERT_GT(attempts, 0);
+    EXPECT_EQ(Text(game, kPopup + "RobContent/RobSurplusRobNum"), "今日剩余抢夺次数：" + std::to_string(attempts));
+
+    int row = -1;
+    const std::string name =
+        Text(game, kPopup + "RobContent/RobItem" + std::to_string(OpenRow(game) + 1) + "/PlayerName");
+    const bool won = Attempt(game, row);
+    const std::string rowPath = kPopup + "RobContent/RobItem" + std::to_string(row + 1) + "/";
+    EXPECT_EQ(Text(game, rowPath + "Result"), won ? "抢夺成功" : "抢夺失败");
+    EXPECT_FALSE(Visible(game, rowPath + "Rob"));
+    EXPECT_EQ(Text(game, kPopup + "RobContent/RobSurplusRobNum"), "今日剩余抢夺次数：" + std::to_string(attempts - 1));
+    const double sumCash = Rob(game)["sumCash"];
+    if (won) {
+        EXPECT_GT(sumCash, 0);
+        EXPECT_EQ(Text(game, "RedCanvas/RedEnvelope/getCash/Plate/cashNum"), Text(game, rowPath + "RobMoney"))
+            << "a new player's balance is the amount robbed";
+    }
+
+    // The history lists the attempt.
+    ASSERT_TRUE(Ask(game, "press RobPopup.OpenRobRecord")["ok"]);
+    ASSERT_TRUE(Until(game, [&] { return Visible(game, kPopup + "RobRecordContent"); }));
+    EXPECT_EQ(Text(game, kPopup + "RobRecordContent/RobObj/RobSuccess"),
+              std::string("抢夺成功次数：") + (won ? "1" : "0"));
+    if (won) {
+        ASSERT_TRUE(
+            Until(game, [&] { return Visible(game, kPopup + "RobRecordContent/RobObj/shopSv/Content/cell_1"); }));
+        EXPECT_EQ(Text(game, kPopup + "RobRecordContent/RobObj/shopSv/Content/cell_1/PlayerName"), name);
+    }
+    ClosePopup(game);  // back to the rows
+    EXPECT_FALSE(Visible(game, kPopup + "RobRecordContent"));
+    ClosePopup(game);
+    EXPECT_FALSE(Visible(game, "RobCanvas/RobPopup"));
+    EXPECT_TRUE(Ask(game, "quit")["ok"]);
+    EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+}
+
+TEST_F(RobServerProcessTest, TheDailyAttemptsEndAndComeBackWithTheServersNextDay)
+{
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(Game()));
+    LaunchAndReachRob(game);
+    OpenPopup(game);
+    const int attempts = Rob(game)["surplusRobNum"];
+    ASSERT_GT(attempts, 0);
+    for (int i = 0; i < attempts && !HasFatalFailure(); ++i) {
+        if (OpenRow(game) < 0) {  // every target of the list was tried: a fresh list for a video
+            ASSERT_TRUE(Ask(game, "press RobPopup.ChangeHandler")["ok"]);
+            ASSERT_TRUE(Until(game, [&] { return OpenRow(game) >= 0; })) << game.ErrorLog();
+        }
+        int row = -1;
+        Attempt(game, row);
+    }
+    EXPECT_EQ(Rob(game)["surplusRobNum"], 0);
+    EXPECT_FALSE(Visible(game, "RobEntryCanvas/OpenRob/RedTips")) << "no attempts: no badge";
+    if (OpenRow(game) < 0) {
+        ASSERT_TRUE(Ask(game, "press RobPopup.ChangeHandler")["ok"]);
+        ASSERT_TRUE(Until(game, [&] { return OpenRow(game) >= 0; }));
+    }
+    ASSERT_TRUE(Ask(game, "press RobItem.RobHandler 0")["ok"]);
+    EXPECT_EQ(Text(game, "BubbleCanvas/Bubble/Text"), "今日抢夺次数已用尽");
+
+    // The server's next day gives the day's attempts again.
+    ClosePopup(game);
+    MoveServerClock("2026-12-24T02:00:00");
+    OpenPopup(game);
+    ASSERT_TRUE(Until(game, [&] { return Rob(game)["surplusRobNum"] == attempts; })) << Rob(game).dump();
+    EXPECT_EQ(Text(game, kPopup + "RobContent/RobSurplusRobNum"), "今日剩余抢夺次数：" + std::to_string(attempts));
+    EXPECT_TRUE(Visible(game, "RobEntryCanvas/OpenRob/RedTips"));
     EXPECT_TRUE(Ask(game, "quit")["ok"]);
     EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
 }
