@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -86,6 +87,11 @@ void RobPopup::Awake()
 void RobPopup::OnDestroy()
 {
     if (instance_ == this) instance_ = nullptr;
+}
+
+std::string RobPopup::DescribeJson() const
+{
+    return nlohmann::json{{"winType", winType}, {"records", RobRecordEntitys.size()}}.dump();
 }
 
 void RobPopup::Start()

@@ -125,6 +125,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    std::string DescribeJson() const override;
 
     // Asks for the status (the rows and counters come with the reply).
     void Show();
