@@ -16,6 +16,11 @@ bool RedMessage::Decode(const httplib::Request& req, const std::string& rawBody,
         error = fmt::format("the deviceudid and gamePackage headers must be at most {} bytes", kMaxHeaderBytes);
         return false;
     }
+    // House accounts are players no device can be.
+    if (out.deviceUdid.rfind(kHousePrefix, 0) == 0) {
+        error = "this deviceudid is reserved";
+        return false;
+    }
     // The game ends every body with four zero bytes; JSON text never ends in one, so all trailing zero
     // bytes are framing, and a body sent without them reads the same.
     size_t end = rawBody.size();

@@ -14,6 +14,8 @@ class RedMessage {
 public:
     // Longest device id or package name taken from the headers.
     static constexpr size_t kMaxHeaderBytes = 128;
+    // Device ids of the house accounts start with this; a request carrying one is refused.
+    static constexpr const char* kHousePrefix = "house:";
 
     std::string deviceUdid;
     std::string gamePackage;

@@ -11,6 +11,21 @@ namespace mahjong::server {
 
 namespace {
 
+// A rob moves money between two players (two rows, one rob_id); a grant is the house giving one of
+// its own accounts a balance.
+constexpr const char* kLedgerSchema =
+    "CREATE TABLE IF NOT EXISTS ledger ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " player_id INTEGER NOT NULL REFERENCES players(id),"
+    " delta_fen INTEGER NOT NULL CHECK (delta_fen <> 0),"
+    " balance_after_fen INTEGER NOT NULL CHECK (balance_after_fen >= 0),"
+    " reason TEXT NOT NULL CHECK (reason IN ('packet', 'withdrawal', 'rob', 'grant')),"
+    " packet_id INTEGER REFERENCES red_packets(id),"
+    " withdrawal_id INTEGER REFERENCES withdrawals(id),"
+    " rob_id INTEGER,"    // rob_attempts(id)
+    " grant_id INTEGER,"  // house_grants(id)
+    " created_at INTEGER NOT NULL)";
+
 constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS players ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -24,7 +39,8 @@ constexpr const char* kSchema[] = {
     " app_version TEXT NOT NULL DEFAULT '',"
     " login_udid TEXT NOT NULL DEFAULT '',"
     " login_package TEXT NOT NULL DEFAULT '',"
-    " real_game_package TEXT NOT NULL DEFAULT '')",
+    " real_game_package TEXT NOT NULL DEFAULT '',"
+    " is_house INTEGER NOT NULL DEFAULT 0)",  // 1: a made-up player of the house, the rob side's
 
     "CREATE TABLE IF NOT EXISTS red_packets ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -53,15 +69,7 @@ constexpr const char* kSchema[] = {
     "CREATE INDEX IF NOT EXISTS withdrawals_player ON withdrawals(player_id, id)",
 
     // Every change of a balance, signed; per player the deltas add up to the balance.
-    "CREATE TABLE IF NOT EXISTS ledger ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " player_id INTEGER NOT NULL REFERENCES players(id),"
-    " delta_fen INTEGER NOT NULL CHECK (delta_fen <> 0),"
-    " balance_after_fen INTEGER NOT NULL CHECK (balance_after_fen >= 0),"
-    " reason TEXT NOT NULL CHECK (reason IN ('packet', 'withdrawal')),"
-    " packet_id INTEGER REFERENCES red_packets(id),"
-    " withdrawal_id INTEGER REFERENCES withdrawals(id),"
-    " created_at INTEGER NOT NULL)",
+    kLedgerSchema,
     "CREATE INDEX IF NOT EXISTS ledger_player ON ledger(player_id)",
 };
 
@@ -85,6 +93,33 @@ void Expect(bool condition, const char* what)
 RedStore::RedStore(Database& db) : db_(db)
 {
     for (const char* sql : kSchema) db_.Execute(sql);
+    Upgrade();
+}
+
+// A file written before rob existed: players get their house flag, and the ledger is copied row by
+// row into the table that also takes rob and grant rows (its reasons are fixed by a CHECK clause).
+void RedStore::Upgrade()
+{
+    bool hasHouseFlag = false;
+    for (const auto& row : db_.Query("SELECT name FROM pragma_table_info('players')", {}))
+        hasHouseFlag = hasHouseFlag || Database::Text(row, 0) == "is_house";
+    if (!hasHouseFlag) db_.Execute("ALTER TABLE players ADD COLUMN is_house INTEGER NOT NULL DEFAULT 0");
+    const auto ledger = db_.Query("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'ledger'", {});
+    if (ledger.empty() || Database::Text(ledger[0], 0).find("'rob'") != std::string::npos) return;
+    std::string next = kLedgerSchema;
+    next.replace(next.find("ledger ("), 6, "ledger_next");
+    db_.Execute("BEGIN IMMEDIATE");
+    try {
+        db_.Execute(next +
+                "; INSERT INTO ledger_next (id, player_id, delta_fen, balance_after_fen, reason, packet_id,"
+                " withdrawal_id, created_at) SELECT id, player_id, delta_fen, balance_after_fen, reason, packet_id,"
+                " withdrawal_id, created_at FROM ledger; DROP TABLE ledger; ALTER TABLE ledger_next RENAME TO ledger;"
+                " CREATE INDEX IF NOT EXISTS ledger_player ON ledger(player_id)");
+        db_.Execute("COMMIT");
+    } catch (...) {
+        db_.Execute("ROLLBACK");
+        throw;
+    }
 }
 
 RedStore::Player RedStore::Find(const Device& device, int64_t nowMs)

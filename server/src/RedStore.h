@@ -84,6 +84,7 @@ private:
 
     // The player of `device`, registering it first when new. Runs inside a transaction.
     Player Find(const Device& device, int64_t nowMs);
+    void Upgrade();
     int64_t OffersOnDay(int64_t playerId, int64_t day);
 
     Database& db_;

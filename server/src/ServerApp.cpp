@@ -17,6 +17,7 @@
 #include "routes/RedConfigRoutes.h"
 #include "routes/RedRoutes.h"
 #include "routes/ReportRoutes.h"
+#include "routes/RobRoutes.h"
 
 namespace mahjong::server {
 
@@ -52,8 +53,9 @@ ServerApp::ServerApp(const ServerOptions& options, const fs::path& executableDir
     db_ = std::make_unique<Database>(dbPath_);
     reports_ = std::make_unique<ReportStore>(*db_);
     red_ = std::make_unique<RedStore>(*db_);
+    rob_ = std::make_unique<RobStore>(*db_, clock_->NowMs());
     context_ = std::unique_ptr<ServerContext>(new ServerContext{
-        *db_, *reports_, *red_, *config_, *redConfig_, *redTestConfig_, *clock_, options_.bind, {}, kMaxBodyBytes});
+        *db_, *reports_, *red_, *rob_, *config_, *redConfig_, *redTestConfig_, *clock_, options_.bind, {}, kMaxBodyBytes});
     InstallHandlers();
 }
 
@@ -124,6 +126,7 @@ void ServerApp::InstallHandlers() {
     ReportRoutes::Register(http_, *context_);
     RedConfigRoutes::Register(http_, *context_);
     RedRoutes::Register(http_, *context_);
+    RobRoutes::Register(http_, *context_);
     ClockRoutes::Register(http_, *context_);
 }
 

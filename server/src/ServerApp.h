@@ -10,6 +10,7 @@
 #include "RedConfigDocument.h"
 #include "RedStore.h"
 #include "ReportStore.h"
+#include "RobStore.h"
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "ServerOptions.h"
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<Database> db_;
     std::unique_ptr<ReportStore> reports_;
     std::unique_ptr<RedStore> red_;
+    std::unique_ptr<RobStore> rob_;
     std::unique_ptr<ConfigDocument> config_;
     std::unique_ptr<RedConfigDocument> redConfig_;
     std::unique_ptr<RedConfigDocument> redTestConfig_;

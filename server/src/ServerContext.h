@@ -11,6 +11,7 @@
 #include "RedConfigDocument.h"
 #include "RedStore.h"
 #include "ReportStore.h"
+#include "RobStore.h"
 #include "ServerClock.h"
 
 namespace mahjong::server {
@@ -21,6 +22,7 @@ struct ServerContext {
     Database& db;
     ReportStore& reports;
     RedStore& red;
+    RobStore& rob;
     const ConfigDocument& config;
     const RedConfigDocument& redConfig;
     const RedConfigDocument& redTestConfig;

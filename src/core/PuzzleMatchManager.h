@@ -22,6 +22,7 @@ public:
     int gameMinRandomLevel = 100;       // lowest real level a faker level may map to
     int netMaxLevel = 0;                // see SetMaxLevel
     int currCPTime = 0;                 // rounds ended since the last round-end interstitial
+    int wheelCount = 5;                 // lucky-wheel spins left today (the wheel reads and spends it)
 
     // Becomes the instance and stores the defaults of absent keys, each on its own, in the order
     // "num_lives" 5, "num_coins" 1000, "sound_enabled" 1, "music_enabled" 1, "notifications_enabled" 1.

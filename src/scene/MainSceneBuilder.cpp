@@ -23,6 +23,8 @@
 #include "scene/CampaignBuilders.h"
 #include "scene/DailyBuilders.h"
 #include "scene/RedPacketBuilder.h"
+#include "scene/RobBuilder.h"
+#include "scene/WheelBuilder.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
 #include "scene/ThemeSettingsBuilder.h"
@@ -175,6 +177,9 @@ void BuildMainScene()
         };
     BuildRedPacketLayer();
     WireRewards(home, play);
+    BuildRobLayer();
+    WireRob(play);
+    BuildWheel(home->gameObject(), -400, 560);
 
     // Pop-ups open over every screen of the main canvas.
     auto* popups = canvas->AddComponentWith<BaseScene>([&](BaseScene& b) { b.canvas = canvas; });

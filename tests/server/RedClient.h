@@ -62,6 +62,18 @@ public:
                     {{"cashNum", yuan}, {"aliPayAccount", account}, {"phoneNumber", phone}, {"realName", name}}, udid);
     }
 
+    // One rob request ("rob", "rob/trigger", ...) for player `userId`, with `extra` fields after userID
+    // as the game orders them; the parsed reply, or null for anything but a 200.
+    nlohmann::json Rob(const std::string& route, const std::string& udid, int64_t userId,
+                       const nlohmann::json& extra = nlohmann::json::object())
+    {
+        nlohmann::ordered_json body{{"userID", userId}};
+        for (const auto& [key, value] : extra.items()) body[key] = value;
+        const auto reply = Raw(route, body.dump() + std::string(4, '\0'), udid.c_str());
+        if (!reply || reply->status != 200) return nullptr;
+        return nlohmann::json::parse(reply->body, nullptr, false);
+    }
+
     // The test hook of a server started with --clock.
     bool AdvanceClock(double seconds)
     {

@@ -21,14 +21,23 @@ struct RedAudit {
     int64_t negativeBalances = 0;
     int64_t playersOffLedger = 0;  // players whose ledger deltas do not add up to their balance
     int64_t packetsOffLedger = 0;  // opened packets without exactly one ledger row, or a waiting one with any
+    int64_t grantedFen = 0;        // what the house gave its own accounts
+    int64_t grantsOffLedger = 0;   // grants without exactly their one ledger row, or grant rows without a grant
+    int64_t robAttempts = 0;
+    int64_t robbedFen = 0;      // moved by successful robs
+    int64_t robsOffLedger = 0;  // robs without their two matching rows (target -, robber +), or rows without a rob
+    int64_t robOffers = 0;
+    int64_t robPending = 0;  // outcomes decided and not yet used
 
     bool operator==(const RedAudit&) const = default;
 
-    // True when every balance is its ledger, no balance is negative and every payment is booked once.
+    // True when every balance is its ledger, no balance is negative, every payment and grant is booked
+    // once, every rob has its rows on both sides, and the balances add up to what the house paid out
+    // (packets and grants) minus what was withdrawn.
     bool AddsUp() const
     {
         return negativeBalances == 0 && playersOffLedger == 0 && packetsOffLedger == 0 && ledgerFen == balanceFen &&
-               ledgerFen == paidFen - withdrawnFen;
+               grantsOffLedger == 0 && robsOffLedger == 0 && ledgerFen == paidFen + grantedFen - withdrawnFen;
     }
 };
 
@@ -72,6 +81,25 @@ inline RedAudit AuditRed(const std::string& dbPath)
                                       " FROM ledger WHERE packet_id IS NOT NULL GROUP BY packet_id) l"
                                       " ON l.packet_id = r.id"
                                       " WHERE COALESCE(l.n, 0) <> (CASE WHEN r.opened_at IS NULL THEN 0 ELSE 1 END)");
+    audit.grantedFen = QueryInt(db, "SELECT COALESCE(SUM(amount_fen), 0) FROM house_grants");
+    audit.grantsOffLedger = QueryInt(
+        db,
+        "SELECT (SELECT COUNT(*) FROM house_grants g WHERE (SELECT COUNT(*) FROM ledger l WHERE l.grant_id = g.id"
+        " AND l.player_id = g.player_id AND l.delta_fen = g.amount_fen AND l.reason = 'grant') <> 1)"
+        " + (SELECT COUNT(*) FROM ledger WHERE reason = 'grant' AND grant_id NOT IN (SELECT id FROM house_grants))");
+    audit.robAttempts = QueryInt(db, "SELECT COUNT(*) FROM rob_attempts");
+    audit.robbedFen = QueryInt(db, "SELECT COALESCE(SUM(amount_fen), 0) FROM rob_attempts");
+    audit.robsOffLedger = QueryInt(
+        db,
+        "SELECT (SELECT COUNT(*) FROM rob_attempts a WHERE"
+        " (SELECT COUNT(*) FROM ledger l WHERE l.rob_id = a.id) <> (CASE WHEN a.amount_fen > 0 THEN 2 ELSE 0 END)"
+        " OR (a.amount_fen > 0 AND NOT EXISTS (SELECT 1 FROM ledger l WHERE l.rob_id = a.id AND l.reason = 'rob'"
+        " AND l.player_id = a.target_id AND l.delta_fen = -a.amount_fen))"
+        " OR (a.amount_fen > 0 AND NOT EXISTS (SELECT 1 FROM ledger l WHERE l.rob_id = a.id AND l.reason = 'rob'"
+        " AND l.player_id = a.player_id AND l.delta_fen = a.amount_fen)))"
+        " + (SELECT COUNT(*) FROM ledger WHERE reason = 'rob' AND rob_id NOT IN (SELECT id FROM rob_attempts))");
+    audit.robOffers = QueryInt(db, "SELECT COUNT(*) FROM rob_offers");
+    audit.robPending = QueryInt(db, "SELECT COUNT(*) FROM rob_players WHERE pending_outcome IS NOT NULL");
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return audit;
