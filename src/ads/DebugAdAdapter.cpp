@@ -65,6 +65,10 @@ void DebugAdAdapter::Show(bool reward, ShowListenerPtr listener) {
         listener->onError(id, "debug ad failed to show");
         return;
     }
+    if (result == DebugAdBehaviour::ShowResult::Held) {
+        DebugAdBehaviour::heldShows.push_back([listener, id] { listener->onClose(id); });
+        return;
+    }
     listener->onClose(id);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <deque>
+#include <functional>
+#include <vector>
 
 namespace TovrelGames::ad {
 
@@ -8,7 +10,9 @@ namespace TovrelGames::ad {
 // the outcome of the coming shows.
 class DebugAdBehaviour {
 public:
-    enum class ShowResult { Completed, Skipped, Failed };
+    // Held: the show stays on screen until EndHeldShows() closes it, like a video the player is
+    // still watching while the game goes on underneath.
+    enum class ShowResult { Completed, Skipped, Failed, Held };
 
     // Every ad counts as ready whether or not it was loaded.
     static inline bool alwaysReady = true;
@@ -18,6 +22,16 @@ public:
     static inline float fillRate = 1.0f;
     // Outcomes of the coming shows, first first; Completed once the list is used up.
     static inline std::deque<ShowResult> nextShows;
+
+    // The closings of held shows, oldest first.
+    static inline std::vector<std::function<void()>> heldShows;
+
+    // Closes every held show, oldest first.
+    static void EndHeldShows() {
+        auto held = std::move(heldShows);
+        heldShows.clear();
+        for (auto& close : held) close();
+    }
 
     // The outcome of the next show.
     static ShowResult TakeNextShow() {
@@ -32,6 +46,7 @@ public:
         loadDelay = 0.5f;
         fillRate = 1.0f;
         nextShows.clear();
+        heldShows.clear();
     }
 };
 

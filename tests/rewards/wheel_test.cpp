@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "ads/DebugAdBehaviour.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
@@ -220,9 +221,12 @@ TEST_F(WheelTest, AVideoEndingAfterThePopUpClosedStartsNoSpin)
 {
     WheelPopUp* wheel = Open();
     ASSERT_NE(wheel, nullptr);
+    TovrelGames::ad::DebugAdBehaviour::nextShows = {TovrelGames::ad::DebugAdBehaviour::ShowResult::Held};
     wheel->OnTurnWheelHandle();
     wheel->OnClose();
-    StepUntil([] { return false; }, 400);
+    StepUntil([] { return false; }, 200);
+    TovrelGames::ad::DebugAdBehaviour::EndHeldShows();
+    StepUntil([] { return false; }, 200);
     EXPECT_FALSE(engine::Preferences::HasKey("Wheel_Count")) << "no spin, no prize, no count spent";
     EXPECT_TRUE(host_->currentPopups.empty());
 }
