@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Renderer.h"
+#include "engine/sdl/FrameDamage.h"
 
 #include <SDL_rect.h>
 
@@ -28,11 +29,22 @@ public:
 
     // Clears the current viewport to the list's clear colour and draws every item.
     void Paint(const DrawList& list);
+    // Draws again only what lies in `region` of a surface that still holds the last frame:
+    // the clear colour there, then every item whose `bounds` (one per item) meet it, clipped to it.
+    void PaintRegion(const DrawList& list, const std::vector<PixelRect>& bounds, const PixelRect& region);
     // A cheap digest of everything that changes the picture of `list`.
     static uint64_t Hash(const DrawList& list);
+    // The same for one item.
+    static uint64_t ItemHash(const DrawItem& item);
+    // The pixels `item` of `list` may touch (its clip applied); empty when it draws nothing.
+    PixelRect Bounds(const DrawList& list, const DrawItem& item);
 
     // The surface a software renderer draws on: unscaled picture copies then go straight into it.
     void SetTarget(SDL_Surface* target);
+    // Whether a whole picture drawn at another size is resampled once to that size and kept (on
+    // by default with a software renderer, where scaling in every frame is costly; a GPU scales
+    // as it draws).
+    void SetResampling(bool on) { software_ = on; }
 
     TextCache& texts() { return *texts_; }
     TextureCache& textures() { return *textures_; }
@@ -41,6 +53,7 @@ private:
     void PaintTriangles(const DrawItem& item);
     void PaintText(const DrawItem& item, float tagScale);
     void SetClip(const DrawItem& item);
+    void PaintItems(const DrawList& list, const std::vector<PixelRect>* bounds);
     SDL_Renderer* renderer_;
     std::unique_ptr<TextRasterizer> rasterizer_;
     std::unique_ptr<TextureCache> textures_;
@@ -48,6 +61,8 @@ private:
     bool clipOn_ = false;
     SDL_Surface* target_ = nullptr;
     SDL_Rect clip_{};
+    bool regionOn_ = false;  // PaintRegion: every item is clipped to region_
+    SDL_Rect region_{};
     bool software_ = false;  // scaling is costly: copy resampled pictures instead
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 
@@ -12,8 +13,9 @@
 #include "engine/LabelPress.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
-#include "engine/sdl/PicturePrefetch.h"
+#include "engine/sdl/DrawPath.h"
 #include "engine/sdl/Letterbox.h"
+#include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/MixerAudioDevice.h"
 #include "engine/sdl/WindowRenderer.h"
 
@@ -28,6 +30,81 @@ std::function<void()>& BackAction()
 }
 
 constexpr float kMaxFrameTime = 0.1f;
+
+// GL_RENDERER of a short-lived context on `window` (made for OpenGL); empty without one.
+std::string GlRendererOf(SDL_Window* window)
+{
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return "";
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    SDL_GL_DeleteContext(context);
+    return renderer;
+}
+
+// The window and its renderer, made once for the drawing path they keep; shown only when both
+// exist, so one window is mapped once.
+struct Opened {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    DrawPath path = DrawPath::Software;
+};
+
+bool OpenWindow(const WindowOptions& options, Opened& out)
+{
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    auto create = [&](Uint32 extra) {
+        return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, options.width), std::max(1, options.height), flags | extra);
+    };
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A GL that rasterizes on the CPU costs far more than our own blend into the window's pixels:
+    // on such machines no GL library is loaded at all.
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Window* probed = nullptr;
+    out.path = DrawPathChoice::Choose(hint ? hint : "", DrawPathChoice::GpuDevicePresent(), [&] {
+        probed = create(SDL_WINDOW_OPENGL);
+        return probed ? GlRendererOf(probed) : std::string();
+    });
+    if (out.path == DrawPath::Gpu) {
+        out.window = probed ? probed : create(SDL_WINDOW_OPENGL);
+    } else {
+        if (probed) SDL_DestroyWindow(probed);
+        // Also keeps SDL from trying a GL context of its own to back the window surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        out.window = create(0);
+    }
+#else
+    out.path = DrawPath::Gpu;
+    out.window = create(0);
+#endif
+    if (!out.window) {
+        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(out.window, 180, 240);
+    if (out.path == DrawPath::Gpu) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        out.renderer = SDL_CreateRenderer(out.window, -1, rflags);
+        if (!out.renderer) {
+            Log::Warning(std::string("No GPU renderer, drawing in software: ") + SDL_GetError());
+            out.path = DrawPath::Software;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+    }
+    if (!out.renderer) out.renderer = SDL_CreateRenderer(out.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!out.renderer) {
+        Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
+        SDL_DestroyWindow(out.window);
+        out.window = nullptr;
+        return false;
+    }
+    SDL_ShowWindow(out.window);
+    return true;
+}
 
 // Window state the event handlers share.
 struct Loop {
@@ -145,32 +222,23 @@ int Window::Run(const WindowOptions& options)
         PicturePrefetch::Clear();
         return 1;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Loop loop;
-    loop.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(1, options.width), std::max(1, options.height), flags);
-    if (!loop.window) {
-        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+    Opened opened;
+    if (!OpenWindow(options, opened)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         PicturePrefetch::Clear();
         return 1;
     }
-    SDL_SetWindowMinimumSize(loop.window, 180, 240);
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    loop.renderer = SDL_CreateRenderer(loop.window, -1, rflags);
-    if (!loop.renderer) loop.renderer = SDL_CreateRenderer(loop.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!loop.renderer) {
-        Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
-        SDL_DestroyWindow(loop.window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        PicturePrefetch::Clear();
-        return 1;
-    }
+    loop.window = opened.window;
+    loop.renderer = opened.renderer;
+    Log::Info(opened.path == DrawPath::Gpu ? "Drawing with the GPU" : "Drawing in software into the window");
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(loop.renderer, &info);
-    bool vsynced = options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // The software path hands its pixels to the window itself: nothing waits for the display.
+    bool vsynced = options.vsync && opened.path == DrawPath::Gpu && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
-    auto drawer = std::make_unique<WindowRenderer>(loop.renderer);
+    auto drawer = std::make_unique<WindowRenderer>(
+        loop.renderer, opened.path == DrawPath::Software ? loop.window : nullptr);
     loop.drawer = drawer.get();
     auto audio = std::make_unique<MixerAudioDevice>();
     AudioDevice::SetCurrent(audio.get());
