@@ -17,6 +17,7 @@
 #include "engine/sdl/DrawPath.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FrameDamage.h"
+#include "engine/sdl/FramePacer.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/WindowRenderer.h"
@@ -133,6 +134,35 @@ TEST(FrameDamage, ScreenChangeResetAndManyChangesRedrawWhole)
     std::vector<PixelRect> got = damage.Next(changed, bounds, screen);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], (PixelRect{0, 0, 185, 95}));
+}
+
+TEST(FramePacer, FullRateForInputAndLargeChangesLessForSmallOnesLeastWhenStill)
+{
+    using engine::sdl::FramePacer;
+    const double full = 1.0 / 60;
+    struct Frame {
+        const char* what;
+        bool input;  // an input event came before this frame
+        double dt;
+        bool presented;
+        double share;
+        double expected;
+    };
+    const Frame frames[] = {
+        {"touching the game: small changes at the full rate", true, full, true, 0.02, full},
+        {"still within a second of the touch", false, 0.5, true, 0.02, full},
+        {"left alone: a small change at half rate", false, 0.6, true, 0.02, 2 * full},
+        {"a large change at the full rate", false, full, true, 0.5, full},
+        {"unchanged for a moment: still half rate", false, 0.3, false, 0, 2 * full},
+        {"unchanged for longer: a few checks a second", false, 0.3, false, 0, FramePacer::kStillInterval},
+        {"a new change wakes it up", false, 0.1, true, 0.05, 2 * full},
+        {"input brings the full rate back at once", true, 0.1, false, 0, full},
+    };
+    FramePacer pacer(60);
+    for (const Frame& f : frames) {
+        if (f.input) pacer.Input();
+        EXPECT_DOUBLE_EQ(pacer.Next(f.dt, f.presented, f.share), f.expected) << f.what;
+    }
 }
 
 // A window on the dummy video driver, drawn by the software path, compared with whole frames
@@ -345,6 +375,21 @@ TEST_F(WindowDraw, SoftwareWindowShowsWhatAWholeFrameShowsFrameAfterFrame)
     Uint8 r, g, b;
     SDL_GetRGB(static_cast<Uint32*>(w->pixels)[10 * (w->pitch / 4) + 2], w->format, &r, &g, &b);
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{14, 22, 20}));
+}
+
+TEST_F(WindowDraw, KeptShapesDrawLikeTheShapesThemselves)
+{
+    DrawList list = Frame();
+    list.items.push_back(Turned({100, 200}, 45, -40, opaque_));
+    sdl::OffscreenRenderer whole;
+    whole.Draw(list);
+    ASSERT_EQ(whole.painter()->keptShapes(), 0u) << "a shape seen once may be animating";
+    SDL_Surface* direct = SDL_DuplicateSurface(whole.surface());
+    whole.Draw(list);
+    whole.Draw(list);
+    EXPECT_EQ(whole.painter()->keptShapes(), 2u);
+    EXPECT_LE(Compare(whole.surface(), direct).worst, 2);
+    SDL_FreeSurface(direct);
 }
 
 TEST_F(WindowDraw, ResizedWindowIsDrawnWholeAgain)

@@ -101,7 +101,10 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, FontLibrary& fonts)
     if (SDL_GetRendererInfo(renderer, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-DrawListPainter::~DrawListPainter() = default;
+DrawListPainter::~DrawListPainter()
+{
+    for (auto& [key, surface] : shapes_) SDL_FreeSurface(surface);
+}
 
 void DrawListPainter::SetTarget(SDL_Surface* target)
 {
@@ -257,8 +260,85 @@ void DrawListPainter::PaintItems(const DrawList& list, const std::vector<PixelRe
     clipOn_ = false;
 }
 
+bool DrawListPainter::PaintKeptShape(const DrawItem& item)
+{
+    const std::vector<Vertex>& v = item.vertices;
+    if (v.size() < 3) return false;
+    for (size_t i = 0; i + 6 <= v.size(); i += 6) {
+        RectQuad q;
+        if (AsRect(&v[i], q)) return false;  // copies of pictures are cheap already
+    }
+    Hasher h;
+    h.Value(reinterpret_cast<uintptr_t>(item.sprite.get()));
+    h.Bytes(v.data(), v.size() * sizeof(Vertex));
+    std::vector<Vec2> points;
+    for (const Vertex& p : v) points.push_back(p.pos);
+    PixelRect box = Cover(points.begin(), points.end());
+    const int w = box.x1 - box.x0, h2 = box.y1 - box.y0;
+    if (w <= 0 || h2 <= 0 || size_t(w) * size_t(h2) > (1u << 20)) return false;
+    auto kept = shapes_.find(h.h);
+    if (kept == shapes_.end()) {
+        // A shape seen once may be animating: draw it directly until it is seen again.
+        if (shapesSeen_.size() > 4096) shapesSeen_.clear();
+        if (shapesSeen_[h.h]++ == 0) return false;
+        constexpr size_t kMaxShapeBytes = 16u << 20;
+        if (shapeBytes_ > kMaxShapeBytes) {
+            for (auto& [key, surface] : shapes_) SDL_FreeSurface(surface);
+            shapes_.clear();
+            shapeBytes_ = 0;
+        }
+        SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormat(0, w, h2, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!shape) return false;
+        SDL_FillRect(shape, nullptr, 0);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(shape);
+        SDL_Texture* texture = nullptr;
+        if (r && item.sprite) {
+            const TextureCache::Entry& e = textures_->Get(item.sprite->file);
+            if (e.pixels) texture = SDL_CreateTextureFromSurface(r, e.pixels);
+        }
+        if (!r || (item.sprite && !texture)) {
+            if (r) SDL_DestroyRenderer(r);
+            SDL_FreeSurface(shape);
+            return false;
+        }
+        std::vector<SDL_Vertex> local;
+        local.reserve(v.size());
+        for (const Vertex& p : v) {
+            SDL_Vertex s = ToSdl(p);
+            s.position.x -= float(box.x0);
+            s.position.y -= float(box.y0);
+            local.push_back(s);
+        }
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r, texture, local.data(), int(local.size() / 3 * 3), nullptr, 0);
+        SDL_RenderFlush(r);
+        if (texture) SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(r);
+        // Drawn over nothing the colours came out multiplied by their alpha; undo that so the
+        // picture blends like the shape itself.
+        for (int y = 0; y < h2; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shape->pixels) + y * shape->pitch);
+            for (int x = 0; x < w; ++x) {
+                Uint32 p = row[x], a = p >> 24;
+                if (a == 0 || a == 255) continue;
+                auto un = [&](int shift) {
+                    return std::min<Uint32>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+                };
+                row[x] = (a << 24) | un(16) | un(8) | un(0);
+            }
+        }
+        shapeBytes_ += size_t(w) * size_t(h2) * 4;
+        kept = shapes_.emplace(h.h, shape).first;
+    }
+    SDL_RenderFlush(renderer_);
+    BlendCopy(kept->second, target_, box.x0, box.y0, clipOn_ ? &clip_ : nullptr, 255, 255, 255, 255);
+    return true;
+}
+
 void DrawListPainter::PaintTriangles(const DrawItem& item)
 {
+    if (target_ && PaintKeptShape(item)) return;
     const TextureCache::Entry* tex = nullptr;
     if (item.sprite) {
         if (item.sprite->file.empty()) return;

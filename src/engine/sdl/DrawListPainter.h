@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/Renderer.h"
 #include "engine/sdl/FrameDamage.h"
@@ -24,6 +25,8 @@ class DrawListPainter {
 public:
     DrawListPainter(SDL_Renderer* renderer, FontLibrary& fonts);
     ~DrawListPainter();
+    // Kept pictures of shapes (tests).
+    size_t keptShapes() const { return shapes_.size(); }
     DrawListPainter(const DrawListPainter&) = delete;
     DrawListPainter& operator=(const DrawListPainter&) = delete;
 
@@ -51,6 +54,7 @@ public:
 
 private:
     void PaintTriangles(const DrawItem& item);
+    bool PaintKeptShape(const DrawItem& item);
     void PaintText(const DrawItem& item, float tagScale);
     void SetClip(const DrawItem& item);
     void PaintItems(const DrawList& list, const std::vector<PixelRect>* bounds);
@@ -64,6 +68,11 @@ private:
     bool regionOn_ = false;  // PaintRegion: every item is clipped to region_
     SDL_Rect region_{};
     bool software_ = false;  // scaling is costly: copy resampled pictures instead
+    // Software frames: turned and cut shapes drawn again unchanged (a redrawn region crossing
+    // them) are copied from a picture of them made the second time they are seen.
+    std::unordered_map<uint64_t, SDL_Surface*> shapes_;
+    std::unordered_map<uint64_t, int> shapesSeen_;
+    size_t shapeBytes_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -146,6 +146,11 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
         scaledBytes_ = 0;
     }
     Entry& base = const_cast<Entry&>(Info(file));
+    ++base.sizesMade;
+    if (keepPixels_ && base.loaded && !base.pixels && base.sizesMade > 1) {
+        // Drawn at more than one size (a pulsing button): keep the source for the next ones.
+        if ((base.pixels = Decode(file))) bytes_ += BytesOf(base.width, base.height);
+    }
     Entry e;
     SDL_Surface* src = base.pixels;
     if (!src && base.loaded) src = Decode(file);
@@ -176,8 +181,8 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
         }
         if (src != base.pixels) SDL_FreeSurface(src);
     }
-    // A picture drawn only resized does not keep its full-size pixels.
-    if (keepPixels_ && !base.drawnAsIs) Release(base);
+    // A picture drawn only at one other size (a backdrop) does not keep its full-size pixels.
+    if (keepPixels_ && !base.drawnAsIs && base.sizesMade == 1) Release(base);
     return scaled_.emplace(key, e).first->second;
 }
 

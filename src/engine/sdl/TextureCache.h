@@ -11,8 +11,8 @@ namespace engine::sdl {
 // Sprite pictures as textures of one SDL renderer: loaded on first use from the sprite's file
 // with SDL2_image and kept. A file that cannot be read is remembered as missing and logged once.
 // With KeepPixels on (software frames) a picture is held once, as pixels our own blend copies,
-// and made a texture only when something needs SDL to draw it; a picture only ever drawn resized
-// keeps only its resized copies.
+// and made a texture only when something needs SDL to draw it; a picture only ever drawn at one
+// other size keeps only that resized copy.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -27,6 +27,7 @@ public:
         SDL_Surface* pixels = nullptr;   // ARGB8888, held when KeepPixels is on (software frames)
         SDL_Texture* texture = nullptr;  // see TextureOf
         bool drawnAsIs = false;          // drawn at its own size: its pixels stay
+        int sizesMade = 0;               // resized copies made of it
     };
     // The picture at `file`, ready to draw at its own size; not loaded when it cannot be read.
     const Entry& Get(const std::string& file);

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/sdl/DrawPath.h"
+#include "engine/sdl/FramePacer.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/MixerAudioDevice.h"
@@ -115,6 +116,7 @@ struct Loop {
     float pixelsPerPoint = 1;  // drawable pixels per window point (high DPI)
     bool mouseDown = false;
     bool running = true;
+    FramePacer pacer;
 
     void Resize()
     {
@@ -151,6 +153,7 @@ struct Loop {
 
     void Handle(const SDL_Event& e)
     {
+        if (e.type != SDL_WINDOWEVENT && e.type < SDL_USEREVENT) pacer.Input();
         switch (e.type) {
             case SDL_QUIT: running = false; break;
             case SDL_WINDOWEVENT:
@@ -251,8 +254,11 @@ int Window::Run(const WindowOptions& options)
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     bool first = true;
+    double wait = 0;  // seconds left before the next frame
     while (loop.running && !Engine::QuitRequested()) {
         SDL_Event e;
+        // Sleeps out the frame, waking at once for input.
+        if (wait > 0.001 && SDL_WaitEventTimeout(&e, std::max(1, int(wait * 1000)))) loop.Handle(e);
         while (SDL_PollEvent(&e)) loop.Handle(e);
         if (!loop.running) break;
         Uint64 now = SDL_GetPerformanceCounter();
@@ -263,12 +269,14 @@ int Window::Run(const WindowOptions& options)
             first = false;
             if (options.onFirstFrame) GuardedCall("Window.onFirstFrame", options.onFirstFrame);
         }
-        // An unchanged frame is not presented, so vsync does not pace it: sleep out the frame.
-        if (!drawer->presented() || !vsynced) {
-            double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
-            double target = 1.0 / std::max(1, Application::targetFrameRate);
-            if (spent < target) SDL_Delay(Uint32((target - spent) * 1000));
-        }
+        loop.pacer.SetFrameRate(Application::targetFrameRate);
+        double area = double(loop.viewport.w) * double(loop.viewport.h);
+        double share = area > 0 ? double(drawer->lastDrawnArea()) / area : 1;
+        double interval = loop.pacer.Next(dt, drawer->presented(), share);
+        double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
+        // A presented frame at the full rate is paced by vsync where there is one.
+        bool paced = vsynced && drawer->presented() && interval <= 1.0 / std::max(1, Application::targetFrameRate);
+        wait = paced ? 0 : interval - spent;
         if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
     }
     if (!Engine::QuitRequested()) Engine::Quit();

@@ -1,0 +1,14 @@
+#include "engine/sdl/FramePacer.h"
+
+namespace engine::sdl {
+
+double FramePacer::Next(double dt, bool presented, double drawnShare)
+{
+    sinceInput_ += dt;
+    sinceChange_ = presented ? 0 : sinceChange_ + dt;
+    if (sinceInput_ < kQuietAfter) return full_;
+    if (presented) return drawnShare > kSmallShare ? full_ : 2 * full_;
+    return sinceChange_ < kStillAfter ? 2 * full_ : kStillInterval;
+}
+
+}  // namespace engine::sdl
