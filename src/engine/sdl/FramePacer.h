@@ -5,11 +5,12 @@ namespace engine::sdl {
 // How long the window waits before its next frame. A frame that changed much of the picture, or
 // any while the player is touching the game, comes at the full frame rate; small changes alone
 // (a pulsing button, a bobbing tile) come at half of it once the player has left the game alone
-// for a moment; a picture that stays unchanged is checked only a few times a second, and an
-// input event ends any wait at once.
+// for a moment, and at a third of it after a longer while; a picture that stays unchanged is
+// checked only a few times a second, and an input event ends any wait at once.
 class FramePacer {
 public:
     static constexpr double kQuietAfter = 1.0;     // seconds without input
+    static constexpr double kRestAfter = 5.0;      // seconds without input
     static constexpr double kSmallShare = 0.15;    // of the game area
     static constexpr double kStillAfter = 0.5;     // seconds without a change
     static constexpr double kStillInterval = 0.1;  // seconds between checks of a still picture
