@@ -5,6 +5,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <future>
 
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -14,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/sdl/DrawPath.h"
+#include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/PicturePrefetch.h"
@@ -45,8 +47,9 @@ std::string GlRendererOf(SDL_Window* window)
     return renderer;
 }
 
-// The window and its renderer, made once for the drawing path they keep; shown only when both
-// exist, so one window is mapped once.
+// The window and its renderer, made once for the drawing path they keep, so one window is mapped
+// once: a GPU window is shown when both exist, a software one once its first frame is drawn into
+// its pixels (Run shows it), so that it never shows empty.
 struct Opened {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -103,7 +106,7 @@ bool OpenWindow(const WindowOptions& options, Opened& out)
         out.window = nullptr;
         return false;
     }
-    SDL_ShowWindow(out.window);
+    if (out.path == DrawPath::Gpu) SDL_ShowWindow(out.window);
     return true;
 }
 
@@ -219,6 +222,8 @@ int Window::Run(const WindowOptions& options)
             if (item.sprite) files.push_back(item.sprite->file);
         PicturePrefetch::Start(files);
     }
+    // The font lookup starts too (its configuration takes a while to read).
+    auto fontsReady = std::async(std::launch::async, [] { FontLibrary::FindFile("sans"); });
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
@@ -240,6 +245,7 @@ int Window::Run(const WindowOptions& options)
     // The software path hands its pixels to the window itself: nothing waits for the display.
     bool vsynced = options.vsync && opened.path == DrawPath::Gpu && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
+    fontsReady.wait();
     auto drawer = std::make_unique<WindowRenderer>(
         loop.renderer, opened.path == DrawPath::Software ? loop.window : nullptr);
     loop.drawer = drawer.get();
@@ -267,6 +273,7 @@ int Window::Run(const WindowOptions& options)
         Engine::Step(dt);  // draws through the window renderer
         if (first && drawer->presented()) {
             first = false;
+            if (!(SDL_GetWindowFlags(loop.window) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(loop.window);
             if (options.onFirstFrame) GuardedCall("Window.onFirstFrame", options.onFirstFrame);
         }
         loop.pacer.SetFrameRate(Application::targetFrameRate);
