@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/sdl/PicturePrefetch.h"
+#include "engine/sdl/SurfaceBlend.h"
 
 namespace engine::sdl {
 
@@ -42,11 +43,7 @@ size_t BytesOf(int w, int h)
 SDL_Surface* Decode(const std::string& file)
 {
     SDL_Surface* s = PicturePrefetch::Take(file);
-    if (!s) s = IMG_Load(file.c_str());
-    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    return argb;
+    return s ? s : ToArgb(IMG_Load(file.c_str()));
 }
 
 }  // namespace
