@@ -8,8 +8,9 @@ double FramePacer::Next(double dt, bool presented, double drawnShare)
     sinceChange_ = presented ? 0 : sinceChange_ + dt;
     if (sinceInput_ < kQuietAfter) return full_;
     if (presented && drawnShare > kSmallShare) return full_;
-    if (presented) return sinceInput_ < kRestAfter ? 2 * full_ : 3 * full_;
-    return sinceChange_ < kStillAfter ? 2 * full_ : kStillInterval;
+    // Small changes, and the moment after any change in case more follow.
+    const double quiet = sinceInput_ < kRestAfter ? 2 * full_ : 4 * full_;
+    return presented || sinceChange_ < kStillAfter ? quiet : kStillInterval;
 }
 
 }  // namespace engine::sdl

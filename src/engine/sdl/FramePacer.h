@@ -5,7 +5,7 @@ namespace engine::sdl {
 // How long the window waits before its next frame. A frame that changed much of the picture, or
 // any while the player is touching the game, comes at the full frame rate; small changes alone
 // (a pulsing button, a bobbing tile) come at half of it once the player has left the game alone
-// for a moment, and at a third of it after a longer while; a picture that stays unchanged is
+// for a moment, and at a quarter of it after a longer while; a picture that stays unchanged is
 // checked only a few times a second, and an input event ends any wait at once.
 class FramePacer {
 public:
