@@ -22,7 +22,11 @@
 #include "engine/LabelPress.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/sdl/Letterbox.h"
 #include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/WindowRenderer.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -157,6 +161,60 @@ void BM_PlayScreenFrame144(benchmark::State& state)
     Engine::SetRenderer(nullptr);
 }
 BENCHMARK(BM_PlayScreenFrame144)->Unit(benchmark::kMillisecond);
+
+// One frame of the play screen with the largest board in a real desktop window drawn in
+// software, as on a machine without a GPU: update, drawing and handing the pixels to the window
+// system. Under X (DISPLAY set, SDL_VIDEODRIVER unset) the present is a real one. Arg 0: an idle
+// board; 1: a tile selected and let go in every frame; 2: the whole window drawn again each frame.
+void BM_PlayScreenWindowFrame144(benchmark::State& state)
+{
+    PlayGameController* play = Game();
+    if (!play) {
+        state.SkipWithError("the main scene did not start");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
+    SDL_Renderer* sdlRenderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!sdlRenderer) {
+        state.SkipWithError(SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    {
+        sdl::WindowRenderer drawer(sdlRenderer, window);
+        sdl::Viewport viewport = sdl::Letterbox::Fit(540, 960);
+        drawer.SetViewport(viewport);
+        Screen::SetSize(viewport.w, viewport.h);
+        StartLargestLevel();
+        Engine::SetRenderer(&drawer);
+        for (int i = 0; i < 30; ++i) Engine::Step(kFrame);  // textures and texts loaded before timing
+        const int mode = int(state.range(0));
+        auto freeTiles = play->Board().ListCardCanClick();
+        int tile = freeTiles.empty() ? -1 : freeTiles.front();
+        uint64_t presentedBefore = drawer.framesPresented();
+        for (auto _ : state) {
+            SDL_PumpEvents();
+            if (mode == 1 && tile >= 0) InputSystem::Tap(FaceCentre(*play, tile));
+            if (mode == 2) drawer.Invalidate();
+            Engine::Step(kFrame);
+        }
+        state.counters["tiles"] = double(play->Board().TilesOnBoard());
+        state.counters["presented"] =
+            double(drawer.framesPresented() - presentedBefore) / double(std::max<int64_t>(1, state.iterations()));
+        Engine::SetRenderer(nullptr);
+    }
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Screen::SetSize(1080, 1920);
+}
+BENCHMARK(BM_PlayScreenWindowFrame144)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The game's free-tile update on the largest board: the model's rule, the overlays of every tile
 // view and the reaction (here the overlay refresh of a board with a free pair).

@@ -101,7 +101,10 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, FontLibrary& fonts)
     if (SDL_GetRendererInfo(renderer, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-DrawListPainter::~DrawListPainter() = default;
+DrawListPainter::~DrawListPainter()
+{
+    for (auto& [key, surface] : shapes_) SDL_FreeSurface(surface);
+}
 
 void DrawListPainter::SetTarget(SDL_Surface* target)
 {
@@ -110,38 +113,99 @@ void DrawListPainter::SetTarget(SDL_Surface* target)
     texts_->KeepPixels(target_ != nullptr);
 }
 
+namespace {
+
+void HashItem(Hasher& h, const DrawItem& it)
+{
+    h.Value(it.kind);
+    h.Value(reinterpret_cast<uintptr_t>(it.sprite.get()));
+    if (!it.vertices.empty()) h.Bytes(it.vertices.data(), it.vertices.size() * sizeof(Vertex));
+    h.Value(it.clipped);
+    if (it.clipped) h.Value(it.clip);
+    if (it.kind == DrawItem::Kind::Text) {
+        h.Value(it.box);
+        h.Bytes(it.text.data(), it.text.size());
+        float nums[] = {it.fontSize, it.minFontSize, it.lineSpacing};
+        h.Value(nums);
+        int flags[] = {int(it.alignment), it.bestFit, it.richText, it.bold};
+        h.Value(flags);
+        h.Value(it.color);
+        h.Bytes(it.font.data(), it.font.size());
+    }
+}
+
+// The pixel rectangle covering the points, one pixel of margin for rounding.
+template <class It> PixelRect Cover(It begin, It end)
+{
+    if (begin == end) return {};
+    float x0 = begin->x, y0 = begin->y, x1 = x0, y1 = y0;
+    for (It p = begin; p != end; ++p) {
+        x0 = std::min(x0, p->x), y0 = std::min(y0, p->y);
+        x1 = std::max(x1, p->x), y1 = std::max(y1, p->y);
+    }
+    return {int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1};
+}
+
+}  // namespace
+
 uint64_t DrawListPainter::Hash(const DrawList& list)
 {
     Hasher h;
     h.Value(list.screenWidth);
     h.Value(list.screenHeight);
     h.Value(list.clearColor);
-    for (const DrawItem& it : list.items) {
-        h.Value(it.kind);
-        h.Value(reinterpret_cast<uintptr_t>(it.sprite.get()));
-        if (!it.vertices.empty()) h.Bytes(it.vertices.data(), it.vertices.size() * sizeof(Vertex));
-        h.Value(it.clipped);
-        if (it.clipped) h.Value(it.clip);
-        if (it.kind == DrawItem::Kind::Text) {
-            h.Value(it.box);
-            h.Bytes(it.text.data(), it.text.size());
-            float nums[] = {it.fontSize, it.minFontSize, it.lineSpacing};
-            h.Value(nums);
-            int flags[] = {int(it.alignment), it.bestFit, it.richText, it.bold};
-            h.Value(flags);
-            h.Value(it.color);
-            h.Bytes(it.font.data(), it.font.size());
-        }
-    }
+    for (const DrawItem& it : list.items) HashItem(h, it);
     return h.h;
+}
+
+uint64_t DrawListPainter::ItemHash(const DrawItem& item)
+{
+    Hasher h;
+    HashItem(h, item);
+    return h.h;
+}
+
+PixelRect DrawListPainter::Bounds(const DrawList& list, const DrawItem& item)
+{
+    PixelRect r;
+    if (item.kind == DrawItem::Kind::Text) {
+        Vec2 across = item.box[1] - item.box[0], down = item.box[3] - item.box[0];
+        float wLen = across.Length(), hLen = down.Length();
+        int boxW = int(std::lround(wLen)), boxH = int(std::lround(hLen));
+        if (boxW <= 0 || boxH <= 0) return {};
+        float tagScale = Letterbox::CanvasPixelScale(list.screenWidth, list.screenHeight);
+        const TextCache::Entry& e = texts_->Get(item, boxW, boxH, tagScale);
+        if (!e.texture) return {};
+        Vec2 rx = across / wLen, dy = down / hLen;
+        Vec2 tl = item.box[0] - dy * float(e.top);
+        Vec2 corners[4] = {tl, tl + rx * float(e.width), tl + dy * float(e.height),
+                           tl + rx * float(e.width) + dy * float(e.height)};
+        r = Cover(std::begin(corners), std::end(corners));
+    } else {
+        std::vector<Vec2> points;
+        points.reserve(item.vertices.size());
+        for (const Vertex& v : item.vertices) points.push_back(v.pos);
+        r = Cover(points.begin(), points.end());
+    }
+    if (item.clipped)
+        r = r.Intersect({int(std::floor(item.clip.x)), int(std::floor(item.clip.y)),
+                         int(std::floor(item.clip.x)) + int(std::ceil(item.clip.w)),
+                         int(std::floor(item.clip.y)) + int(std::ceil(item.clip.h))});
+    return r;
 }
 
 void DrawListPainter::SetClip(const DrawItem& item)
 {
-    if (item.clipped) {
-        SDL_Rect r{int(std::floor(item.clip.x)), int(std::floor(item.clip.y)), int(std::ceil(item.clip.w)),
-                   int(std::ceil(item.clip.h))};
-        if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
+    if (item.clipped || regionOn_) {
+        SDL_Rect r{0, 0, 0, 0};
+        if (item.clipped) {
+            r = {int(std::floor(item.clip.x)), int(std::floor(item.clip.y)), int(std::ceil(item.clip.w)),
+                 int(std::ceil(item.clip.h))};
+            if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
+            if (regionOn_ && !SDL_IntersectRect(&r, &region_, &r)) r = {0, 0, 0, 0};
+        } else {
+            r = region_;
+        }
         SDL_RenderSetClipRect(renderer_, &r);
         clip_ = r;
         clipOn_ = true;
@@ -153,16 +217,42 @@ void DrawListPainter::SetClip(const DrawItem& item)
 
 void DrawListPainter::Paint(const DrawList& list)
 {
+    regionOn_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Channel(list.clearColor.r), Channel(list.clearColor.g), Channel(list.clearColor.b), 255);
     SDL_FRect all{0, 0, float(list.screenWidth), float(list.screenHeight)};
     SDL_RenderFillRectF(renderer_, &all);
+    PaintItems(list, nullptr);
+}
+
+void DrawListPainter::PaintRegion(const DrawList& list, const std::vector<PixelRect>& bounds, const PixelRect& region)
+{
+    PixelRect area = region.Intersect({0, 0, list.screenWidth, list.screenHeight});
+    if (area.empty() || bounds.size() != list.items.size()) return;
+    region_ = {area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+    regionOn_ = true;
+    SDL_RenderSetClipRect(renderer_, &region_);
+    clip_ = region_;
+    clipOn_ = true;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Channel(list.clearColor.r), Channel(list.clearColor.g), Channel(list.clearColor.b), 255);
+    SDL_RenderFillRect(renderer_, &region_);
+    PaintItems(list, &bounds);
+    regionOn_ = false;
+}
+
+void DrawListPainter::PaintItems(const DrawList& list, const std::vector<PixelRect>* bounds)
+{
     float tagScale = Letterbox::CanvasPixelScale(list.screenWidth, list.screenHeight);
-    for (const DrawItem& item : list.items) {
+    PixelRect region{region_.x, region_.y, region_.x + region_.w, region_.y + region_.h};
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
         if (item.clipped && (item.clip.w <= 0 || item.clip.h <= 0)) continue;
+        if (bounds && !(*bounds)[i].Intersects(region)) continue;
         SetClip(item);
+        if (clipOn_ && (clip_.w <= 0 || clip_.h <= 0)) continue;
         if (item.kind == DrawItem::Kind::Text) PaintText(item, tagScale);
         else PaintTriangles(item);
     }
@@ -170,23 +260,110 @@ void DrawListPainter::Paint(const DrawList& list)
     clipOn_ = false;
 }
 
+bool DrawListPainter::PaintKeptShape(const DrawItem& item)
+{
+    const std::vector<Vertex>& v = item.vertices;
+    if (v.size() < 3) return false;
+    for (size_t i = 0; i + 6 <= v.size(); i += 6) {
+        RectQuad q;
+        if (AsRect(&v[i], q)) return false;  // copies of pictures are cheap already
+    }
+    Hasher h;
+    h.Value(reinterpret_cast<uintptr_t>(item.sprite.get()));
+    h.Bytes(v.data(), v.size() * sizeof(Vertex));
+    std::vector<Vec2> points;
+    for (const Vertex& p : v) points.push_back(p.pos);
+    PixelRect box = Cover(points.begin(), points.end());
+    const int w = box.x1 - box.x0, h2 = box.y1 - box.y0;
+    if (w <= 0 || h2 <= 0 || size_t(w) * size_t(h2) > (1u << 20)) return false;
+    auto kept = shapes_.find(h.h);
+    if (kept == shapes_.end()) {
+        // A shape seen once may be animating: draw it directly until it is seen again.
+        if (shapesSeen_.size() > 4096) shapesSeen_.clear();
+        if (shapesSeen_[h.h]++ == 0) return false;
+        constexpr size_t kMaxShapeBytes = 16u << 20;
+        if (shapeBytes_ > kMaxShapeBytes) {
+            for (auto& [key, surface] : shapes_) SDL_FreeSurface(surface);
+            shapes_.clear();
+            shapeBytes_ = 0;
+        }
+        SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormat(0, w, h2, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!shape) return false;
+        SDL_FillRect(shape, nullptr, 0);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(shape);
+        SDL_Texture* texture = nullptr;
+        if (r && item.sprite) {
+            const TextureCache::Entry& e = textures_->Get(item.sprite->file);
+            if (e.pixels) texture = SDL_CreateTextureFromSurface(r, e.pixels);
+        }
+        if (!r || (item.sprite && !texture)) {
+            if (r) SDL_DestroyRenderer(r);
+            SDL_FreeSurface(shape);
+            return false;
+        }
+        std::vector<SDL_Vertex> local;
+        local.reserve(v.size());
+        for (const Vertex& p : v) {
+            SDL_Vertex s = ToSdl(p);
+            s.position.x -= float(box.x0);
+            s.position.y -= float(box.y0);
+            local.push_back(s);
+        }
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r, texture, local.data(), int(local.size() / 3 * 3), nullptr, 0);
+        SDL_RenderFlush(r);
+        if (texture) SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(r);
+        // Drawn over nothing the colours came out multiplied by their alpha; undo that so the
+        // picture blends like the shape itself.
+        for (int y = 0; y < h2; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shape->pixels) + y * shape->pitch);
+            for (int x = 0; x < w; ++x) {
+                Uint32 p = row[x], a = p >> 24;
+                if (a == 0 || a == 255) continue;
+                auto un = [&](int shift) {
+                    return std::min<Uint32>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+                };
+                row[x] = (a << 24) | un(16) | un(8) | un(0);
+            }
+        }
+        shapeBytes_ += size_t(w) * size_t(h2) * 4;
+        kept = shapes_.emplace(h.h, shape).first;
+    }
+    SDL_RenderFlush(renderer_);
+    BlendCopy(kept->second, target_, box.x0, box.y0, clipOn_ ? &clip_ : nullptr, 255, 255, 255, 255);
+    return true;
+}
+
 void DrawListPainter::PaintTriangles(const DrawItem& item)
 {
+    if (target_ && PaintKeptShape(item)) return;
     const TextureCache::Entry* tex = nullptr;
     if (item.sprite) {
         if (item.sprite->file.empty()) return;
-        tex = &textures_->Get(item.sprite->file);
-        if (!tex->texture) return;
+        tex = &textures_->Info(item.sprite->file);
+        if (!tex->loaded) return;
     }
+    // The picture at its own size, for everything but a whole resized copy in software.
+    auto asIs = [&]() -> const TextureCache::Entry& {
+        if (!tex->drawnAsIs || (!tex->pixels && !tex->texture)) tex = &textures_->Get(item.sprite->file);
+        return *tex;
+    };
     std::vector<SDL_Vertex> batch;
     auto flush = [&] {
         if (batch.empty()) return;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        if (tex) {
-            SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex->texture, 255);
+        SDL_Texture* texture = tex ? textures_->TextureOf(asIs()) : nullptr;
+        if (tex && !texture) {
+            batch.clear();
+            return;
         }
-        SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, batch.data(), int(batch.size()), nullptr, 0);
+        if (texture) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        }
+        SDL_RenderGeometry(renderer_, texture, batch.data(), int(batch.size()), nullptr, 0);
         batch.clear();
     };
     const std::vector<Vertex>& v = item.vertices;
@@ -205,7 +382,7 @@ void DrawListPainter::PaintTriangles(const DrawItem& item)
                 SDL_SetRenderDrawColor(renderer_, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b), a);
                 SDL_RenderFillRectF(renderer_, &q.dst);
             } else {
-                const TextureCache::Entry* use = tex;
+                const TextureCache::Entry* use = nullptr;
                 SDL_FRect dst = q.dst;
                 float u0 = q.u0, v0 = q.v0, u1 = q.u1, v1 = q.v1;
                 int dw = int(std::lround(q.dst.w)), dh = int(std::lround(q.dst.h));
@@ -213,10 +390,15 @@ void DrawListPainter::PaintTriangles(const DrawItem& item)
                 if (software_ && whole && (dw != tex->width || dh != tex->height) && dw > 0 && dh > 0 && dw <= 4096 &&
                     dh <= 4096) {
                     const TextureCache::Entry& scaled = textures_->Scaled(item.sprite->file, dw, dh);
-                    if (scaled.texture) {
+                    if (scaled.loaded) {
                         use = &scaled;
                         dst = {std::round(q.dst.x), std::round(q.dst.y), float(dw), float(dh)};
                     }
+                }
+                if (!use) use = &asIs();
+                if (!use->loaded) {
+                    i += 6;
+                    continue;
                 }
                 SDL_Rect src{int(std::lround(u0 * use->width)), int(std::lround(v0 * use->height)), 0, 0};
                 src.w = std::max(1, int(std::lround(u1 * use->width)) - src.x);
@@ -231,12 +413,17 @@ void DrawListPainter::PaintTriangles(const DrawItem& item)
                     i += 6;
                     continue;
                 }
-                SDL_SetTextureBlendMode(use->texture, use->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetTextureColorMod(use->texture, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b));
-                SDL_SetTextureAlphaMod(use->texture, a);
-                if (q.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, use->texture, &src, &dst);
-                else SDL_RenderCopyExF(renderer_, use->texture, &src, &dst, 0, nullptr, q.flip);
-                SDL_SetTextureBlendMode(use->texture, SDL_BLENDMODE_BLEND);
+                SDL_Texture* texture = textures_->TextureOf(*use);
+                if (!texture) {
+                    i += 6;
+                    continue;
+                }
+                SDL_SetTextureBlendMode(texture, use->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetTextureColorMod(texture, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b));
+                SDL_SetTextureAlphaMod(texture, a);
+                if (q.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, texture, &src, &dst);
+                else SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, q.flip);
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             }
             i += 6;
             continue;

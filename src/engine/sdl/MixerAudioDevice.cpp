@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/Log.h"
 
@@ -35,6 +36,8 @@ MixerAudioDevice::~MixerAudioDevice()
 {
     if (open_) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
         for (auto& [file, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
@@ -79,9 +82,39 @@ int MixerAudioDevice::ChannelFor(int voice)
     return found;
 }
 
+bool MixerAudioDevice::PlayStreamed(int voice, const std::string& file, float volume)
+{
+    std::error_code ec;
+    auto bytes = std::filesystem::file_size(file, ec);
+    if (ec || (long long)bytes < kStreamBytes) return false;
+    if (file != musicFile_) {
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = Mix_LoadMUS(file.c_str());
+        musicFile_ = music_ ? file : std::string();
+        if (!music_) {
+            Log::Warning("Cannot stream the sound " + file + ": " + Mix_GetError());
+            return false;
+        }
+    }
+    Stop(voice);  // a channel it held before
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(music_, -1) != 0) {
+        Log::Warning("Cannot play the sound " + file + ": " + Mix_GetError());
+        return false;
+    }
+    musicVoice_ = voice;
+    return true;
+}
+
 void MixerAudioDevice::Play(int voice, const std::shared_ptr<const AudioClip>& clip, float volume, bool loop)
 {
     if (!open_ || !clip || clip->file.empty()) return;
+    if (voice == musicVoice_) {
+        Mix_HaltMusic();
+        musicVoice_ = 0;
+    }
+    if (loop && PlayStreamed(voice, clip->file, volume)) return;
     Mix_Chunk* chunk = Chunk(clip->file);
     if (!chunk) return;
     int ch = ChannelFor(voice);
@@ -93,6 +126,11 @@ void MixerAudioDevice::Play(int voice, const std::shared_ptr<const AudioClip>& c
 
 void MixerAudioDevice::Stop(int voice)
 {
+    if (open_ && voice != 0 && voice == musicVoice_) {
+        Mix_HaltMusic();
+        musicVoice_ = 0;
+        return;
+    }
     int ch = ChannelOf(voice);
     if (!open_ || ch < 0) return;
     Mix_HaltChannel(ch);
@@ -102,11 +140,17 @@ void MixerAudioDevice::Stop(int voice)
 
 void MixerAudioDevice::SetVolume(int voice, float volume)
 {
-    if (int ch = ChannelOf(voice); open_ && ch >= 0) Mix_Volume(ch, MixVolume(volume));
+    if (open_ && voice != 0 && voice == musicVoice_) Mix_VolumeMusic(MixVolume(volume));
+    else if (int ch = ChannelOf(voice); open_ && ch >= 0) Mix_Volume(ch, MixVolume(volume));
 }
 
 void MixerAudioDevice::Pause(int voice, bool paused)
 {
+    if (open_ && voice != 0 && voice == musicVoice_) {
+        if (paused) Mix_PauseMusic();
+        else Mix_ResumeMusic();
+        return;
+    }
     int ch = ChannelOf(voice);
     if (!open_ || ch < 0) return;
     if (paused) Mix_Pause(ch);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/sdl/SurfaceBlend.h"
+
 #include <future>
 #include <map>
 #include <mutex>
@@ -21,15 +23,7 @@ Store& S()
     return store;
 }
 
-SDL_Surface* Decode(const std::string& file)
-{
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return nullptr;
-    if (loaded->format->format == SDL_PIXELFORMAT_ARGB8888) return loaded;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    return argb;
-}
+SDL_Surface* Decode(const std::string& file) { return ToArgb(IMG_Load(file.c_str())); }
 }  // namespace
 
 void PicturePrefetch::Start(const std::vector<std::string>& files)

@@ -12,4 +12,9 @@ namespace engine::sdl {
 void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Rect* clip, Uint8 r, Uint8 g, Uint8 b,
                Uint8 a, bool opaque = false);
 
+// `s` as an ARGB8888 surface, which it consumes (null stays null). A picture decoded with its
+// bytes in RGBA order has its red and blue swapped in place instead of being copied, so a large
+// picture is never held twice while it is converted.
+SDL_Surface* ToArgb(SDL_Surface* s);
+
 }  // namespace engine::sdl

@@ -10,6 +10,9 @@ namespace engine::sdl {
 
 // Sprite pictures as textures of one SDL renderer: loaded on first use from the sprite's file
 // with SDL2_image and kept. A file that cannot be read is remembered as missing and logged once.
+// With KeepPixels on (software frames) a picture is held once, as pixels our own blend copies,
+// and made a texture only when something needs SDL to draw it; a picture only ever drawn at one
+// other size keeps only that resized copy.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -18,27 +21,37 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        bool loaded = false;  // the picture could be read
         int width = 0, height = 0;
-        bool opaque = false;  // every pixel fully opaque: may be copied without blending
-        SDL_Surface* pixels = nullptr;  // ARGB8888 copy, kept when KeepPixels is on (software frames)
+        bool opaque = false;             // every pixel fully opaque: may be copied without blending
+        SDL_Surface* pixels = nullptr;   // ARGB8888, held when KeepPixels is on (software frames)
+        SDL_Texture* texture = nullptr;  // see TextureOf
+        bool drawnAsIs = false;          // drawn at its own size: its pixels stay
+        int sizesMade = 0;               // resized copies made of it
     };
-    // The texture of the PNG at `file`; an entry with a null texture when it cannot be loaded.
+    // The picture at `file`, ready to draw at its own size; not loaded when it cannot be read.
     const Entry& Get(const std::string& file);
+    // The picture's size and opacity, without holding its pixels when only resized copies are drawn.
+    const Entry& Info(const std::string& file);
     // The picture at `file` resampled to `w` x `h` (software drawing copies it without scaling);
-    // kept, least recently used dropped past a bound.
+    // kept, all dropped past a bound.
     const Entry& Scaled(const std::string& file, int w, int h);
+    // The SDL texture of an entry, made on first use when only its pixels were kept.
+    SDL_Texture* TextureOf(const Entry& e);
     size_t size() const { return entries_.size(); }
-    // Keeps a CPU copy of every picture loaded from now on, for drawing it without SDL's blitter.
+    // Bytes of pixels held (pictures and textures).
+    size_t bytes() const { return bytes_; }
+    // Holds every picture loaded from now on as pixels, for drawing it without SDL's blitter.
     void KeepPixels(bool keep) { keepPixels_ = keep; }
 
 private:
-    static void Release(Entry& e);
+    Entry Load(const std::string& file, bool drawnAsIs);
+    void Release(Entry& e);
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_map<std::string, Entry> scaled_;
-    std::unordered_map<std::string, std::string> sources_;  // scaled key -> file (loaded surfaces are not kept)
     size_t scaledBytes_ = 0;
+    size_t bytes_ = 0;
     bool keepPixels_ = false;
 };
 

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
+#include <future>
 
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -13,8 +15,11 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
-#include "engine/sdl/PicturePrefetch.h"
+#include "engine/sdl/DrawPath.h"
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/FramePacer.h"
 #include "engine/sdl/Letterbox.h"
+#include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/MixerAudioDevice.h"
 #include "engine/sdl/WindowRenderer.h"
 
@@ -30,6 +35,88 @@ std::function<void()>& BackAction()
 
 constexpr float kMaxFrameTime = 0.1f;
 
+// GL_RENDERER of a short-lived context on `window` (made for OpenGL); empty without one.
+std::string GlRendererOf(SDL_Window* window)
+{
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return "";
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    SDL_GL_DeleteContext(context);
+    return renderer;
+}
+
+// The window and its renderer, made once for the drawing path they keep, so one window is mapped
+// once: a GPU window is shown when both exist, a software one once its first frame is drawn into
+// its pixels (Run shows it), so that it never shows empty.
+struct Opened {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    DrawPath path = DrawPath::Software;
+};
+
+bool OpenWindow(const WindowOptions& options, Opened& out)
+{
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    auto create = [&](Uint32 extra) {
+        return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, options.width), std::max(1, options.height), flags | extra);
+    };
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A GL that rasterizes on the CPU costs far more than our own blend into the window's pixels:
+    // on such machines no GL library is loaded at all.
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Window* probed = nullptr;
+    out.path = DrawPathChoice::Choose(hint ? hint : "", DrawPathChoice::GpuDevicePresent(), [&] {
+        probed = create(SDL_WINDOW_OPENGL);
+        return probed ? GlRendererOf(probed) : std::string();
+    });
+    if (out.path == DrawPath::Gpu) {
+        out.window = probed ? probed : create(SDL_WINDOW_OPENGL);
+    } else {
+        if (probed) SDL_DestroyWindow(probed);
+        // Also keeps SDL from trying a GL context of its own to back the window surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        out.window = create(0);
+    }
+#else
+    out.path = DrawPath::Gpu;
+    out.window = create(0);
+#endif
+    if (!out.window) {
+        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(out.window, 180, 240);
+    // The window and task-bar icon, drawn with the rest of the art.
+    if (auto file = Resources::FindFile("Icons/128", {".png"}))
+        if (SDL_Surface* icon = IMG_Load(file->c_str())) {
+            SDL_SetWindowIcon(out.window, icon);
+            SDL_FreeSurface(icon);
+        }
+    if (out.path == DrawPath::Gpu) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        out.renderer = SDL_CreateRenderer(out.window, -1, rflags);
+        if (!out.renderer) {
+            Log::Warning(std::string("No GPU renderer, drawing in software: ") + SDL_GetError());
+            out.path = DrawPath::Software;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+    }
+    if (!out.renderer) out.renderer = SDL_CreateRenderer(out.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!out.renderer) {
+        Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
+        SDL_DestroyWindow(out.window);
+        out.window = nullptr;
+        return false;
+    }
+    if (out.path == DrawPath::Gpu) SDL_ShowWindow(out.window);
+    return true;
+}
+
 // Window state the event handlers share.
 struct Loop {
     SDL_Window* window = nullptr;
@@ -39,6 +126,7 @@ struct Loop {
     float pixelsPerPoint = 1;  // drawable pixels per window point (high DPI)
     bool mouseDown = false;
     bool running = true;
+    FramePacer pacer;
 
     void Resize()
     {
@@ -78,6 +166,7 @@ struct Loop {
 
     void Handle(const SDL_Event& e)
     {
+        if (e.type != SDL_WINDOWEVENT && e.type < SDL_USEREVENT) pacer.Input();
         switch (e.type) {
             case SDL_QUIT: running = false; break;
             case SDL_WINDOWEVENT:
@@ -143,44 +232,32 @@ int Window::Run(const WindowOptions& options)
             if (item.sprite) files.push_back(item.sprite->file);
         PicturePrefetch::Start(files);
     }
+    // The font lookup starts too (its configuration takes a while to read).
+    auto fontsReady = std::async(std::launch::async, [] { FontLibrary::FindFile("sans"); });
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         PicturePrefetch::Clear();
         return 1;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Loop loop;
-    loop.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(1, options.width), std::max(1, options.height), flags);
-    if (!loop.window) {
-        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+    Opened opened;
+    if (!OpenWindow(options, opened)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         PicturePrefetch::Clear();
         return 1;
     }
-    SDL_SetWindowMinimumSize(loop.window, 180, 240);
-    // The window and task-bar icon, drawn with the rest of the art.
-    if (auto file = Resources::FindFile("Icons/128", {".png"}))
-        if (SDL_Surface* icon = IMG_Load(file->c_str())) {
-            SDL_SetWindowIcon(loop.window, icon);
-            SDL_FreeSurface(icon);
-        }
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    loop.renderer = SDL_CreateRenderer(loop.window, -1, rflags);
-    if (!loop.renderer) loop.renderer = SDL_CreateRenderer(loop.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!loop.renderer) {
-        Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
-        SDL_DestroyWindow(loop.window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        PicturePrefetch::Clear();
-        return 1;
-    }
+    loop.window = opened.window;
+    loop.renderer = opened.renderer;
+    Log::Info(opened.path == DrawPath::Gpu ? "Drawing with the GPU" : "Drawing in software into the window");
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(loop.renderer, &info);
-    bool vsynced = options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // The software path hands its pixels to the window itself: nothing waits for the display.
+    bool vsynced = options.vsync && opened.path == DrawPath::Gpu && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
-    auto drawer = std::make_unique<WindowRenderer>(loop.renderer);
+    fontsReady.wait();
+    auto drawer = std::make_unique<WindowRenderer>(
+        loop.renderer, opened.path == DrawPath::Software ? loop.window : nullptr);
     loop.drawer = drawer.get();
     auto audio = std::make_unique<MixerAudioDevice>();
     AudioDevice::SetCurrent(audio.get());
@@ -193,8 +270,11 @@ int Window::Run(const WindowOptions& options)
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     bool first = true;
+    double wait = 0;  // seconds left before the next frame
     while (loop.running && !Engine::QuitRequested()) {
         SDL_Event e;
+        // Sleeps out the frame, waking at once for input.
+        if (wait > 0.001 && SDL_WaitEventTimeout(&e, std::max(1, int(wait * 1000)))) loop.Handle(e);
         while (SDL_PollEvent(&e)) loop.Handle(e);
         if (!loop.running) break;
         Uint64 now = SDL_GetPerformanceCounter();
@@ -203,14 +283,17 @@ int Window::Run(const WindowOptions& options)
         Engine::Step(dt);  // draws through the window renderer
         if (first && drawer->presented()) {
             first = false;
+            if (!(SDL_GetWindowFlags(loop.window) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(loop.window);
             if (options.onFirstFrame) GuardedCall("Window.onFirstFrame", options.onFirstFrame);
         }
-        // An unchanged frame is not presented, so vsync does not pace it: sleep out the frame.
-        if (!drawer->presented() || !vsynced) {
-            double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
-            double target = 1.0 / std::max(1, Application::targetFrameRate);
-            if (spent < target) SDL_Delay(Uint32((target - spent) * 1000));
-        }
+        loop.pacer.SetFrameRate(Application::targetFrameRate);
+        double area = double(loop.viewport.w) * double(loop.viewport.h);
+        double share = area > 0 ? double(drawer->lastDrawnArea()) / area : 1;
+        double interval = loop.pacer.Next(dt, drawer->presented(), share);
+        double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
+        // A presented frame at the full rate is paced by vsync where there is one.
+        bool paced = vsynced && drawer->presented() && interval <= 1.0 / std::max(1, Application::targetFrameRate);
+        wait = paced ? 0 : interval - spent;
         if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
     }
     if (!Engine::QuitRequested()) Engine::Quit();

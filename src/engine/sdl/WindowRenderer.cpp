@@ -11,15 +11,35 @@ namespace engine::sdl {
 namespace {
 // The bars beside the game area: a dark green that sits with the game's felt colours.
 constexpr SDL_Color kBarColour{14, 22, 20, 255};
+
+// Whether our own blend can write into `s` directly: 32-bit pixels laid out as ARGB8888.
+bool BlendsInto(const SDL_Surface* s)
+{
+    const SDL_PixelFormat* f = s->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu;
+}
 }  // namespace
 
-WindowRenderer::WindowRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), fonts_(std::make_unique<FontLibrary>()),
+WindowRenderer::WindowRenderer(SDL_Renderer* renderer, SDL_Window* softwareWindow)
+    : renderer_(renderer),
+      window_(softwareWindow),
+      fonts_(std::make_unique<FontLibrary>()),
       painter_(std::make_unique<DrawListPainter>(renderer, *fonts_))
 {
 }
 
-WindowRenderer::~WindowRenderer() = default;
+WindowRenderer::~WindowRenderer()
+{
+    painter_.reset();
+    FreeView();
+}
+
+void WindowRenderer::FreeView()
+{
+    if (view_) SDL_FreeSurface(view_);
+    view_ = nullptr;
+    viewPixels_ = nullptr;
+}
 
 void WindowRenderer::SetViewport(const Viewport& viewport)
 {
@@ -30,6 +50,10 @@ void WindowRenderer::SetViewport(const Viewport& viewport)
 
 void WindowRenderer::Draw(const DrawList& list)
 {
+    if (window_) {
+        DrawSoftware(list);
+        return;
+    }
     uint64_t hash = DrawListPainter::Hash(list);
     presented_ = false;
     if (!dirty_ && hash == lastHash_) return;
@@ -43,6 +67,63 @@ void WindowRenderer::Draw(const DrawList& list)
     lastHash_ = hash;
     dirty_ = false;
     presented_ = true;
+    lastDrawnArea_ = (long long)viewport_.w * viewport_.h;
+    ++framesPresented_;
+}
+
+void WindowRenderer::DrawSoftware(const DrawList& list)
+{
+    presented_ = false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || viewport_.w <= 0 || viewport_.h <= 0) return;
+    // The window surface is made again when the window changes size.
+    if (surface->pixels != viewPixels_ || surface->w != viewSurfaceW_ || surface->h != viewSurfaceH_) dirty_ = true;
+    if (dirty_) {
+        FreeView();
+        if (BlendsInto(surface) && viewport_.x + viewport_.w <= surface->w && viewport_.y + viewport_.h <= surface->h) {
+            auto* origin = static_cast<Uint8*>(surface->pixels) + viewport_.y * surface->pitch + viewport_.x * 4;
+            view_ = SDL_CreateRGBSurfaceWithFormatFrom(origin, viewport_.w, viewport_.h, 32, surface->pitch,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+        }
+        viewPixels_ = surface->pixels;
+        viewSurfaceW_ = surface->w;
+        viewSurfaceH_ = surface->h;
+        painter_->SetTarget(view_);
+        damage_.Reset();
+    }
+    if (!(list.clearColor == lastClear_)) damage_.Reset();
+    lastClear_ = list.clearColor;
+    hashes_.resize(list.items.size());
+    for (size_t i = 0; i < list.items.size(); ++i) hashes_[i] = DrawListPainter::ItemHash(list.items[i]);
+    const bool whole = dirty_;
+    std::vector<PixelRect> rects =
+        damage_.Next(hashes_, [&](size_t i) { return painter_->Bounds(list, list.items[i]); },
+                     {0, 0, list.screenWidth, list.screenHeight});
+    if (rects.empty() && !whole) return;
+
+    SDL_Rect vp{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+    long long area = 0;
+    if (whole) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, kBarColour.r, kBarColour.g, kBarColour.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderSetViewport(renderer_, &vp);
+    std::vector<SDL_Rect> update;
+    for (const PixelRect& r : rects) {
+        painter_->PaintRegion(list, damage_.bounds(), r);
+        PixelRect in = r.Intersect({0, 0, viewport_.w, viewport_.h});
+        area += in.area();
+        update.push_back({viewport_.x + in.x0, viewport_.y + in.y0, in.x1 - in.x0, in.y1 - in.y0});
+    }
+    SDL_RenderFlush(renderer_);
+    if (whole)
+        SDL_UpdateWindowSurface(window_);
+    else
+        SDL_UpdateWindowSurfaceRects(window_, update.data(), int(update.size()));
+    dirty_ = false;
+    presented_ = true;
+    lastDrawnArea_ = area;
     ++framesPresented_;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Renderer.h"
+#include "engine/sdl/FrameDamage.h"
 #include "engine/sdl/Letterbox.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
 
 namespace engine::sdl {
 
@@ -15,9 +19,12 @@ class OffscreenRenderer;
 
 // Draws frames into the window's letterboxed area and presents them. A frame whose draw list
 // hashes the same as the one on screen is not drawn again (unless the window asked for it).
+// With `softwareWindow` set the renderer is SDL's software one drawing into that window's own
+// surface, which keeps its pixels between frames: only the places where items changed are
+// drawn again and handed to the window system.
 class WindowRenderer : public Renderer {
 public:
-    explicit WindowRenderer(SDL_Renderer* renderer);
+    explicit WindowRenderer(SDL_Renderer* renderer, SDL_Window* softwareWindow = nullptr);
     ~WindowRenderer() override;
 
     // The area the game draws into and the colour of the bars around it.
@@ -27,13 +34,18 @@ public:
     // Whether the last Draw presented a new picture.
     bool presented() const { return presented_; }
     uint64_t framesPresented() const { return framesPresented_; }
+    // The pixels (in the game area) the last presented frame drew again.
+    long long lastDrawnArea() const { return lastDrawnArea_; }
 
     void Draw(const DrawList& list) override;
     // Draws offscreen, as the driver's screenshot does, whatever the window shows.
     bool Screenshot(const DrawList& list, const std::string& file, std::string& error) override;
 
 private:
+    void DrawSoftware(const DrawList& list);
+    void FreeView();
     SDL_Renderer* renderer_;
+    SDL_Window* window_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<DrawListPainter> painter_;
     std::unique_ptr<OffscreenRenderer> offscreen_;
@@ -42,6 +54,14 @@ private:
     bool dirty_ = true;
     bool presented_ = false;
     uint64_t framesPresented_ = 0;
+    long long lastDrawnArea_ = 0;
+    // Software path: the game area of the window surface as a surface of its own.
+    SDL_Surface* view_ = nullptr;
+    void* viewPixels_ = nullptr;
+    int viewSurfaceW_ = 0, viewSurfaceH_ = 0;
+    Color lastClear_;
+    FrameDamage damage_;
+    std::vector<uint64_t> hashes_;
 };
 
 }  // namespace engine::sdl

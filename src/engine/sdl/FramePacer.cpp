@@ -1,0 +1,16 @@
+#include "engine/sdl/FramePacer.h"
+
+namespace engine::sdl {
+
+double FramePacer::Next(double dt, bool presented, double drawnShare)
+{
+    sinceInput_ += dt;
+    sinceChange_ = presented ? 0 : sinceChange_ + dt;
+    if (sinceInput_ < kQuietAfter) return full_;
+    if (presented && drawnShare > kSmallShare) return full_;
+    // Small changes, and the moment after any change in case more follow.
+    const double quiet = sinceInput_ < kRestAfter ? 2 * full_ : 4 * full_;
+    return presented || sinceChange_ < kStillAfter ? quiet : kStillInterval;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,32 @@
+#pragma once
+
+namespace engine::sdl {
+
+// How long the window waits before its next frame. A frame that changed much of the picture, or
+// any while the player is touching the game, comes at the full frame rate; small changes alone
+// (a pulsing button, a bobbing tile) come at half of it once the player has left the game alone
+// for a moment, and at a quarter of it after a longer while; a picture that stays unchanged is
+// checked only a few times a second, and an input event ends any wait at once.
+class FramePacer {
+public:
+    static constexpr double kQuietAfter = 1.0;     // seconds without input
+    static constexpr double kRestAfter = 5.0;      // seconds without input
+    static constexpr double kSmallShare = 0.15;    // of the game area
+    static constexpr double kStillAfter = 0.5;     // seconds without a change
+    static constexpr double kStillInterval = 0.1;  // seconds between checks of a still picture
+
+    explicit FramePacer(int frameRate = 60) { SetFrameRate(frameRate); }
+    void SetFrameRate(int frameRate) { full_ = 1.0 / (frameRate > 0 ? frameRate : 60); }
+    // An input event arrived.
+    void Input() { sinceInput_ = 0; }
+    // After a frame of `dt` seconds: whether it presented a picture and which share of the game
+    // area it drew again. Answers the seconds from this frame's start to the next one's.
+    double Next(double dt, bool presented, double drawnShare);
+
+private:
+    double full_ = 1.0 / 60;
+    double sinceInput_ = 0;
+    double sinceChange_ = 0;
+};
+
+}  // namespace engine::sdl
