@@ -46,8 +46,9 @@ public:
 
     // Runs `work` as one all-or-nothing change that no other statement of the server can interleave
     // with, and returns once it is committed; when `work` throws, its changes are undone and the
-    // exception is rethrown. Changes that queue up behind each other are committed together (each in
-    // a savepoint of its own), so the cost of a commit is shared when many requests arrive at once.
+    // exception is rethrown. All changes run on one writer thread, back to back: the ones that queue up
+    // while it is busy are run together as one batch (each in a savepoint of its own) and committed
+    // at once, so the cost of a commit is shared and no lock changes hands between them.
     void Transaction(const std::function<void()>& work);
 
     // The integer in `row[column]` (0 for NULL or another type).
@@ -57,30 +58,25 @@ public:
     static std::string Text(const Row& row, size_t column);
 
 private:
+    struct Job;
     sqlite3_stmt* Prepared(const std::string& sql, const std::vector<Value>& params);
     void CheckpointLoop(sqlite3* db);
-    void CommitBatch();
-
-    // Most changes committed together.
-    static constexpr int kMaxBatch = 64;
+    void WriterLoop();
+    void RunBatch(std::vector<Job*>& batch);
 
     sqlite3* db_ = nullptr;
     std::thread checkpointer_;
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool stopping_ = false;
-    // Recursive so that the statements of a transaction take the lock the transaction already holds.
+    // Recursive so that the statements of a change take the lock its batch already holds.
     std::recursive_mutex mutex_;
-    // The group commit: the open batch and its number (under mutex_), and the last batch finished and
-    // the last that failed (under doneMutex_, which the waiting changes wait on instead of mutex_).
-    std::atomic<int> waiting_{0};
-    bool batchOpen_ = false;
-    int batchSize_ = 0;
-    uint64_t batchNumber_ = 1;
-    std::mutex doneMutex_;
-    uint64_t finishedBatch_ = 0;
-    uint64_t failedBatch_ = 0;
-    std::condition_variable batchDone_;
+    // The changes waiting for the writer, and the writer itself.
+    std::mutex queueMutex_;
+    std::condition_variable queueWake_;
+    std::vector<Job*> queue_;
+    bool writerStopping_ = false;
+    std::thread writer_;
     // Statements are prepared once per SQL text and reset after each use.
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
