@@ -64,12 +64,19 @@ Database::Value Column(sqlite3_stmt* stmt, int column)
 
 }  // namespace
 
-// One change handed to the writer; its caller waits on `done`.
+// One queued change. Its caller waits on `wake`, released once the change is committed or failed
+// (`finished`), or when the caller is to write the next batch.
 struct Database::Job {
     const std::function<void()>* work = nullptr;
     std::exception_ptr failure;
-    std::binary_semaphore done{0};
+    bool finished = false;
+    std::binary_semaphore wake{0};
 };
+
+namespace {
+// Set while this thread writes a batch: a change made from within a change is part of it.
+thread_local bool inBatch = false;
+}  // namespace
 
 Database::Database(const std::string& path)
 {
@@ -84,7 +91,6 @@ Database::Database(const std::string& path)
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=NORMAL");
     Execute("PRAGMA foreign_keys=ON");
-    writer_ = std::thread([this] { WriterLoop(); });
     sqlite3* checkpointDb = nullptr;
     if (sqlite3_open_v2(path.c_str(), &checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
@@ -98,12 +104,6 @@ Database::Database(const std::string& path)
 
 Database::~Database()
 {
-    {
-        std::lock_guard lock(queueMutex_);
-        writerStopping_ = true;
-    }
-    queueWake_.notify_all();
-    if (writer_.joinable()) writer_.join();
     {
         std::lock_guard lock(checkpointMutex_);
         stopping_ = true;
@@ -188,41 +188,43 @@ std::vector<Database::Row> Database::Query(const std::string& sql, const std::ve
 
 void Database::Transaction(const std::function<void()>& work)
 {
-    // A change made from within a change (on the writer) is part of it.
-    if (std::this_thread::get_id() == writer_.get_id()) {
+    if (inBatch) {
         work();
         return;
     }
     Job job;
     job.work = &work;
+    bool lead = false;
     {
         std::lock_guard lock(queueMutex_);
-        if (writerStopping_) throw std::runtime_error("database: closing");
         queue_.push_back(&job);
+        if (!writing_) writing_ = lead = true;
     }
-    queueWake_.notify_one();
-    job.done.acquire();
+    if (!lead) job.wake.acquire();
+    if (!job.finished) Lead(job);
     if (job.failure) std::rethrow_exception(job.failure);
 }
 
-// Takes whatever has queued up and runs it as one batch; the changes that arrive meanwhile make the
-// next batch.
-void Database::WriterLoop()
+// Writes one batch, everything queued by now (this caller's change among it), then hands the writing
+// on to the first change queued meanwhile, or ends it.
+void Database::Lead(Job& self)
 {
     std::vector<Job*> batch;
-    for (;;) {
-        {
-            std::unique_lock lock(queueMutex_);
-            queueWake_.wait(lock, [&] { return !queue_.empty() || writerStopping_; });
-            if (queue_.empty()) return;
-            batch.swap(queue_);
-        }
-        RunBatch(batch);
-        batch.clear();
+    {
+        std::lock_guard lock(queueMutex_);
+        batch.swap(queue_);
     }
+    inBatch = true;
+    RunBatch(batch, self);
+    inBatch = false;
+    std::lock_guard lock(queueMutex_);
+    if (queue_.empty())
+        writing_ = false;
+    else
+        queue_.front()->wake.release();
 }
 
-void Database::RunBatch(std::vector<Job*>& batch)
+void Database::RunBatch(std::vector<Job*>& batch, Job& self)
 {
     std::lock_guard lock(mutex_);
     bool open = true;
@@ -253,7 +255,10 @@ void Database::RunBatch(std::vector<Job*>& batch)
         }
     }
     // A reply goes out only from here on: what it reports is in the file.
-    for (Job* job : batch) job->done.release();
+    for (Job* job : batch) {
+        job->finished = true;
+        if (job != &self) job->wake.release();
+    }
 }
 
 int64_t Database::Int(const Row& row, size_t column)

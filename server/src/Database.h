@@ -46,9 +46,11 @@ public:
 
     // Runs `work` as one all-or-nothing change that no other statement of the server can interleave
     // with, and returns once it is committed; when `work` throws, its changes are undone and the
-    // exception is rethrown. All changes run on one writer thread, back to back: the ones that queue up
-    // while it is busy are run together as one batch (each in a savepoint of its own) and committed
-    // at once, so the cost of a commit is shared and no lock changes hands between them.
+    // exception is rethrown. One caller writes at a time: the caller that finds nobody writing runs
+    // every change queued up by then as one batch (each in a savepoint of its own), commits it, wakes
+    // the callers of the batch and hands the writing on to the first caller that queued meanwhile. So
+    // the cost of a commit is shared, no lock changes hands between the changes of a batch, and a
+    // change that meets no other runs at once on its own thread.
     void Transaction(const std::function<void()>& work);
 
     // The integer in `row[column]` (0 for NULL or another type).
@@ -61,8 +63,8 @@ private:
     struct Job;
     sqlite3_stmt* Prepared(const std::string& sql, const std::vector<Value>& params);
     void CheckpointLoop(sqlite3* db);
-    void WriterLoop();
-    void RunBatch(std::vector<Job*>& batch);
+    void Lead(Job& self);
+    void RunBatch(std::vector<Job*>& batch, Job& self);
 
     sqlite3* db_ = nullptr;
     std::thread checkpointer_;
@@ -71,12 +73,10 @@ private:
     bool stopping_ = false;
     // Recursive so that the statements of a change take the lock its batch already holds.
     std::recursive_mutex mutex_;
-    // The changes waiting for the writer, and the writer itself.
+    // The changes waiting for the next batch, and whether a caller is writing one.
     std::mutex queueMutex_;
-    std::condition_variable queueWake_;
     std::vector<Job*> queue_;
-    bool writerStopping_ = false;
-    std::thread writer_;
+    bool writing_ = false;
     // Statements are prepared once per SQL text and reset after each use.
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
