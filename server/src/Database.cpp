@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <semaphore>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -14,17 +15,20 @@ namespace {
 // Leaves a cached statement ready for its next use, whatever happened while it ran.
 struct ResetOnExit {
     sqlite3_stmt* handle;
-    ~ResetOnExit() {
+    ~ResetOnExit()
+    {
         sqlite3_reset(handle);
         sqlite3_clear_bindings(handle);
     }
 };
 
-[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+[[noreturn]] void Fail(sqlite3* db, const std::string& what)
+{
     throw std::runtime_error(fmt::format("database: {}: {}", what, sqlite3_errmsg(db)));
 }
 
-void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Database::Value>& params) {
+void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Database::Value>& params)
+{
     for (size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i + 1);
         const Database::Value& value = params[i];
@@ -42,7 +46,8 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Database::Value>& p
     }
 }
 
-Database::Value Column(sqlite3_stmt* stmt, int column) {
+Database::Value Column(sqlite3_stmt* stmt, int column)
+{
     switch (sqlite3_column_type(stmt, column)) {
         case SQLITE_INTEGER:
             return static_cast<int64_t>(sqlite3_column_int64(stmt, column));
@@ -59,7 +64,22 @@ Database::Value Column(sqlite3_stmt* stmt, int column) {
 
 }  // namespace
 
-Database::Database(const std::string& path) {
+// One queued change. Its caller waits on `wake`, released once the change is committed or failed
+// (`finished`), or when the caller is to write the next batch.
+struct Database::Job {
+    const std::function<void()>* work = nullptr;
+    std::exception_ptr failure;
+    bool finished = false;
+    std::binary_semaphore wake{0};
+};
+
+namespace {
+// Set while this thread writes a batch: a change made from within a change is part of it.
+thread_local bool inBatch = false;
+}  // namespace
+
+Database::Database(const std::string& path)
+{
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -82,7 +102,8 @@ Database::Database(const std::string& path) {
     checkpointer_ = std::thread([this, checkpointDb] { CheckpointLoop(checkpointDb); });
 }
 
-Database::~Database() {
+Database::~Database()
+{
     {
         std::lock_guard lock(checkpointMutex_);
         stopping_ = true;
@@ -95,7 +116,8 @@ Database::~Database() {
 
 // Every quarter second, a passive checkpoint: it copies what no reader still needs and never waits
 // for the request connection; the WAL starts over once all of it has been copied.
-void Database::CheckpointLoop(sqlite3* db) {
+void Database::CheckpointLoop(sqlite3* db)
+{
     std::unique_lock lock(checkpointMutex_);
     while (!stopping_) {
         checkpointWake_.wait_for(lock, std::chrono::milliseconds(250));
@@ -104,7 +126,8 @@ void Database::CheckpointLoop(sqlite3* db) {
     sqlite3_close(db);
 }
 
-void Database::Execute(const std::string& sql) {
+void Database::Execute(const std::string& sql)
+{
     std::lock_guard lock(mutex_);
     char* error = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -114,7 +137,8 @@ void Database::Execute(const std::string& sql) {
     }
 }
 
-sqlite3_stmt* Database::Prepared(const std::string& sql, const std::vector<Value>& params) {
+sqlite3_stmt* Database::Prepared(const std::string& sql, const std::vector<Value>& params)
+{
     auto found = statements_.find(sql);
     if (found == statements_.end()) {
         sqlite3_stmt* stmt = nullptr;
@@ -127,7 +151,8 @@ sqlite3_stmt* Database::Prepared(const std::string& sql, const std::vector<Value
     return found->second;
 }
 
-int64_t Database::Run(const std::string& sql, const std::vector<Value>& params) {
+int64_t Database::Run(const std::string& sql, const std::vector<Value>& params)
+{
     std::lock_guard lock(mutex_);
     sqlite3_stmt* stmt = Prepared(sql, params);
     ResetOnExit reset{stmt};
@@ -137,13 +162,15 @@ int64_t Database::Run(const std::string& sql, const std::vector<Value>& params) 
     return sqlite3_last_insert_rowid(db_);
 }
 
-int64_t Database::Change(const std::string& sql, const std::vector<Value>& params) {
+int64_t Database::Change(const std::string& sql, const std::vector<Value>& params)
+{
     std::lock_guard lock(mutex_);
     Run(sql, params);
     return sqlite3_changes64(db_);
 }
 
-std::vector<Database::Row> Database::Query(const std::string& sql, const std::vector<Value>& params) {
+std::vector<Database::Row> Database::Query(const std::string& sql, const std::vector<Value>& params)
+{
     std::lock_guard lock(mutex_);
     sqlite3_stmt* stmt = Prepared(sql, params);
     ResetOnExit reset{stmt};
@@ -159,67 +186,89 @@ std::vector<Database::Row> Database::Query(const std::string& sql, const std::ve
     return rows;
 }
 
-void Database::Transaction(const std::function<void()>& work) {
-    waiting_.fetch_add(1);
-    std::unique_lock lock(mutex_);
-    waiting_.fetch_sub(1);
-    if (!batchOpen_) {
-        Run("BEGIN IMMEDIATE", {});  // prepared once, like the savepoints below
-        batchOpen_ = true;
-        batchSize_ = 0;
-    }
-    // A change after others of the open batch gets a savepoint, so that its failure undoes only itself;
-    // the first one is undone with the whole (still empty) batch.
-    const bool first = batchSize_ == 0;
-    std::exception_ptr failure;
-    try {
-        if (!first) Run("SAVEPOINT change", {});
+void Database::Transaction(const std::function<void()>& work)
+{
+    if (inBatch) {
         work();
-        if (!first) Run("RELEASE change", {});
-        ++batchSize_;
-    } catch (...) {
-        failure = std::current_exception();
-        if (first) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            batchOpen_ = false;
-            throw;
-        }
-        sqlite3_exec(db_, "ROLLBACK TO change; RELEASE change", nullptr, nullptr, nullptr);
+        return;
     }
-    const uint64_t mine = batchNumber_;
-    // The last of a queue commits for all of it; the others wait for that commit.
-    if (waiting_.load() == 0 || batchSize_ >= kMaxBatch) {
-        CommitBatch();
-    } else {
-        if (failure) std::rethrow_exception(failure);  // nothing of it is left to commit
-        // Waiting apart from the connection's lock, so the next changes run meanwhile.
-        lock.unlock();
-    }
-    if (failure) std::rethrow_exception(failure);
-    std::unique_lock done(doneMutex_);
-    batchDone_.wait(done, [&] { return finishedBatch_ >= mine; });
-    if (failedBatch_ == mine) throw std::runtime_error("database: cannot commit");
-}
-
-void Database::CommitBatch() {
-    const bool failed = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK;
-    if (failed) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    batchOpen_ = false;
+    Job job;
+    job.work = &work;
+    bool lead = false;
     {
-        std::lock_guard done(doneMutex_);
-        if (failed) failedBatch_ = batchNumber_;
-        finishedBatch_ = batchNumber_;
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(&job);
+        if (!writing_) writing_ = lead = true;
     }
-    ++batchNumber_;
-    batchDone_.notify_all();
+    if (!lead) job.wake.acquire();
+    if (!job.finished) Lead(job);
+    if (job.failure) std::rethrow_exception(job.failure);
 }
 
-int64_t Database::Int(const Row& row, size_t column) {
+// Writes one batch, everything queued by now (this caller's change among it), then hands the writing
+// on to the first change queued meanwhile, or ends it.
+void Database::Lead(Job& self)
+{
+    std::vector<Job*> batch;
+    {
+        std::lock_guard lock(queueMutex_);
+        batch.swap(queue_);
+    }
+    inBatch = true;
+    RunBatch(batch, self);
+    inBatch = false;
+    std::lock_guard lock(queueMutex_);
+    if (queue_.empty())
+        writing_ = false;
+    else
+        queue_.front()->wake.release();
+}
+
+void Database::RunBatch(std::vector<Job*>& batch, Job& self)
+{
+    std::lock_guard lock(mutex_);
+    bool open = true;
+    try {
+        Run("BEGIN IMMEDIATE", {});
+    } catch (...) {
+        open = false;
+        for (Job* job : batch) job->failure = std::current_exception();
+    }
+    if (open) {
+        // Each change in a savepoint of its own, so that a failing one undoes only itself.
+        for (Job* job : batch) {
+            try {
+                Run("SAVEPOINT change", {});
+                (*job->work)();
+                Run("RELEASE change", {});
+            } catch (...) {
+                job->failure = std::current_exception();
+                sqlite3_exec(db_, "ROLLBACK TO change; RELEASE change", nullptr, nullptr, nullptr);
+            }
+        }
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const auto failure = std::make_exception_ptr(
+                std::runtime_error(fmt::format("database: cannot commit: {}", sqlite3_errmsg(db_))));
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            for (Job* job : batch)
+                if (!job->failure) job->failure = failure;
+        }
+    }
+    // A reply goes out only from here on: what it reports is in the file.
+    for (Job* job : batch) {
+        job->finished = true;
+        if (job != &self) job->wake.release();
+    }
+}
+
+int64_t Database::Int(const Row& row, size_t column)
+{
     if (column >= row.size() || !std::holds_alternative<int64_t>(row[column])) return 0;
     return std::get<int64_t>(row[column]);
 }
 
-std::string Database::Text(const Row& row, size_t column) {
+std::string Database::Text(const Row& row, size_t column)
+{
     if (column >= row.size() || !std::holds_alternative<std::string>(row[column])) return "";
     return std::get<std::string>(row[column]);
 }

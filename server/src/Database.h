@@ -46,8 +46,11 @@ public:
 
     // Runs `work` as one all-or-nothing change that no other statement of the server can interleave
     // with, and returns once it is committed; when `work` throws, its changes are undone and the
-    // exception is rethrown. Changes that queue up behind each other are committed together (each in
-    // a savepoint of its own), so the cost of a commit is shared when many requests arrive at once.
+    // exception is rethrown. One caller writes at a time: the caller that finds nobody writing runs
+    // every change queued up by then as one batch (each in a savepoint of its own), commits it, wakes
+    // the callers of the batch and hands the writing on to the first caller that queued meanwhile. So
+    // the cost of a commit is shared, no lock changes hands between the changes of a batch, and a
+    // change that meets no other runs at once on its own thread.
     void Transaction(const std::function<void()>& work);
 
     // The integer in `row[column]` (0 for NULL or another type).
@@ -57,30 +60,23 @@ public:
     static std::string Text(const Row& row, size_t column);
 
 private:
+    struct Job;
     sqlite3_stmt* Prepared(const std::string& sql, const std::vector<Value>& params);
     void CheckpointLoop(sqlite3* db);
-    void CommitBatch();
-
-    // Most changes committed together.
-    static constexpr int kMaxBatch = 64;
+    void Lead(Job& self);
+    void RunBatch(std::vector<Job*>& batch, Job& self);
 
     sqlite3* db_ = nullptr;
     std::thread checkpointer_;
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool stopping_ = false;
-    // Recursive so that the statements of a transaction take the lock the transaction already holds.
+    // Recursive so that the statements of a change take the lock its batch already holds.
     std::recursive_mutex mutex_;
-    // The group commit: the open batch and its number (under mutex_), and the last batch finished and
-    // the last that failed (under doneMutex_, which the waiting changes wait on instead of mutex_).
-    std::atomic<int> waiting_{0};
-    bool batchOpen_ = false;
-    int batchSize_ = 0;
-    uint64_t batchNumber_ = 1;
-    std::mutex doneMutex_;
-    uint64_t finishedBatch_ = 0;
-    uint64_t failedBatch_ = 0;
-    std::condition_variable batchDone_;
+    // The changes waiting for the next batch, and whether a caller is writing one.
+    std::mutex queueMutex_;
+    std::vector<Job*> queue_;
+    bool writing_ = false;
     // Statements are prepared once per SQL text and reset after each use.
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };

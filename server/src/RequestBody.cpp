@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "HttpServer.h"
+
 namespace mahjong::server {
 
 bool ReadBody(const httplib::ContentReader& reader, httplib::Response& res, size_t limit, std::string& body,
@@ -24,6 +26,7 @@ bool ReadBody(const httplib::ContentReader& reader, httplib::Response& res, size
         return true;
     }
     res.set_header("Connection", "close");
+    HttpServer::CloseAfterReply();
     return false;
 }
 

@@ -36,6 +36,32 @@ std::string StatusReason(int status) {
     }
 }
 
+// What every request goes through once its head is read, before its route: a request whose length
+// is ambiguous is refused, and every body is read as raw bytes, whatever its type says.
+httplib::Server::HandlerResponse PreRoute(const httplib::Request& req, httplib::Response& res) {
+    const size_t lengths = req.get_header_value_count("Content-Length");
+    for (size_t i = 1; i < lengths; ++i) {
+        if (req.get_header_value("Content-Length", i) == req.get_header_value("Content-Length", 0)) continue;
+        // Which of them frames the body is anyone's guess, so the connection cannot go on either.
+        res.status = 400;
+        res.set_header("Connection", "close");
+        HttpServer::CloseAfterReply();
+        res.set_content("conflicting Content-Length headers\n", "text/plain; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+    }
+    // The library parses a multipart body itself and fails a route that reads the body raw (500).
+    // The request is ours until it is answered (the library's own, not const), so the type is
+    // renamed before the body is read; the original stays in X-Original-Content-Type.
+    const std::string type = req.get_header_value("Content-Type");
+    if (type.rfind("multipart/", 0) == 0) {
+        auto& headers = const_cast<httplib::Request&>(req).headers;
+        headers.erase("Content-Type");
+        headers.emplace("Content-Type", "application/octet-stream");
+        headers.emplace("X-Original-Content-Type", type);
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+}
+
 std::string LastError() {
     return errno ? std::strerror(errno) : "address unavailable or in use";
 }
@@ -98,10 +124,13 @@ void ServerApp::InstallHandlers() {
     // delayed acknowledgement, some 40 ms on a kept-alive connection.
     http_.set_tcp_nodelay(true);
     http_.set_keep_alive_max_count(10000);
-    // One worker per open connection: enough of them that many kept-alive clients are not queued.
-    http_.new_task_queue = [] {
-        return new httplib::ThreadPool(std::max(32u, 4 * std::thread::hardware_concurrency()));
-    };
+    http_.set_keep_alive_timeout(5);
+    http_.set_read_timeout(5, 0);
+    http_.set_write_timeout(5, 0);
+    http_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        HttpServer::HeadRead();
+        return PreRoute(req, res);
+    });
     http_.set_logger([](const httplib::Request& req, const httplib::Response& res) { RequestLog::Write(req, res); });
     // Every failure gets a short plain-text reason unless the route already wrote one.
     http_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
@@ -134,10 +163,10 @@ int ServerApp::Bind() {
     int port = options_.port;
     errno = 0;
     if (port == 0) {
-        port = http_.bind_to_any_port(options_.bind);
+        port = http_.BindAnyPort(options_.bind);
         if (port <= 0)
             throw std::runtime_error(fmt::format("cannot listen on {} (any port): {}", options_.bind, LastError()));
-    } else if (!http_.bind_to_port(options_.bind, port)) {
+    } else if (!http_.Bind(options_.bind, port)) {
         throw std::runtime_error(fmt::format("cannot listen on {}:{}: {}", options_.bind, port, LastError()));
     }
     context_->port = port;

@@ -7,6 +7,7 @@
 
 #include "ConfigDocument.h"
 #include "Database.h"
+#include "HttpServer.h"
 #include "RedConfigDocument.h"
 #include "RedStore.h"
 #include "ReportStore.h"
@@ -64,7 +65,7 @@ private:
     std::unique_ptr<RedConfigDocument> redTestConfig_;
     std::unique_ptr<ServerClock> clock_;
     std::unique_ptr<ServerContext> context_;
-    httplib::Server http_;
+    HttpServer http_;
 };
 
 }  // namespace mahjong::server

@@ -123,6 +123,9 @@ public:
     // True while the child has not exited (reaps it once it has).
     bool Running() { return pid_ > 0 && !Wait(WNOHANG); }
 
+    // The child's process id, -1 when none is running.
+    pid_t Pid() const { return pid_; }
+
     // The bound port, 0 before Start succeeded.
     int Port() const { return port_; }
 

@@ -26,6 +26,12 @@ void HandleReport(ServerContext& context, ReportStore::Kind kind, const httplib:
         Reply(res, 400, frame.error);
         return;
     }
+    int64_t retryAfter = 0;
+    if (!context.reportQuota.Take(req.remote_addr, frame.payload.size(), context.clock.NowMs(), retryAfter)) {
+        res.set_header("Retry-After", std::to_string(retryAfter));
+        Reply(res, 429, "this device's report quota is used up for now; try again later");
+        return;
+    }
     context.reports.Add(kind, context.clock.NowMs(), req.remote_addr, frame.payload,
                         ReportFraming::FormName(frame.form));
     Reply(res, 200, "ok");
