@@ -159,7 +159,11 @@ TEST_F(RobProcessTest, ThePlayScreensButtonOpensTheListAndAWonAttemptIsPaidRecor
     ASSERT_TRUE(Ask(game, "press RobPopup.AddTimesHandler")["ok"]);
     ASSERT_TRUE(Until(game, [&] { return Rob(game)["surplusRobNum"] == 1; })) << game.ErrorLog();
     EXPECT_EQ(Text(game, kPopup + "RobContent/RobSurplusRobNum"), "今日剩余抢夺次数：1");
-    EXPECT_EQ(Text(game, kPopup + "RobContent/AddTime/Caption").substr(0, 3), "00:");
+    // The cooldown counts down from the server's minute: 01:00 until a frame has gone by.
+    const std::string cooldown = Text(game, kPopup + "RobContent/AddTime/Caption");
+    ASSERT_EQ(cooldown.size(), 5u) << cooldown;
+    const int left = std::stoi(cooldown.substr(0, 2)) * 60 + std::stoi(cooldown.substr(3, 2));
+    EXPECT_TRUE(left > 0 && left <= 60) << cooldown;
     ASSERT_TRUE(Ask(game, "press RobPopup.ChangeHandler")["ok"]);
     ASSERT_TRUE(Until(game, [&] { return Text(game, kPopup + "RobContent/RobItem1/PlayerName") == "老王"; }));
     EXPECT_TRUE(Visible(game, kPopup + "RobContent/RobItem1/Rob"));
