@@ -200,6 +200,7 @@ void BuildMainScene()
         m.gameMinRandomLevel = 100;
     });
     WireRoundResume(game, popups, home, stage, daily, gift, achi, play, loading);
+    HideRobEntryUnder(game, [popups, gift] { return !popups->currentPopups.empty() || gift->isShow; });
     game->AddComponentWith<SceneManager>([&](SceneManager& s) {
         s.LoadingController = loading;
         s.PlayGameController = play;

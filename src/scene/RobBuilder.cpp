@@ -21,6 +21,19 @@ using namespace roundlook;
 
 namespace {
 
+// Shows or hides a canvas after every frame's updates, as `covered` says.
+class HideWhileCovered : public engine::Component {
+public:
+    GameObject* target = nullptr;
+    std::function<bool()> covered;
+    void LateUpdate() override
+    {
+        if (!target || !covered) return;
+        const bool show = !covered();
+        if (target->activeSelf() != show) target->SetActive(show);
+    }
+};
+
 const engine::Color kRed{0.78f, 0.12f, 0.1f, 1};
 const engine::Color kGreen{0.2f, 0.62f, 0.3f, 1};
 const engine::Color kGrey{0.55f, 0.45f, 0.36f, 1};
@@ -217,6 +230,16 @@ void WireRob(PlayGameController* play)
         play->openRobPos = [](int state) {
             if (auto* rob = TR::Rob::RobManager::Instance()) rob->OpenRobPos(state);
         };
+}
+
+void HideRobEntryUnder(GameObject* owner, std::function<bool()> covered)
+{
+    GameObject* entryCanvas = GameObject::Find("RobEntryCanvas");
+    if (!owner || !entryCanvas) return;
+    owner->AddComponentWith<HideWhileCovered>([&](HideWhileCovered& h) {
+        h.target = entryCanvas;
+        h.covered = std::move(covered);
+    });
 }
 
 }  // namespace scene

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class PlayGameController;
 namespace engine {
 class GameObject;
@@ -12,5 +14,8 @@ namespace scene {
 engine::GameObject* BuildRobLayer();
 // The red-packet layer starts the rob feature; the play screen moves the entry button.
 void WireRob(PlayGameController* play);
+// The entry button steps aside while `covered` answers true (a pop-up of the screens is up), so it
+// never lies over that pop-up's own buttons. `owner` runs the check each frame.
+void HideRobEntryUnder(engine::GameObject* owner, std::function<bool()> covered);
 
 }  // namespace scene
