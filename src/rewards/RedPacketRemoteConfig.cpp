@@ -34,6 +34,12 @@ std::string RedPacketManager::DefaultRemoteConfigUrl()
     return TovrelGames::Config::ServerAddress::Resolve("http://127.0.0.1:8787/tovrel/redpacket/{0}.json");
 }
 
+namespace {
+// The document names a few addresses and a threshold: anything much larger is not one, and is
+// neither downloaded whole nor parsed on the frame thread.
+constexpr size_t kMaxConfigBytes = 64 * 1024;
+}  // namespace
+
 engine::Routine RedPacketManager::LoadRemoteConfig(std::string pattern)
 {
     if (isOpenLog) engine::Log::Info("开始Load远端配置");
@@ -49,7 +55,7 @@ engine::Routine RedPacketManager::LoadRemoteConfig(std::string pattern)
         if (isOpenLog) engine::Log::Info("加载远端配置地址:" + address);
         engine::HttpResponse response;
         if (!address.empty()) {
-            auto request = engine::HttpClient::Get(address, kTimeout);
+            auto request = engine::HttpClient::Get(address, kTimeout, kMaxConfigBytes);
             auto reply = engine::Until([request] { return request->IsDone(); });
             co_await reply;
             response = request->Response();

@@ -72,6 +72,22 @@ TEST_F(ClientTest, TheRemoteConfigurationIsFetchedUntilItArrivesWithTheLocalOneM
     EXPECT_EQ(server_->Gets().size(), fetches) << "fetching stops once it arrived";
 }
 
+TEST_F(ClientTest, AnOversizedRemoteConfigurationCountsAsAFailedFetch)
+{
+    RedPacketManager& client = Client();
+    client.SetLocalRedPacketConfig({{server_->BaseUrl() + "/local"}, 0});
+    client.SetRemoteDefaultUrl(server_->BaseUrl() + "/tovrel/redpacket/{0}.json");
+    // A readable document, padded far beyond what a configuration holds.
+    server_->Document("tovrel/redpacket/test/1.1.0.json", R"({"remoteUrl":[")" + server_->BaseUrl() +
+                                                              R"("],"pad":")" + std::string(1 << 20, 'x') + R"("})");
+    client.Init(&listener_, true, 50, 30);
+    ASSERT_TRUE(StepUntil([&] { return server_->Count("local/login") == 1; }));
+    StepFrames(60);
+    Drain();
+    EXPECT_FALSE(client.configLoaded);
+    EXPECT_EQ(server_->Count("login"), 0) << "the oversized document's address is never used";
+}
+
 TEST_F(ClientTest, CheckAsksOncePerIntervalAndAWaitingPacketRepopsAfterItsOwnInterval)
 {
     Start();
