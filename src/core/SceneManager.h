@@ -52,6 +52,9 @@ public:
     std::function<void()> homePlayAction, showHome;
     std::function<bool()> isHomeShowing, isStageShowing;
     std::function<void()> stageBack;
+    // Closes the top pop-up of the screens and answers true, or answers false when none is open:
+    // the back action closes a pop-up before it leaves the screen beneath it.
+    std::function<bool()> closeTopPopup;
 
     // Start-up step 1: empties the campaign layouts, becomes the instance, writes the rate-prompt
     // keys and the gift-box time when absent.

@@ -15,6 +15,7 @@ void SceneManager::ShowFirstScreens()
 
 void SceneManager::OnButtonBackNativeClick()
 {
+    if (closeTopPopup && closeTopPopup()) return;
     if (isHomeShowing && isHomeShowing()) {
         engine::Engine::Quit();
         return;

@@ -181,23 +181,27 @@ TEST_F(RobProcessTest, ThePlayScreensButtonOpensTheListAndAWonAttemptIsPaidRecor
     EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
 }
 
-TEST_F(RobProcessTest, TheEntryStepsAsideWhileAPopUpOfTheScreensIsUp)
+TEST_F(RobProcessTest, TheEntryStepsAsideWhileAPopUpOfTheScreensIsUpAndBackClosesThePopUpFirst)
 {
     ChildProcess game;
     ASSERT_TRUE(game.Start(Game()));
     LaunchAndReachRob(game);
     ASSERT_TRUE(Until(game, [&] { return Visible(game, "RobEntryCanvas/OpenRob"); }));
-    // The start pop-up's close button lies where the entry does.
-    const json one = MapButton(Ask(game, "map"), 1);
-    ASSERT_FALSE(one.is_null());
-    ASSERT_TRUE(TapAt(game, one)["ok"]);
-    Ask(game, "wait 1");
-    ASSERT_TRUE(Visible(game, "MainCanvas/Popups/StartGamePopup"));
-    EXPECT_FALSE(Visible(game, "RobEntryCanvas/OpenRob"));
-    ASSERT_TRUE(Ask(game, "press StartGamePopup.OnCloseButtonPressed")["ok"]);
-    Ask(game, "wait 1");
-    EXPECT_FALSE(Visible(game, "MainCanvas/Popups/StartGamePopup"));
-    EXPECT_TRUE(Visible(game, "RobEntryCanvas/OpenRob"));
+    // The start pop-up's close button lies where the entry does; it closes by its button or by
+    // the back key, which leaves the map where it is.
+    for (const char* closing : {"press StartGamePopup.OnCloseButtonPressed", "back"}) {
+        const json one = MapButton(Ask(game, "map"), 1);
+        ASSERT_FALSE(one.is_null());
+        ASSERT_TRUE(TapAt(game, one)["ok"]);
+        Ask(game, "wait 1");
+        ASSERT_TRUE(Visible(game, "MainCanvas/Popups/StartGamePopup"));
+        EXPECT_FALSE(Visible(game, "RobEntryCanvas/OpenRob"));
+        ASSERT_TRUE(Ask(game, closing)["ok"]) << closing;
+        Ask(game, "wait 1");
+        EXPECT_FALSE(Visible(game, "MainCanvas/Popups/StartGamePopup")) << closing;
+        EXPECT_TRUE(ScreenShows(game, "StageScreen")) << closing;
+        EXPECT_TRUE(Visible(game, "RobEntryCanvas/OpenRob")) << closing;
+    }
 }
 
 TEST_F(RobProcessTest, TheWheelFromTheHomeScreenSpinsOntoItsSegmentAndPaysIntoItsStore)
