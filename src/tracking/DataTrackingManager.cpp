@@ -73,8 +73,10 @@ void DataTrackingManager::trackEvent(const std::string& eventName, const TrackPa
         if (parameters) rendering = Utils::GameUtils::DictionaryToJson(*parameters);
         engine::Log::Info("+++++++++++++++++++++trackEvent:" + eventName + ", jsonParams:" + rendering);
         const std::string label = Utils::GameUtils::GetUserLabel();
-        for (const auto& [type, tracker] : _dataTrackers)
+        for (const auto& entry : _dataTrackers) {
+            const auto& tracker = entry.second;
             Guarded("tracker failed", [&] { tracker->trackEvent(eventName, label, parameters); });
+        }
         auto& talkingData = TrackingPlatform::TalkingData();
         if (parameters)
             talkingData.OnEvent(eventName, label, *parameters);
@@ -86,8 +88,10 @@ void DataTrackingManager::trackEvent(const std::string& eventName, const TrackPa
 }
 
 void DataTrackingManager::trackLevel(const std::string& type, const std::string& level) {
-    for (const auto& [t, tracker] : _dataTrackers)
+    for (const auto& entry : _dataTrackers) {
+        const auto& tracker = entry.second;
         Guarded("trackLevel failed", [&] { tracker->trackLevel(type, level); });
+    }
 }
 
 void DataTrackingManager::trackingLogin() { engine::Log::Info("tracking login:" + Utils::GameUtils::GetAccount()); }
