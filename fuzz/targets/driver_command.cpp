@@ -56,7 +56,7 @@ bool Skipped(const std::string& line)
     if (first == std::string::npos) return false;
     const std::string word = line.substr(first, 5);
     if (word.rfind("level", 0) == 0) return true;
-    return (word.rfind("step", 0) == 0 || word.rfind("wait", 0) == 0) && line.size() > 8;
+    return (word.rfind("step", 0) == 0 || word.rfind("wait", 0) == 0) && line.size() > 6;
 }
 
 }  // namespace
