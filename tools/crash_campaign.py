@@ -28,6 +28,7 @@ import time
 
 CLOCK = "2026-12-23T10:00:00"
 WIN_POPUP = "MainCanvas/Popups/WinPopup"
+MAX_LEVEL = 600  # the highest level `level N` starts
 
 
 class Killed(Exception):
@@ -108,6 +109,8 @@ def play(game, shown, wins=0):
     while not wins or won < wins:
         frontier = game.ask("pref get next_level")
         level = max(1, int(frontier.get("value", 1) or 1)) if frontier.get("exists") else 1
+        if level > MAX_LEVEL:  # the campaign is through: replay the levels already won
+            level = 1 + won % MAX_LEVEL
         started = game.ask("level %d" % level)
         if not started.get("ok"):
             raise RuntimeError("level %d refused: %s" % (level, started))
