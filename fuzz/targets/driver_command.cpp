@@ -65,6 +65,8 @@ MAHJONG_FUZZ_TARGET(driver_command)
 {
     static const bool ready = Init();
     (void)ready;
+    // Every input starts from empty preferences, as a run on a fresh data folder does.
+    engine::Preferences::DeleteAll();
     const std::string text = fuzzing::Text(data, size);
     app::Driver driver;
     size_t start = 0;
