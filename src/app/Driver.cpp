@@ -375,6 +375,11 @@ json CmdClock(const DriverArgs& a) {
     if (a.words[1] == "advance") {
         if (a.words.size() != 3) throw CommandError{"usage: clock advance SECONDS"};
         double s = ParseNumber(a.words[2], "SECONDS");
+        // The clock holds the years 1 to 9999; a move past either end is refused and changes nothing.
+        constexpr double kLastTick = 3'155'378'975'999'999'999.0;  // 9999-12-31 23:59:59.9999999
+        const double target = double(WallClock::Now().ticks) + s * double(DateTime::TicksPerSecond);
+        if (!(target >= 0 && target <= kLastTick))
+            throw CommandError{"SECONDS must keep the clock within the years 1 to 9999, got '" + a.words[2] + "'"};
         if (!WallClock::IsSet()) WallClock::SetLocal(WallClock::Now());
         WallClock::Advance(s);
         return {{"now", WallClock::Now().ToString()}};
