@@ -1,7 +1,7 @@
 // Driver command lines, one per input line, on a small screen with a button, a text and an input
 // field; the game's own commands are added as the game adds them. Every line answers one JSON
-// object. Lines that run frames (step, wait) are only taken when short, so an input cannot ask for
-// hours of frames; `level` is left out, as it opens the whole game with its configuration fetch
+// object. Lines that run frames (step, wait) are only taken when they ask for a second of frames at
+// most; `level` is left out, as it opens the whole game with its configuration fetch
 // (the end-to-end tests drive it).
 #include <nlohmann/json.hpp>
 
@@ -56,7 +56,10 @@ bool Skipped(const std::string& line)
     if (first == std::string::npos) return false;
     const std::string word = line.substr(first, 5);
     if (word.rfind("level", 0) == 0) return true;
-    return (word.rfind("step", 0) == 0 || word.rfind("wait", 0) == 0) && line.size() > 6;
+    // At most "step 9" (nine frames) and "wait 1" (a second of frames).
+    if (word.rfind("step", 0) == 0) return line.size() > 6;
+    if (word.rfind("wait", 0) == 0) return line.size() > 6 || line.find_first_of("23456789") != std::string::npos;
+    return false;
 }
 
 }  // namespace
