@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 namespace mahjong::server {
@@ -72,8 +71,22 @@ bool ServerClock::ParseUtc(const std::string& text, int64_t& unixMs)
 
 std::string ServerClock::FormatUtc(int64_t unixMs)
 {
-    const std::chrono::sys_time<std::chrono::milliseconds> at{std::chrono::milliseconds(unixMs)};
-    return fmt::format("{:%Y-%m-%dT%H:%M:%S}Z", at);
+    // Worked out here: the library's time points go through nanoseconds, which overflow after 2262.
+    const int64_t seconds = unixMs / 1000 - (unixMs % 1000 < 0 ? 1 : 0);
+    int64_t days = seconds / 86400 - (seconds % 86400 < 0 ? 1 : 0);
+    const int64_t rest = seconds - days * 86400;
+    // The civil date of a day number (Howard Hinnant's algorithm, the inverse of DaysFromCivil).
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(days - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned day = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t year = static_cast<int64_t>(yoe) + era * 400 + (month <= 2 ? 1 : 0);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", year, month, day, rest / 3600, rest / 60 % 60,
+                       rest % 60);
 }
 
 }  // namespace mahjong::server

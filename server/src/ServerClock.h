@@ -31,7 +31,7 @@ public:
     // Parses "YYYY-MM-DDTHH:MM:SS" (a trailing "Z" is allowed), read as UTC; false when malformed.
     static bool ParseUtc(const std::string& text, int64_t& unixMs);
 
-    // "YYYY-MM-DDTHH:MM:SS.mmmZ" of `unixMs`.
+    // "YYYY-MM-DDTHH:MM:SSZ" of `unixMs` (whole seconds, rounded down), for any year.
     static std::string FormatUtc(int64_t unixMs);
 
 private:

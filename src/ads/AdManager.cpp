@@ -211,6 +211,10 @@ void AdManager::SaveConfig(const AdConfig& config) { engine::Preferences::SetStr
 std::optional<AdConfig> AdManager::LoadSavedConfig() {
     const std::string text = engine::Preferences::GetString(kConfigKey, "");
     if (text.empty()) return std::nullopt;
+    return ParseSavedConfig(text);
+}
+
+std::optional<AdConfig> AdManager::ParseSavedConfig(const std::string& text) {
     try {
         AdConfig config;
         AdConfig::Read(nlohmann::json::parse(text), config);

@@ -69,6 +69,8 @@ public:
     // The saved first entry ("ADManagerConfig") and the pre-splash hook.
     void SaveConfig(const AdConfig& config);
     std::optional<AdConfig> LoadSavedConfig();
+    // The stored text read back; nothing (after logging why) when it is not a readable configuration.
+    static std::optional<AdConfig> ParseSavedConfig(const std::string& text);
     void SetPreSplashAction(std::function<void(const std::string&)> action) { preSplashAction = std::move(action); }
     // Before InitAd: loads the saved entry and runs the pre-splash hook when it asks for a splash.
     void PreProcess();

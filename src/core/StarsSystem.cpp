@@ -21,8 +21,10 @@ void StarsSystem::AddStar(int level, int num)
     Preferences::SetInt(TotalKey, stored);
     // A subscriber may unsubscribe while it is told.
     auto subscribers = onCoinsUpdated;
-    for (auto& [token, callback] : subscribers)
+    for (auto& subscriber : subscribers) {
+        auto& callback = subscriber.second;
         engine::GuardedCall("StarsSystem.onCoinsUpdated", [&] { callback(stored); });
+    }
 }
 
 int StarsSystem::Subscribe(std::function<void(int)> callback)

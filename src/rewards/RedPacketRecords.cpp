@@ -164,6 +164,9 @@ std::optional<std::string> CashDateText(const std::string& createTime)
         if (createTime[i] < '0' || createTime[i] > '9') return std::nullopt;
     const long long ms = std::stoll(createTime);
     constexpr long long kChinaOffsetMs = 8LL * 3600 * 1000;
+    // Only the years 1 to 9999 have a date to show; beyond them the clock's tick count overflows.
+    constexpr long long kFirstMs = -62'135'596'800'000LL, kLastMs = 253'402'300'799'999LL;
+    if (ms + kChinaOffsetMs < kFirstMs || ms + kChinaOffsetMs > kLastMs) return std::nullopt;
     engine::DateTime t = engine::DateTime::FromUnixMillis(ms + kChinaOffsetMs, engine::DateTime::Kind::Local);
     return fmt::format("{}/{}/{} {}:{:02}:{:02}", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(), t.Second());
 }

@@ -90,7 +90,8 @@ struct CashRecord {
 // ("0.3", "12.5", "30").
 std::string MoneyText(float value);
 // The date text of `createTime` milliseconds after 1970-01-01 08:00:00 (China Standard Time),
-// "yyyy/M/d H:mm:ss"; nothing when the text is not a decimal integer.
+// "yyyy/M/d H:mm:ss"; nothing when the text is not a decimal integer or the date falls outside the
+// years 1 to 9999.
 std::optional<std::string> CashDateText(const std::string& createTime);
 
 }  // namespace tovrel

@@ -140,6 +140,22 @@ TEST_F(DriverTest, ClockSeedAndLog) {
     EXPECT_TRUE(Run("log 5")["lines"].is_array());
 }
 
+TEST_F(DriverTest, AClockMoveBeyondTheYearsItHoldsIsRefusedAndChangesNothing) {
+    Run("clock set 2026-02-28T23:59:30");
+    for (const char* seconds : {"900000000000", "-900000000000", "36092233720368547758070", "1e300", "-64000000000"}) {
+        SCOPED_TRACE(seconds);
+        json answer = Run(std::string("clock advance ") + seconds);
+        EXPECT_FALSE(answer["ok"]);
+        EXPECT_NE(answer["error"].get<std::string>().find("years 1 to 9999"), std::string::npos);
+        EXPECT_EQ(WallClock::Now().ToString(), "2026-02-28 23:59:30");
+    }
+    // Up to the last second of 9999 and back to the first of year 1 is still a move.
+    EXPECT_TRUE(Run("clock set 9999-12-31T23:59:00")["ok"]);
+    EXPECT_EQ(Run("clock advance 59")["now"], "9999-12-31 23:59:59");
+    EXPECT_TRUE(Run("clock set 0001-01-01T00:01:00")["ok"]);
+    EXPECT_EQ(Run("clock advance -60")["now"], "0001-01-01 00:00:00");
+}
+
 TEST_F(DriverTest, FindTextInspect) {
     json f = Run("find Canvas/Home/Title");
     EXPECT_EQ(f["exists"], true);

@@ -174,6 +174,8 @@ TEST_F(ClientTest, UnreadableRepliesNeverTouchTheCachedBalance)
         {"cash/trigger/v2", R"({"isCash":"yes","surplusCash":0})"},
         {"cash/record/v2", R"({"uuid":"abc","createTime":"12"})"},
         {"cash/record/v2", R"({"uuid":"abcdefghij","createTime":"soon"})"},
+        {"cash/record/v2", R"({"uuid":"abcdefghij","createTime":"179876160028800000"})"},
+        {"cash/record/v2", R"({"uuid":"abcdefghij","createTime":"-99999999999999999"})"},
         {"look/ad/v2", "{"},
     };
     for (const auto& c : cases) {

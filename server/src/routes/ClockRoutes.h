@@ -12,6 +12,9 @@ class ClockRoutes {
 public:
     // Adds the routes when the clock is fixed.
     static void Register(httplib::Server& server, ServerContext& context);
+
+    // Answers one POST body: moves the clock or refuses with 400.
+    static void HandlePost(ServerContext& context, const std::string& body, httplib::Response& res);
 };
 
 }  // namespace mahjong::server

@@ -8,8 +8,9 @@ void RedConfigRoutes::Register(httplib::Server& server, ServerContext& context)
         {"/tovrel/redpacket/1.1.0.json", &context.redConfig},
         {"/tovrel/redpacket/test/1.1.0.json", &context.redTestConfig},
     };
-    for (const auto& [path, document] : documents) {
-        server.Get(path, [&context, document](const httplib::Request& req, httplib::Response& res) {
+    for (const auto& entry : documents) {
+        const RedConfigDocument* document = entry.second;
+        server.Get(entry.first, [&context, document](const httplib::Request& req, httplib::Response& res) {
             res.set_header("Cache-Control", "no-store");
             res.set_content(document->Render(context.BaseUrlFor(req)), "application/json; charset=utf-8");
         });

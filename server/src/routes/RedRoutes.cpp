@@ -129,6 +129,23 @@ bool HandleCashRecord(ServerContext& context, const RedMessage& message, httplib
     return true;
 }
 
+const std::pair<const char*, Handler> kRoutes[] = {
+    {"/login", HandleLogin},
+    {"/look/ad/v2", HandleLookAd},
+    {"/cash/v2", HandleCash},
+    {"/cash/trigger/v2", HandleCashTrigger},
+    {"/cash/record/v2", HandleCashRecord},
+};
+
+void Answer(ServerContext& context, const Handler& handler, const httplib::Request& req, const std::string& body,
+            httplib::Response& res)
+{
+    RedMessage message;
+    std::string error;
+    if (!RedMessage::Decode(req, body, message, error) || !handler(context, message, res, error))
+        Reject(res, 400, error);
+}
+
 void Serve(ServerContext& context, const Handler& handler, const httplib::Request& req, httplib::Response& res,
            const httplib::ContentReader& reader)
 {
@@ -138,29 +155,31 @@ void Serve(ServerContext& context, const Handler& handler, const httplib::Reques
         Reject(res, refusal.status, refusal.reason);
         return;
     }
-    RedMessage message;
-    std::string error;
-    if (!RedMessage::Decode(req, body, message, error) || !handler(context, message, res, error))
-        Reject(res, 400, error);
+    Answer(context, handler, req, body, res);
 }
 
 }  // namespace
 
 void RedRoutes::Register(httplib::Server& server, ServerContext& context)
 {
-    const std::pair<const char*, Handler> routes[] = {
-        {"/login", HandleLogin},
-        {"/look/ad/v2", HandleLookAd},
-        {"/cash/v2", HandleCash},
-        {"/cash/trigger/v2", HandleCashTrigger},
-        {"/cash/record/v2", HandleCashRecord},
-    };
-    for (const auto& [path, handler] : routes) {
-        server.Post(path, [&context, handler](const httplib::Request& req, httplib::Response& res,
-                                              const httplib::ContentReader& reader) {
+    for (const auto& route : kRoutes) {
+        const Handler handler = route.second;
+        server.Post(route.first, [&context, handler](const httplib::Request& req, httplib::Response& res,
+                                                     const httplib::ContentReader& reader) {
             Serve(context, handler, req, res, reader);
         });
     }
+}
+
+bool RedRoutes::Handle(ServerContext& context, const std::string& path, const httplib::Request& req,
+                       const std::string& body, httplib::Response& res)
+{
+    for (const auto& [route, handler] : kRoutes) {
+        if (path != route) continue;
+        Answer(context, handler, req, body, res);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace mahjong::server

@@ -16,6 +16,11 @@ public:
 
     // Adds the five routes to `server`.
     static void Register(httplib::Server& server, ServerContext& context);
+
+    // Answers one request to `path` (one of the routes, such as "/login") whose body has been read;
+    // false, answering nothing, for a path that is not a red-packet route.
+    static bool Handle(ServerContext& context, const std::string& path, const httplib::Request& req,
+                       const std::string& body, httplib::Response& res);
 };
 
 }  // namespace mahjong::server

@@ -21,6 +21,13 @@ void HandleReport(ServerContext& context, ReportStore::Kind kind, const httplib:
         Reply(res, refusal.status, refusal.reason);
         return;
     }
+    ReportRoutes::Handle(context, kind, req, body, res);
+}
+
+}  // namespace
+
+void ReportRoutes::Handle(ServerContext& context, ReportStore::Kind kind, const httplib::Request& req,
+                          const std::string& body, httplib::Response& res) {
     const ReportFraming::Result frame = ReportFraming::Decode(body);
     if (!frame.ok) {
         Reply(res, 400, frame.error);
@@ -36,8 +43,6 @@ void HandleReport(ServerContext& context, ReportStore::Kind kind, const httplib:
                         ReportFraming::FormName(frame.form));
     Reply(res, 200, "ok");
 }
-
-}  // namespace
 
 void ReportRoutes::Register(httplib::Server& server, ServerContext& context) {
     server.Post("/event",

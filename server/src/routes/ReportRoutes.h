@@ -12,6 +12,10 @@ class ReportRoutes {
 public:
     // Adds both routes to `server`.
     static void Register(httplib::Server& server, ServerContext& context);
+
+    // Answers one report whose body has been read: decodes, stores and replies.
+    static void Handle(ServerContext& context, ReportStore::Kind kind, const httplib::Request& req,
+                       const std::string& body, httplib::Response& res);
 };
 
 }  // namespace mahjong::server
