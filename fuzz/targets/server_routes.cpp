@@ -12,12 +12,14 @@
 #include "FuzzTarget.h"
 #include "RedConfigDocument.h"
 #include "RedStore.h"
+#include "RobStore.h"
 #include "ReportStore.h"
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "routes/ClockRoutes.h"
 #include "routes/RedRoutes.h"
 #include "routes/ReportRoutes.h"
+#include "routes/RobRoutes.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ struct Server {
     std::unique_ptr<Database> db;
     std::unique_ptr<ReportStore> reports;
     std::unique_ptr<RedStore> red;
+    std::unique_ptr<RobStore> rob;
     ConfigDocument config = ConfigDocument::Load(MAHJONG_SERVER_DATA "/game_config.json");
     RedConfigDocument redConfig = RedConfigDocument::Load(MAHJONG_SERVER_DATA "/redpacket-1.1.0.json");
     RedConfigDocument redTestConfig = RedConfigDocument::Load(MAHJONG_SERVER_DATA "/redpacket-test-1.1.0.json");
@@ -55,14 +58,16 @@ struct Server {
         db = std::make_unique<Database>((dir / "server.db").string());
         reports = std::make_unique<ReportStore>(*db);
         red = std::make_unique<RedStore>(*db);
+        rob = std::make_unique<RobStore>(*db, clock.NowMs());
         context = std::unique_ptr<ServerContext>(
-            new ServerContext{*db, *reports, *red, config, redConfig, redTestConfig, clock, "127.0.0.1"});
+            new ServerContext{*db, *reports, *red, *rob, config, redConfig, redTestConfig, clock, "127.0.0.1"});
         context->port = 8787;
         context->maxBodyBytes = 1024 * 1024;
     }
     void Close()
     {
         context.reset();
+        rob.reset();
         red.reset();
         reports.reset();
         db.reset();
@@ -78,6 +83,7 @@ struct Server {
 };
 
 const char* const kRedRoutes[] = {"/login", "/look/ad/v2", "/cash/v2", "/cash/trigger/v2", "/cash/record/v2"};
+const char* const kRobRoutes[] = {"/rob", "/rob/trigger", "/rob/add", "/rob/change", "/rob/record", "/rob/result"};
 
 }  // namespace
 
@@ -103,9 +109,12 @@ MAHJONG_FUZZ_TARGET(server_routes)
     httplib::Response res;
     ServerContext& context = server.Next();
 
-    const int route = data[0] % 10;
+    // 0-4 the red-packet routes, 5-6 the reports, 7 the test clock, 8-9 the documents, 10-15 rob.
+    const int route = data[0] % 16;
     bool json = true;
-    if (route < 5) {
+    if (route >= 10) {
+        FUZZ_CHECK(RobRoutes::Handle(context, kRobRoutes[route - 10], req, body, res));
+    } else if (route < 5) {
         FUZZ_CHECK(RedRoutes::Handle(context, kRedRoutes[route], req, body, res));
     } else if (route == 5 || route == 6) {
         ReportRoutes::Handle(context, route == 5 ? ReportStore::Kind::Event : ReportStore::Kind::Error, req, body, res);

@@ -110,41 +110,62 @@ Json HandleResult(ServerContext& context, const RobStore::Caller& caller, const 
     return {{"result", context.rob.Result(caller, context.clock.NowMs())}};
 }
 
+void Reject(httplib::Response& res, int status, const std::string& reason)
+{
+    res.status = status;
+    res.set_content(reason + "\n", "text/plain; charset=utf-8");
+}
+
+void Answer(ServerContext& context, const Handler& handler, const httplib::Request& req, const std::string& body,
+            httplib::Response& res)
+{
+    RedMessage message;
+    std::string error;
+    if (!RedMessage::Decode(req, body, message, error)) return Reject(res, 400, error);
+    try {
+        const RobStore::Caller caller{message.deviceUdid, RequiredInteger(message, "userID")};
+        Reply(res, handler(context, caller, message));
+    } catch (const RobRefusal& refused) {
+        Reject(res, 400, refused.what());
+    }
+}
+
 void Serve(ServerContext& context, const Handler& handler, const httplib::Request& req, httplib::Response& res,
            const httplib::ContentReader& reader)
 {
     std::string body;
     BodyRefusal refusal;
-    const auto reject = [&](int status, const std::string& reason) {
-        res.status = status;
-        res.set_content(reason + "\n", "text/plain; charset=utf-8");
-    };
-    if (!ReadBody(reader, res, RedRoutes::kMaxBodyBytes, body, refusal)) return reject(refusal.status, refusal.reason);
-    RedMessage message;
-    std::string error;
-    if (!RedMessage::Decode(req, body, message, error)) return reject(400, error);
-    try {
-        const RobStore::Caller caller{message.deviceUdid, RequiredInteger(message, "userID")};
-        Reply(res, handler(context, caller, message));
-    } catch (const RobRefusal& refused) {
-        reject(400, refused.what());
-    }
+    if (!ReadBody(reader, res, RedRoutes::kMaxBodyBytes, body, refusal)) return Reject(res, refusal.status, refusal.reason);
+    Answer(context, handler, req, body, res);
 }
+
+const std::pair<const char*, Handler> kRoutes[] = {
+    {"/rob", HandleRob},           {"/rob/trigger", HandleTrigger}, {"/rob/add", HandleAdd},
+    {"/rob/change", HandleChange}, {"/rob/record", HandleRecord},   {"/rob/result", HandleResult},
+};
 
 }  // namespace
 
 void RobRoutes::Register(httplib::Server& server, ServerContext& context)
 {
-    const std::pair<const char*, Handler> routes[] = {
-        {"/rob", HandleRob},           {"/rob/trigger", HandleTrigger}, {"/rob/add", HandleAdd},
-        {"/rob/change", HandleChange}, {"/rob/record", HandleRecord},   {"/rob/result", HandleResult},
-    };
-    for (const auto& [path, handler] : routes) {
-        server.Post(path, [&context, handler](const httplib::Request& req, httplib::Response& res,
-                                              const httplib::ContentReader& reader) {
+    for (const auto& route : kRoutes) {
+        const Handler handler = route.second;
+        server.Post(route.first, [&context, handler](const httplib::Request& req, httplib::Response& res,
+                                                     const httplib::ContentReader& reader) {
             Serve(context, handler, req, res, reader);
         });
     }
+}
+
+bool RobRoutes::Handle(ServerContext& context, const std::string& path, const httplib::Request& req,
+                       const std::string& body, httplib::Response& res)
+{
+    for (const auto& route : kRoutes)
+        if (path == route.first) {
+            Answer(context, route.second, req, body, res);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace mahjong::server

@@ -12,6 +12,11 @@ class RobRoutes {
 public:
     // Adds the six routes to `server`.
     static void Register(httplib::Server& server, ServerContext& context);
+
+    // Answers one request to `path` (one of the routes, such as "/rob") whose body has been read;
+    // false, answering nothing, for a path that is not a rob route.
+    static bool Handle(ServerContext& context, const std::string& path, const httplib::Request& req,
+                       const std::string& body, httplib::Response& res);
 };
 
 }  // namespace mahjong::server
