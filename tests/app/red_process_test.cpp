@@ -226,16 +226,11 @@ protected:
     void SetUp() override
     {
         GameProcessTest::SetUp();
-        dbPath_ = (dataDir.parent_path() / (dataDir.filename().string() + "_server.db")).string();
-        std::filesystem::remove(dbPath_);
-        ASSERT_TRUE(server_.Start(dbPath_, {"--clock", "2026-12-23T02:00:00"})) << server_.Error();
+        ASSERT_TRUE(server_.StartFresh({"--clock", "2026-12-23T02:00:00"})) << server_.Error();
     }
     void TearDown() override
     {
         server_.Stop();
-        std::filesystem::remove(dbPath_);
-        std::filesystem::remove(dbPath_ + "-wal");
-        std::filesystem::remove(dbPath_ + "-shm");
         GameProcessTest::TearDown();
     }
     std::vector<std::string> Game() const { return Args({"--server", server_.BaseUrl()}); }
@@ -258,7 +253,7 @@ protected:
     void SetServerBalance(int64_t playerId, int64_t fen)
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(dbPath_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(server_.DbPath().c_str(), &db), SQLITE_OK);
         sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* st = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE players SET balance_fen = ? WHERE id = ?", -1, &st, nullptr),
@@ -272,7 +267,6 @@ protected:
     }
 
     mahjong::testing::ServerProcess server_;
-    std::string dbPath_;
 };
 
 TEST_F(RedServerProcessTest, ALoginAndAPacketThroughTheGamesTransport)

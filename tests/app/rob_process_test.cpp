@@ -245,14 +245,11 @@ protected:
     void SetUp() override
     {
         GameProcessTest::SetUp();
-        dbPath_ = (dataDir.parent_path() / (dataDir.filename().string() + "_server.db")).string();
-        std::filesystem::remove(dbPath_);
-        ASSERT_TRUE(server_.Start(dbPath_, {"--clock", "2026-12-23T02:00:00"})) << server_.Error();
+        ASSERT_TRUE(server_.StartFresh({"--clock", "2026-12-23T02:00:00"})) << server_.Error();
     }
     void TearDown() override
     {
         server_.Stop();
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath_ + suffix);
         GameProcessTest::TearDown();
     }
     std::vector<std::string> Game() const { return Args({"--server", server_.BaseUrl()}); }
@@ -266,7 +263,6 @@ protected:
     }
 
     mahjong::testing::ServerProcess server_;
-    std::string dbPath_;
 };
 
 TEST_F(RobServerProcessTest, ARobRoundTripThroughTheGamesTransport)

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,13 +25,10 @@ void BM_EventServerReports(benchmark::State& state)
 {
     const int threads = static_cast<int>(state.range(0));
     const auto duration = std::chrono::milliseconds(state.range(1));
-    const std::string dbPath =
-        (std::filesystem::temp_directory_path() / ("mahjong-event-bench-" + std::to_string(getpid()) + ".db")).string();
     for (auto _ : state) {
         state.PauseTiming();
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath + suffix);
         ServerProcess server;
-        if (!server.Start(dbPath, {"--clock", "2026-12-23T02:00:00"})) {
+        if (!server.StartFresh({"--clock", "2026-12-23T02:00:00"})) {
             state.SkipWithError(("server did not start: " + server.Error()).c_str());
             return;
         }
@@ -90,14 +86,13 @@ void BM_EventServerReports(benchmark::State& state)
         const auto percentile = [&](double p) {
             return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(p * all.size()))];
         };
-        const auto stored = static_cast<int64_t>(ReadReports(dbPath, "event_reports").size());
+        const auto stored = static_cast<int64_t>(ReadReports(server.DbPath(), "event_reports").size());
         state.counters["req_per_s"] = static_cast<double>(all.size()) / elapsed;
         state.counters["p50_ms"] = percentile(0.50);
         state.counters["p99_ms"] = percentile(0.99);
         state.counters["max_ms"] = all.empty() ? 0.0 : all.back();
         state.counters["stored"] = static_cast<double>(stored);
         state.counters["failures"] = static_cast<double>(failed);
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath + suffix);
         if (failed != 0) state.SkipWithError("some reports were refused");
         if (stored != acks) state.SkipWithError("the file does not hold every acknowledged report");
         state.ResumeTiming();

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,14 +131,10 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
     const auto duration = std::chrono::milliseconds(state.range(2));
     // The baseline: the same connections asking only GET /health, the HTTP round trip alone.
     const bool healthOnly = state.range(3) != 0;
-    const std::string dbPath =
-        (std::filesystem::temp_directory_path() / ("mahjong-red-bench-" + std::to_string(getpid()) + ".db")).string();
-
     for (auto _ : state) {
         state.PauseTiming();
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath + suffix);
         ServerProcess server;
-        if (!server.Start(dbPath, {"--clock", "2026-12-23T02:00:00"})) {
+        if (!server.StartFresh({"--clock", "2026-12-23T02:00:00"})) {
             state.SkipWithError(("server did not start: " + server.Error()).c_str());
             return;
         }
@@ -213,12 +208,11 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
         state.counters["failures"] = static_cast<double>(total.failures);
 
         server.Stop();
-        const RedAudit audit = AuditRed(dbPath);
+        const RedAudit audit = AuditRed(server.DbPath());
         state.counters["players"] = static_cast<double>(audit.players);
         state.counters["paid_yuan"] = static_cast<double>(audit.paidFen) / 100.0;
         state.counters["withdrawn_yuan"] = static_cast<double>(audit.withdrawnFen) / 100.0;
         state.counters["robbed_yuan"] = static_cast<double>(audit.robbedFen) / 100.0;
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath + suffix);
         if (total.failures != 0) state.SkipWithError("some requests failed");
         if (!audit.AddsUp()) state.SkipWithError("the ledger does not add up to the balances");
         state.ResumeTiming();

@@ -58,6 +58,19 @@ public:
         return binDir + "/server/mahjong-server";
     }
 
+    // Starts the server as Start does on a new database in its own folder (DbPath()), which goes
+    // with the folder when this object does.
+    bool StartFresh(const std::vector<std::string>& extraArgs = {}) {
+        if (!MakeWorkDir()) return false;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::error_code ec;
+            std::filesystem::remove(DbPath() + suffix, ec);
+        }
+        return Start(DbPath(), extraArgs);
+    }
+    // The database of StartFresh.
+    std::string DbPath() const { return workDir_ + "/server.db"; }
+
     // Starts the server on 127.0.0.1 with its database at `dbPath` and any `extraArgs`, and waits
     // until it answers GET /health. False (see Error()) when it exits or does not answer within
     // `timeout`; the child is then stopped.
