@@ -16,7 +16,7 @@
 
 #include "rewards/FakeRedServer.h"
 #include "support/GameProcess.h"
-#include "support/ServerProcess.h"
+#include "support/ReferenceServerGame.h"
 
 using nlohmann::json;
 using testsupport::ChildProcess;
@@ -221,19 +221,8 @@ TEST_F(RedProcessTest, TheServerStoppingMidGameGivesTheNetworkToastAndTheRoundGo
 // The same paths against the reference server itself on a free port.
 namespace {
 
-class RedServerProcessTest : public RedGameTest {
+class RedServerProcessTest : public testsupport::WithReferenceServer<RedGameTest> {
 protected:
-    void SetUp() override
-    {
-        GameProcessTest::SetUp();
-        ASSERT_TRUE(server_.StartFresh({"--clock", "2026-12-23T02:00:00"})) << server_.Error();
-    }
-    void TearDown() override
-    {
-        server_.Stop();
-        GameProcessTest::TearDown();
-    }
-    std::vector<std::string> Game() const { return Args({"--server", server_.BaseUrl()}); }
     // Steps the game until `done` (about 10 s of game time at most). Replies travel in real time
     // while the game's clock is simulated, so each step gives real time too.
     static bool Until(ChildProcess& game, const std::function<bool()>& done)
@@ -265,8 +254,6 @@ protected:
         EXPECT_EQ(sqlite3_changes(db), 1);
         sqlite3_close(db);
     }
-
-    mahjong::testing::ServerProcess server_;
 };
 
 TEST_F(RedServerProcessTest, ALoginAndAPacketThroughTheGamesTransport)

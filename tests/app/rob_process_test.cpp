@@ -16,7 +16,7 @@
 
 #include "rewards/FakeRedServer.h"
 #include "support/GameProcess.h"
-#include "support/ServerProcess.h"
+#include "support/ReferenceServerGame.h"
 
 using nlohmann::json;
 using testsupport::ChildProcess;
@@ -240,19 +240,8 @@ TEST_F(RobProcessTest, TheWheelFromTheHomeScreenSpinsOntoItsSegmentAndPaysIntoIt
 }
 
 // Against the reference server: attempts decided, paid and recorded by it, its days on its own clock.
-class RobServerProcessTest : public RobGameTest {
+class RobServerProcessTest : public testsupport::WithReferenceServer<RobGameTest> {
 protected:
-    void SetUp() override
-    {
-        GameProcessTest::SetUp();
-        ASSERT_TRUE(server_.StartFresh({"--clock", "2026-12-23T02:00:00"})) << server_.Error();
-    }
-    void TearDown() override
-    {
-        server_.Stop();
-        GameProcessTest::TearDown();
-    }
-    std::vector<std::string> Game() const { return Args({"--server", server_.BaseUrl()}); }
 
     void MoveServerClock(const std::string& utc)
     {
@@ -261,8 +250,6 @@ protected:
         ASSERT_TRUE(reply);
         ASSERT_EQ(reply->status, 200) << reply->body;
     }
-
-    mahjong::testing::ServerProcess server_;
 };
 
 TEST_F(RobServerProcessTest, ARobRoundTripThroughTheGamesTransport)

@@ -34,14 +34,7 @@ void BM_EventServerReports(benchmark::State& state)
         }
         // All clients share one address, one device for the report quota: the clock runs on an hour
         // every tenth of a second so the quota never decides the figures.
-        std::atomic<bool> stop{false};
-        std::thread clockMover([&] {
-            RedClient client(server.Port());
-            while (!stop) {
-                client.AdvanceClock(3600);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        });
+        MovingClock clock(server.Port(), 3600, std::chrono::milliseconds(100));
         std::vector<std::vector<double>> latencies(threads);
         std::vector<int64_t> acknowledged(threads, 0), failures(threads, 0);
         std::vector<std::thread> workers;
@@ -71,8 +64,7 @@ void BM_EventServerReports(benchmark::State& state)
         for (auto& worker : workers) worker.join();
         const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
         state.PauseTiming();
-        stop = true;
-        clockMover.join();
+        clock.Stop();
         server.Stop();
 
         std::vector<double> all;

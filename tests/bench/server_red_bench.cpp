@@ -138,15 +138,8 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
             state.SkipWithError(("server did not start: " + server.Error()).c_str());
             return;
         }
-        std::atomic<bool> stop{false};
         // Ten seconds of server time every 2 ms: a player's interval passes between two of its steps.
-        std::thread clockMover([&] {
-            RedClient client(server.Port());
-            while (!stop) {
-                client.AdvanceClock(10);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        });
+        MovingClock clock(server.Port(), 10, std::chrono::milliseconds(2));
         std::vector<WorkerResult> results(threads);
         std::vector<std::thread> workers;
         state.ResumeTiming();
@@ -182,8 +175,7 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
         for (auto& worker : workers) worker.join();
         const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
         state.PauseTiming();
-        stop = true;
-        clockMover.join();
+        clock.Stop();
 
         std::vector<double> all;
         WorkerResult total;

@@ -1,7 +1,10 @@
 #pragma once
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -103,5 +106,33 @@ inline int64_t Fen(const nlohmann::json& yuan)
 {
     return static_cast<int64_t>(yuan.get<double>() * 100.0 + (yuan.get<double>() >= 0 ? 0.5 : -0.5));
 }
+
+// Moves the clock of a server started with --clock on by `seconds` every `every`, on a thread of its
+// own, until Stop() or the end of its scope.
+class MovingClock {
+public:
+    MovingClock(int port, double seconds, std::chrono::milliseconds every)
+        : thread_([this, port, seconds, every] {
+              RedClient client(port);
+              while (!stop_) {
+                  client.AdvanceClock(seconds);
+                  std::this_thread::sleep_for(every);
+              }
+          })
+    {
+    }
+    ~MovingClock() { Stop(); }
+    MovingClock(const MovingClock&) = delete;
+    MovingClock& operator=(const MovingClock&) = delete;
+    void Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 }  // namespace mahjong::testing
