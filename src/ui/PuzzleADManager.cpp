@@ -10,9 +10,13 @@
 #include "tracking/platform/Reachability.h"
 
 void PuzzleADManager::ShowRewardVideo(const std::string& position, std::function<void()> callback) {
+    ShowRewardVideo(position, std::move(callback), failedShowCount);
+}
+
+void PuzzleADManager::ShowRewardVideo(const std::string& position, std::function<void()> callback, int& failedShows) {
     auto* ads = TovrelGames::ad::AdManager::Instance();
     if (ads && ads->canShowRewardAd(true)) {
-        failedShowCount = 0;
+        failedShows = 0;
         auto listener = std::make_shared<TovrelGames::ad::AdShowListener>();
         listener->onCloseListener = [callback](const std::string&) {
             if (callback) callback();
@@ -20,9 +24,9 @@ void PuzzleADManager::ShowRewardVideo(const std::string& position, std::function
         ads->ShowRewardBasedVideoWithKey(listener, position);
         return;
     }
-    ++failedShowCount;
+    ++failedShows;
     const int limit = TovrelGames::Config::ConfigManager<PuzzleConfig>::Instance().GetConfig()->rewardADTipsCount;
-    if (failedShowCount < limit)
+    if (failedShows < limit)
         ShowTip(TovrelGames::Tracking::Reachability::IsReachable() ? kTipTryLater : kTipNoNetwork);
     else
         ShowTip(kTipRestart);

@@ -18,7 +18,9 @@ public:
     // Rewarded video for `position`; `callback` runs when the video closes.
     void ShowRewardVideo(const std::string& position, std::function<void()> callback);
 
-private:
+    // The same for a feature that keeps its own count of requests that found no video.
+    static void ShowRewardVideo(const std::string& position, std::function<void()> callback, int& failedShows);
+
     // Shows one tip to the player (the shared toast).
     static void ShowTip(const std::string& text);
 };

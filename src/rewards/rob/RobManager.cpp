@@ -21,7 +21,6 @@
 #include "rewards/rob/GCHandler.h"
 #include "rewards/rob/RobScreens.h"
 #include "tracking/platform/Reachability.h"
-#include "ui/BubbleManager.h"
 #include "ui/PuzzleADManager.h"
 #include "ui/WindowHelp.h"
 
@@ -187,23 +186,13 @@ void RobManager::SendMessage(CGData&& data)
 
 void RobManager::ShowRewardVideo(const std::string& position, std::function<void()> callback)
 {
-    auto* ads = TovrelGames::ad::AdManager::Instance();
-    if (ads && ads->canShowRewardAd(true)) {
-        failedShowCount = 0;
-        auto listener = std::make_shared<TovrelGames::ad::AdShowListener>();
-        listener->onCloseListener = [callback](const std::string&) {
+    // The rob screens count their own requests that found no video.
+    PuzzleADManager::ShowRewardVideo(
+        position,
+        [callback] {
             if (callback) engine::GuardedCall("RobManager.ShowRewardVideo", callback);
-        };
-        ads->ShowRewardBasedVideoWithKey(listener, position);
-        return;
-    }
-    ++failedShowCount;
-    const int limit = TovrelGames::Config::ConfigManager<PuzzleConfig>::Instance().GetConfig()->rewardADTipsCount;
-    if (failedShowCount < limit)
-        ShowTips(TovrelGames::Tracking::Reachability::IsReachable() ? PuzzleADManager::kTipTryLater
-                                                                    : PuzzleADManager::kTipNoNetwork);
-    else
-        ShowTips(PuzzleADManager::kTipRestart);
+        },
+        failedShowCount);
 }
 
 void RobManager::RedTipsCheck()
@@ -266,10 +255,6 @@ void RobManager::ShowSurplus()
     if (robPopup) robPopup->UpdateRobNumb(surplusRobNum);
 }
 
-void RobManager::ShowTips(const std::string& text)
-{
-    engine::Log::Info("ShowTips:" + text);
-    if (auto* toast = tovrel::BubbleManager::Instance()) toast->ShowTips(text);
-}
+void RobManager::ShowTips(const std::string& text) { PuzzleADManager::ShowTip(text); }
 
 }  // namespace TR::Rob

@@ -9,17 +9,13 @@
 #include "rewards/RedPacketManager.h"
 #include "rewards/rob/RobManager.h"
 #include "rewards/rob/RobScreens.h"
-#include "ui/BubbleManager.h"
+#include "ui/PuzzleADManager.h"
 #include "ui/WindowHelp.h"
 
 namespace TR::Rob {
 
 namespace {
-void Tip(const std::string& text)
-{
-    engine::Log::Info("ShowTips:" + text);
-    if (auto* toast = tovrel::BubbleManager::Instance()) toast->ShowTips(text);
-}
+void Tip(const std::string& text) { PuzzleADManager::ShowTip(text); }
 void Bind(engine::Button* button, const std::string& label, std::function<void()> fn)
 {
     if (button) button->onClick.AddListener(label, std::move(fn));

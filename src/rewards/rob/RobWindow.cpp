@@ -9,7 +9,7 @@
 #include "engine/Text.h"
 #include "rewards/rob/RobManager.h"
 #include "rewards/rob/RobScreens.h"
-#include "ui/BubbleManager.h"
+#include "ui/PuzzleADManager.h"
 #include "ui/WindowHelp.h"
 
 void RobWindow::Start()
@@ -52,8 +52,7 @@ void RobWindow::Update()
 void RobWindow::StopRob()
 {
     if (!StopInteractable) {
-        engine::Log::Info("ShowTips:" + kWait);
-        if (auto* toast = tovrel::BubbleManager::Instance()) toast->ShowTips(kWait);
+        PuzzleADManager::ShowTip(kWait);
         return;
     }
     robState = true;
