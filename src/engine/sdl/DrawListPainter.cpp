@@ -175,7 +175,7 @@ PixelRect DrawListPainter::Bounds(const DrawList& list, const DrawItem& item)
         if (boxW <= 0 || boxH <= 0) return {};
         float tagScale = Letterbox::CanvasPixelScale(list.screenWidth, list.screenHeight);
         const TextCache::Entry& e = texts_->Get(item, boxW, boxH, tagScale);
-        if (!e.texture) return {};
+        if (e.empty()) return {};
         Vec2 rx = across / wLen, dy = down / hLen;
         Vec2 tl = item.box[0] - dy * float(e.top);
         Vec2 corners[4] = {tl, tl + rx * float(e.width), tl + dy * float(e.height),
@@ -336,6 +336,28 @@ bool DrawListPainter::PaintKeptShape(const DrawItem& item)
     return true;
 }
 
+std::vector<PicturePrefetch::Request> DrawListPainter::PicturesDrawn(const DrawList& list, bool resampling)
+{
+    std::vector<PicturePrefetch::Request> out;
+    for (const DrawItem& item : list.items) {
+        if (!item.sprite || item.sprite->file.empty() || item.kind == DrawItem::Kind::Text) continue;
+        const std::vector<Vertex>& v = item.vertices;
+        bool ownSize = !resampling;
+        for (size_t i = 0; i + 6 <= v.size() && !ownSize; i += 6) {
+            RectQuad q;
+            if (!AsRect(&v[i], q) || q.u0 != 0 || q.v0 != 0 || q.u1 != 1 || q.v1 != 1) {
+                ownSize = true;
+                break;
+            }
+            // The size PaintTriangles asks the texture cache for.
+            int dw = int(std::lround(q.dst.w)), dh = int(std::lround(q.dst.h));
+            if (dw > 0 && dh > 0 && dw <= 4096 && dh <= 4096) out.push_back({item.sprite->file, dw, dh});
+        }
+        if (ownSize || v.size() < 6) out.push_back({item.sprite->file, 0, 0});
+    }
+    return out;
+}
+
 void DrawListPainter::PaintTriangles(const DrawItem& item)
 {
     if (target_ && PaintKeptShape(item)) return;
@@ -441,30 +463,33 @@ void DrawListPainter::PaintText(const DrawItem& item, float tagScale)
     int boxW = int(std::lround(wLen)), boxH = int(std::lround(hLen));
     if (boxW <= 0 || boxH <= 0) return;
     const TextCache::Entry& e = texts_->Get(item, boxW, boxH, tagScale);
-    if (!e.texture) return;
+    if (e.empty()) return;
     Uint8 a = Channel(item.color.a);
     if (a == 0) return;
-    SDL_SetTextureAlphaMod(e.texture, a);
     Vec2 r = across / wLen, d = down / hLen;
     Vec2 tl = item.box[0] - d * float(e.top);
-    if (std::fabs(r.y) < 1e-4f && std::fabs(d.x) < 1e-4f && r.x > 0 && d.y > 0) {
-        if (target_ && e.pixels) {
-            SDL_RenderFlush(renderer_);
-            BlendCopy(e.pixels, target_, int(std::lround(tl.x)), int(std::lround(tl.y)), clipOn_ ? &clip_ : nullptr, 255, 255,
-                      255, a);
-            return;
-        }
+    const bool upright = std::fabs(r.y) < 1e-4f && std::fabs(d.x) < 1e-4f && r.x > 0 && d.y > 0;
+    if (upright && target_ && e.pixels) {
+        SDL_RenderFlush(renderer_);
+        BlendCopy(e.pixels, target_, int(std::lround(tl.x)), int(std::lround(tl.y)), clipOn_ ? &clip_ : nullptr, 255, 255,
+                  255, a);
+        return;
+    }
+    SDL_Texture* texture = texts_->TextureOf(e);
+    if (!texture) return;
+    if (upright) {
+        SDL_SetTextureAlphaMod(texture, a);
         SDL_FRect dst{tl.x, tl.y, float(e.width), float(e.height)};
-        SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
         return;
     }
     // Geometry takes its alpha from the vertices.
-    SDL_SetTextureAlphaMod(e.texture, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
     Vec2 tr = tl + r * float(e.width), bl = tl + d * float(e.height), br = tr + d * float(e.height);
     SDL_Color white{255, 255, 255, a};
     SDL_Vertex quad[6] = {{{tl.x, tl.y}, white, {0, 0}}, {{tr.x, tr.y}, white, {1, 0}}, {{br.x, br.y}, white, {1, 1}},
                           {{tl.x, tl.y}, white, {0, 0}}, {{br.x, br.y}, white, {1, 1}}, {{bl.x, bl.y}, white, {0, 1}}};
-    SDL_RenderGeometry(renderer_, e.texture, quad, 6, nullptr, 0);
+    SDL_RenderGeometry(renderer_, texture, quad, 6, nullptr, 0);
 }
 
 }  // namespace engine::sdl

@@ -5,6 +5,7 @@
 
 #include "engine/Renderer.h"
 #include "engine/sdl/FrameDamage.h"
+#include "engine/sdl/PicturePrefetch.h"
 
 #include <SDL_rect.h>
 
@@ -41,6 +42,10 @@ public:
     static uint64_t ItemHash(const DrawItem& item);
     // The pixels `item` of `list` may touch (its clip applied); empty when it draws nothing.
     PixelRect Bounds(const DrawList& list, const DrawItem& item);
+
+    // The pictures `list` draws and the sizes they are read at: a whole picture copied at another
+    // size is read at that size when `resampling` (see SetResampling), all else at its own size.
+    static std::vector<PicturePrefetch::Request> PicturesDrawn(const DrawList& list, bool resampling);
 
     // The surface a software renderer draws on: unscaled picture copies then go straight into it.
     void SetTarget(SDL_Surface* target);

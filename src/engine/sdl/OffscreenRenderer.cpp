@@ -1,11 +1,11 @@
 #include "engine/sdl/OffscreenRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/Log.h"
 #include "engine/sdl/DrawListPainter.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/PngFile.h"
 
 namespace engine::sdl {
 
@@ -58,11 +58,7 @@ bool OffscreenRenderer::Screenshot(const DrawList& list, const std::string& file
     if (!Prepare(list.screenWidth, list.screenHeight, error)) return false;
     painter_->Paint(list);
     SDL_RenderFlush(renderer_);
-    if (IMG_SavePNG(surface_, file.c_str()) != 0) {
-        error = "cannot write " + file + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return PngFile::Save(surface_, file, error);
 }
 
 std::unique_ptr<Renderer> CreateOffscreenRenderer() { return std::make_unique<OffscreenRenderer>(); }

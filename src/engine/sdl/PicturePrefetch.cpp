@@ -1,20 +1,20 @@
 #include "engine/sdl/PicturePrefetch.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-
-#include "engine/sdl/SurfaceBlend.h"
 
 #include <future>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 namespace engine::sdl {
 
 namespace {
+using Key = std::tuple<std::string, int, int>;
+
 struct Store {
     std::mutex mutex;
-    std::map<std::string, std::shared_future<SDL_Surface*>> pending;
+    std::map<Key, std::shared_future<PngFile::Picture>> pending;
 };
 
 Store& S()
@@ -23,25 +23,30 @@ Store& S()
     return store;
 }
 
-SDL_Surface* Decode(const std::string& file) { return ToArgb(IMG_Load(file.c_str())); }
+PngFile::Picture Decode(const std::string& file, int width, int height)
+{
+    std::string error;  // reported when the picture is loaded for real
+    return PngFile::Load(file, width, height, error);
+}
 }  // namespace
 
-void PicturePrefetch::Start(const std::vector<std::string>& files)
+void PicturePrefetch::Start(const std::vector<Request>& requests)
 {
     std::lock_guard lock(S().mutex);
-    for (const auto& file : files) {
-        if (file.empty() || S().pending.count(file)) continue;
-        S().pending[file] = std::async(std::launch::async, Decode, file).share();
+    for (const auto& r : requests) {
+        Key key{r.file, std::max(0, r.width), std::max(0, r.height)};
+        if (r.file.empty() || S().pending.count(key)) continue;
+        S().pending[key] = std::async(std::launch::async, Decode, r.file, std::get<1>(key), std::get<2>(key)).share();
     }
 }
 
-SDL_Surface* PicturePrefetch::Take(const std::string& file)
+PngFile::Picture PicturePrefetch::Take(const std::string& file, int width, int height)
 {
-    std::shared_future<SDL_Surface*> f;
+    std::shared_future<PngFile::Picture> f;
     {
         std::lock_guard lock(S().mutex);
-        auto it = S().pending.find(file);
-        if (it == S().pending.end()) return nullptr;
+        auto it = S().pending.find(Key{file, width, height});
+        if (it == S().pending.end()) return {};
         f = it->second;
         S().pending.erase(it);
     }
@@ -50,13 +55,13 @@ SDL_Surface* PicturePrefetch::Take(const std::string& file)
 
 void PicturePrefetch::Clear()
 {
-    std::map<std::string, std::shared_future<SDL_Surface*>> left;
+    std::map<Key, std::shared_future<PngFile::Picture>> left;
     {
         std::lock_guard lock(S().mutex);
         left.swap(S().pending);
     }
-    for (auto& [file, f] : left)
-        if (SDL_Surface* s = f.get()) SDL_FreeSurface(s);
+    for (auto& [key, f] : left)
+        if (SDL_Surface* s = f.get().surface) SDL_FreeSurface(s);
 }
 
 }  // namespace engine::sdl

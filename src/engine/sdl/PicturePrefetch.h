@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-struct SDL_Surface;
+#include "engine/sdl/PngFile.h"
 
 namespace engine::sdl {
 
@@ -11,11 +11,16 @@ namespace engine::sdl {
 // the decoded pictures from here; anything not prefetched loads as usual.
 class PicturePrefetch {
 public:
-    // Starts decoding `files` (duplicates ignored) as ARGB8888 surfaces.
-    static void Start(const std::vector<std::string>& files);
-    // The prefetched picture of `file` (waiting for it if it is still decoding), owned by the
-    // caller; null when it was not prefetched or could not be read.
-    static SDL_Surface* Take(const std::string& file);
+    // One picture at the size it will be drawn (0 x 0: its own size).
+    struct Request {
+        std::string file;
+        int width = 0, height = 0;
+    };
+    // Starts decoding the requests (duplicates ignored).
+    static void Start(const std::vector<Request>& requests);
+    // The prefetched picture of `file` at exactly that size (waiting for it if it is still
+    // decoding), owned by the caller; no surface when it was not prefetched or could not be read.
+    static PngFile::Picture Take(const std::string& file, int width, int height);
     // Waits for and frees whatever was not taken.
     static void Clear();
 };

@@ -117,32 +117,14 @@ void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL
     }
 }
 
-SDL_Surface* ToArgb(SDL_Surface* s)
+bool AllOpaque(const SDL_Surface* s)
 {
-    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-    if (s->format->format != SDL_PIXELFORMAT_ABGR8888 || !s->pixels) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        return argb;
-    }
-    SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
-    if (!argb) {
-        argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        return argb;
-    }
     for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            uint32_t p = row[x];
-            row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-        }
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
     }
-    // The new surface takes the pixels over, with the way they were allocated.
-    argb->flags = (argb->flags & ~Uint32(SDL_PREALLOC)) | (s->flags & (SDL_PREALLOC | SDL_SIMD_ALIGNED));
-    s->flags |= SDL_PREALLOC;
-    SDL_FreeSurface(s);
-    return argb;
+    return true;
 }
 
 }  // namespace engine::sdl

@@ -12,9 +12,7 @@ namespace engine::sdl {
 void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Rect* clip, Uint8 r, Uint8 g, Uint8 b,
                Uint8 a, bool opaque = false);
 
-// `s` as an ARGB8888 surface, which it consumes (null stays null). A picture decoded with its
-// bytes in RGBA order has its red and blue swapped in place instead of being copied, so a large
-// picture is never held twice while it is converted.
-SDL_Surface* ToArgb(SDL_Surface* s);
+// Whether every pixel of `s` (ARGB8888) is fully opaque.
+bool AllOpaque(const SDL_Surface* s);
 
 }  // namespace engine::sdl

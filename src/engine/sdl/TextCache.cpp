@@ -58,19 +58,32 @@ const TextCache::Entry& TextCache::Get(const DrawItem& original, int boxW, int b
     TextRasterizer::Result r = rasterizer_.Render(item, boxW, boxH, tagScale);
     ++renders_;
     if (r.surface) {
-        e.texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
         e.width = r.surface->w;
         e.height = r.surface->h;
         e.top = r.top;
-        if (keepPixels_ && e.texture) e.pixels = r.surface;
-        else SDL_FreeSurface(r.surface);
-        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        if (keepPixels_) {
+            // Held once, as pixels; a texture is made only if something needs SDL to draw it.
+            e.pixels = r.surface;
+        } else {
+            e.texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
+            SDL_FreeSurface(r.surface);
+            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        }
     }
     lru_.push_front({key, e});
     map_[key] = lru_.begin();
     bytes_ += size_t(e.width) * size_t(e.height) * 4;
     Trim();
     return lru_.front().entry;
+}
+
+SDL_Texture* TextCache::TextureOf(const Entry& entry)
+{
+    auto& e = const_cast<Entry&>(entry);  // entries live in this cache's list
+    if (e.texture || !e.pixels) return e.texture;
+    e.texture = SDL_CreateTextureFromSurface(renderer_, e.pixels);
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return e.texture;
 }
 
 void TextCache::Trim()

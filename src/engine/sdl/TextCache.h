@@ -14,7 +14,7 @@ namespace engine::sdl {
 
 class TextRasterizer;
 
-// Rendered texts as textures of one SDL renderer, keyed by what shapes their pixels (text,
+// Rendered texts as textures of one SDL renderer (or as pixels, for software frames), keyed by what shapes their pixels (text,
 // size, colour, box, alignment, ...), least recently used dropped first once the pixels kept
 // pass a bound. Alpha is not part of the key: fades reuse the texture.
 class TextCache {
@@ -26,14 +26,17 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     struct Entry {
-        SDL_Texture* texture = nullptr;  // null: nothing to draw
+        SDL_Texture* texture = nullptr;  // see TextureOf
         int width = 0, height = 0;
         int top = 0;  // texture rows above the box's top edge
-        SDL_Surface* pixels = nullptr;  // ARGB8888 copy, kept when KeepPixels is on (software frames)
+        SDL_Surface* pixels = nullptr;  // ARGB8888, held instead of a texture when KeepPixels is on
+        bool empty() const { return !texture && !pixels; }  // nothing to draw
     };
     // The texture for `item` drawn in a `boxW` x `boxH` pixel box.
     const Entry& Get(const DrawItem& item, int boxW, int boxH, float tagScale);
-    // Keeps a CPU copy of every text rendered from now on, for drawing it without SDL's blitter.
+    // The SDL texture of an entry, made on first use when only its pixels were kept.
+    SDL_Texture* TextureOf(const Entry& e);
+    // Holds every text rendered from now on as pixels, for drawing it without SDL's blitter.
     void KeepPixels(bool keep) { keepPixels_ = keep; }
     size_t count() const { return map_.size(); }
     size_t bytes() const { return bytes_; }

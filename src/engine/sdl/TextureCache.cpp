@@ -1,49 +1,31 @@
 #include "engine/sdl/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <utility>
 
 #include "engine/Log.h"
 #include "engine/sdl/PicturePrefetch.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/SurfaceBlend.h"
 
 namespace engine::sdl {
 
 namespace {
 
-bool AllOpaque(SDL_Surface* s)
-{
-    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
-    SDL_Surface* argb =
-        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    bool opaque = true;
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h && opaque; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
-                break;
-            }
-    }
-    SDL_UnlockSurface(argb);
-    if (argb != s) SDL_FreeSurface(argb);
-    return opaque;
-}
-
 size_t BytesOf(int w, int h)
 {
     return size_t(w) * size_t(h) * 4;
 }
 
-// The decoded picture as ARGB8888, the prefetched one when there is one; null when unreadable.
-SDL_Surface* Decode(const std::string& file)
+// The picture of `file` at `w` x `h` (0 x 0: its own size, `ownW` x `ownH` when known), the
+// prefetched one when there is one; no surface when unreadable, with `error` set.
+PngFile::Picture Decode(const std::string& file, int w, int h, std::string& error, int ownW = 0, int ownH = 0)
 {
-    SDL_Surface* s = PicturePrefetch::Take(file);
-    return s ? s : ToArgb(IMG_Load(file.c_str()));
+    if (w == 0 && ownW > 0)
+        if (PngFile::Picture p = PicturePrefetch::Take(file, ownW, ownH); p.surface) return p;
+    if (PngFile::Picture p = PicturePrefetch::Take(file, w, h); p.surface) return p;
+    return PngFile::Load(file, w, h, error);
 }
 
 }  // namespace
@@ -76,17 +58,19 @@ SDL_Texture* TextureCache::TextureOf(const Entry& entry)
     return e.texture;
 }
 
-TextureCache::Entry TextureCache::Load(const std::string& file, bool drawnAsIs)
+TextureCache::Entry TextureCache::Load(const std::string& file, bool drawnAsIs, int ownW, int ownH)
 {
     Entry e;
-    SDL_Surface* s = Decode(file);
+    std::string error;
+    PngFile::Picture picture = Decode(file, 0, 0, error, ownW, ownH);
+    SDL_Surface* s = picture.surface;
     if (!s) {
-        Log::Warning("Cannot load the picture " + file + ": " + IMG_GetError());
+        Log::Warning("Cannot load the picture " + error);
         return e;
     }
     e.width = s->w;
     e.height = s->h;
-    e.opaque = AllOpaque(s);
+    e.opaque = picture.opaque;
     e.drawnAsIs = drawnAsIs;
     if (keepPixels_) {
         e.pixels = s;
@@ -106,11 +90,27 @@ TextureCache::Entry TextureCache::Load(const std::string& file, bool drawnAsIs)
     return e;
 }
 
+TextureCache::Entry TextureCache::Header(const std::string& file)
+{
+    Entry e;
+    PngFile::Info info;
+    std::string error;
+    if (!PngFile::ReadInfo(file, info, error)) {
+        Log::Warning("Cannot load the picture " + error);
+        return e;
+    }
+    e.loaded = true;
+    e.width = info.width;
+    e.height = info.height;
+    e.opaque = !info.alpha;
+    return e;
+}
+
 const TextureCache::Entry& TextureCache::Info(const std::string& file)
 {
     auto it = entries_.find(file);
     if (it != entries_.end()) return it->second;
-    return entries_.emplace(file, Load(file, false)).first->second;
+    return entries_.emplace(file, Header(file)).first->second;
 }
 
 const TextureCache::Entry& TextureCache::Get(const std::string& file)
@@ -120,8 +120,9 @@ const TextureCache::Entry& TextureCache::Get(const std::string& file)
     Entry& e = it->second;
     e.drawnAsIs = true;
     if (e.loaded && !e.pixels && !e.texture) {
-        // Its pixels were let go while only resized copies were drawn: read it again.
-        Entry again = Load(file, true);
+        // Only its size was read, or its pixels were let go while only resized copies were
+        // drawn: read it now.
+        Entry again = Load(file, true, e.width, e.height);
         if (again.loaded)
             e = again;
         else
@@ -144,39 +145,53 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
     }
     Entry& base = const_cast<Entry&>(Info(file));
     ++base.sizesMade;
+    std::string error;
     if (keepPixels_ && base.loaded && !base.pixels && base.sizesMade > 1) {
         // Drawn at more than one size (a pulsing button): keep the source for the next ones.
-        if ((base.pixels = Decode(file))) bytes_ += BytesOf(base.width, base.height);
+        PngFile::Picture whole = Decode(file, 0, 0, error, base.width, base.height);
+        if ((base.pixels = whole.surface)) {
+            base.opaque = whole.opaque;
+            bytes_ += BytesOf(base.width, base.height);
+        }
     }
     Entry e;
-    SDL_Surface* src = base.pixels;
-    if (!src && base.loaded) src = Decode(file);
-    if (src) {
-        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = nullptr;
+    bool opaque = false;
+    if (base.pixels) {
+        dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (dst) {
+            SDL_Surface* src = base.pixels;
             SDL_BlendMode mode;
             SDL_GetSurfaceBlendMode(src, &mode);
             SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
             SDL_Rect full{0, 0, w, h};
             if (SDL_SoftStretchLinear(src, nullptr, dst, &full) != 0) SDL_BlitScaled(src, nullptr, dst, &full);
             SDL_SetSurfaceBlendMode(src, mode);
-            e.loaded = true;
-            e.width = w;
-            e.height = h;
-            e.opaque = base.opaque || AllOpaque(dst);
-            e.drawnAsIs = true;
-            scaledBytes_ += BytesOf(w, h);
-            if (keepPixels_) {
-                e.pixels = dst;
-                bytes_ += BytesOf(w, h);
-            } else {
-                e.pixels = dst;  // held only while the texture is made
-                TextureOf(e);
-                e.pixels = nullptr;
-                SDL_FreeSurface(dst);
-            }
+            opaque = base.opaque || AllOpaque(dst);
         }
-        if (src != base.pixels) SDL_FreeSurface(src);
+    } else if (base.loaded) {
+        // Decoded straight to the size it is drawn at: the full-size pixels are never held.
+        PngFile::Picture sized = Decode(file, w, h, error);
+        if (!sized.surface) Log::Warning("Cannot load the picture " + error);
+        dst = sized.surface;
+        opaque = sized.opaque;
+    }
+    if (dst) {
+        e.loaded = true;
+        e.width = w;
+        e.height = h;
+        e.opaque = opaque;
+        e.drawnAsIs = true;
+        scaledBytes_ += BytesOf(w, h);
+        if (keepPixels_) {
+            e.pixels = dst;
+            bytes_ += BytesOf(w, h);
+        } else {
+            e.pixels = dst;  // held only while the texture is made
+            TextureOf(e);
+            e.pixels = nullptr;
+            SDL_FreeSurface(dst);
+        }
     }
     // A picture drawn only at one other size (a backdrop) does not keep its full-size pixels.
     if (keepPixels_ && !base.drawnAsIs && base.sizesMade == 1) Release(base);

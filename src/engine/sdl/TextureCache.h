@@ -8,8 +8,8 @@ struct SDL_Surface;
 
 namespace engine::sdl {
 
-// Sprite pictures as textures of one SDL renderer: loaded on first use from the sprite's file
-// with SDL2_image and kept. A file that cannot be read is remembered as missing and logged once.
+// Sprite pictures as textures of one SDL renderer: loaded on first use from the sprite's PNG file
+// and kept. A file that cannot be read is remembered as missing and logged once.
 // With KeepPixels on (software frames) a picture is held once, as pixels our own blend copies,
 // and made a texture only when something needs SDL to draw it; a picture only ever drawn at one
 // other size keeps only that resized copy.
@@ -31,7 +31,7 @@ public:
     };
     // The picture at `file`, ready to draw at its own size; not loaded when it cannot be read.
     const Entry& Get(const std::string& file);
-    // The picture's size and opacity, without holding its pixels when only resized copies are drawn.
+    // The picture's size, read from its header: its pixels are read only when it is drawn.
     const Entry& Info(const std::string& file);
     // The picture at `file` resampled to `w` x `h` (software drawing copies it without scaling);
     // kept, all dropped past a bound.
@@ -45,7 +45,10 @@ public:
     void KeepPixels(bool keep) { keepPixels_ = keep; }
 
 private:
-    Entry Load(const std::string& file, bool drawnAsIs);
+    // The whole picture; its own size, when already known, finds a prefetched copy.
+    Entry Load(const std::string& file, bool drawnAsIs, int ownW = 0, int ownH = 0);
+    // Only the picture's size and whether it may have transparency.
+    static Entry Header(const std::string& file);
     void Release(Entry& e);
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> entries_;

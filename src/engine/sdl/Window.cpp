@@ -1,11 +1,11 @@
 #include "engine/sdl/Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_opengl.h>
 
 #include <algorithm>
 #include <future>
+#include <string_view>
 
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -15,11 +15,13 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
+#include "engine/sdl/DrawListPainter.h"
 #include "engine/sdl/DrawPath.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/PicturePrefetch.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/MixerAudioDevice.h"
 #include "engine/sdl/WindowRenderer.h"
 
@@ -92,11 +94,15 @@ bool OpenWindow(const WindowOptions& options, Opened& out)
     }
     SDL_SetWindowMinimumSize(out.window, 180, 240);
     // The window and task-bar icon, drawn with the rest of the art.
-    if (auto file = Resources::FindFile("Icons/128", {".png"}))
-        if (SDL_Surface* icon = IMG_Load(file->c_str())) {
+    if (auto file = Resources::FindFile("Icons/128", {".png"})) {
+        std::string error;
+        if (SDL_Surface* icon = PngFile::Load(*file, 0, 0, error).surface) {
             SDL_SetWindowIcon(out.window, icon);
             SDL_FreeSurface(icon);
+        } else {
+            Log::Warning("No window icon: " + error);
         }
+    }
     if (out.path == DrawPath::Gpu) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         out.renderer = SDL_CreateRenderer(out.window, -1, rflags);
@@ -225,12 +231,17 @@ void Window::RunBackAction()
 
 int Window::Run(const WindowOptions& options)
 {
-    // The opening frame's pictures decode while the video system and the renderer start.
+    // The opening frame's pictures decode while the video system and the renderer start. Where
+    // the window will surely draw in software they are read at the size the window draws them,
+    // laid out for the window size asked for.
     {
-        std::vector<std::string> files;
-        for (const DrawItem& item : Engine::BuildDrawList().items)
-            if (item.sprite) files.push_back(item.sprite->file);
-        PicturePrefetch::Start(files);
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        bool software = (driver && std::string_view(driver) == "software") || !DrawPathChoice::GpuDevicePresent();
+        if (software && !options.fullscreen) {
+            Viewport planned = Letterbox::Fit(options.width, options.height);
+            if (planned.w > 0 && planned.h > 0) Screen::SetSize(planned.w, planned.h);
+        }
+        PicturePrefetch::Start(DrawListPainter::PicturesDrawn(Engine::BuildDrawList(), software));
     }
     // The font lookup starts too (its configuration takes a while to read).
     auto fontsReady = std::async(std::launch::async, [] { FontLibrary::FindFile("sans"); });
