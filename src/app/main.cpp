@@ -1,3 +1,16 @@
 #include "app/App.h"
 
-int main(int argc, char** argv) { return app::Main(argc, argv); }
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+int main(int argc, char** argv)
+{
+#if defined(__GLIBC__)
+    // glibc gives every thread that allocates an arena of its own, up to eight per core; ours
+    // (picture decoding, HTTP, sound) allocate little and seldom, so two arenas serve them all
+    // and the resident memory of the extra arenas is saved.
+    mallopt(M_ARENA_MAX, 2);
+#endif
+    return app::Main(argc, argv);
+}
