@@ -1,6 +1,7 @@
 // Layout loading: the campaign folders, then the daily packs, into the position lists.
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "core/Config.h"
 #include "core/SceneManager.h"
@@ -45,10 +46,11 @@ bool FolderUnreadable(const std::string& folder, size_t loadedTexts, std::string
     return false;
 }
 
-// Appends one folder to `lists`; false (after logging) when it cannot be read.
-bool LoadFolder(const std::string& folder, board::LayoutLists& lists)
+using FolderTexts = std::vector<std::pair<std::string, std::string>>;
+
+// Appends one folder's texts to `lists`; false (after logging) when it cannot be read.
+bool LoadFolder(const std::string& folder, FolderTexts texts, board::LayoutLists& lists)
 {
-    auto texts = engine::Resources::LoadAllText(folder);
     std::string why;
     if (FolderUnreadable(folder, texts.size(), why)) {
         engine::Log::Error("SceneManager: layout loading stopped: " + why);
@@ -65,12 +67,15 @@ void SceneManager::LoadMapData()
 {
     board::LayoutLists campaign{.x = std::move(X_Pos), .y = std::move(Y_Pos), .z = std::move(Z_Pos)};
     board::LayoutLists daily{.x = std::move(X_PosDaily), .y = std::move(Y_PosDaily), .z = std::move(Z_PosDaily)};
+    std::vector<std::string> folders = board::CampaignFolders(Config::instance ? Config::instance->MaxLevel : 600);
+    const size_t campaignFolders = folders.size();
+    for (const std::string& folder : board::DailyFolders()) folders.push_back(folder);
+    std::vector<FolderTexts> texts = engine::Resources::LoadAllText(folders);
+    // In order, stopping at the first folder that cannot be read: later levels must not shift.
     bool readable = true;
-    for (const std::string& folder : board::CampaignFolders(Config::instance ? Config::instance->MaxLevel : 600))
-        if (!(readable = LoadFolder(folder, campaign))) break;
-    if (readable)
-        for (const std::string& folder : board::DailyFolders())
-            if (!LoadFolder(folder, daily)) break;
+    for (size_t i = 0; i < campaignFolders && readable; ++i) readable = LoadFolder(folders[i], std::move(texts[i]), campaign);
+    for (size_t i = campaignFolders; i < folders.size() && readable; ++i)
+        if (!LoadFolder(folders[i], std::move(texts[i]), daily)) break;
     X_Pos = std::move(campaign.x);
     Y_Pos = std::move(campaign.y);
     Z_Pos = std::move(campaign.z);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <thread>
+#include <atomic>
 #include <sstream>
 #include <tuple>
 
@@ -74,14 +77,19 @@ std::string WithDot(const std::string& extension)
 
 std::optional<std::string> ReadFile(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in)
         return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
+    std::string content;
+    char buffer[16384];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        content.append(buffer, n);
+    bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed)
         return std::nullopt;
-    return content.str();
+    return content;
 }
 
 // Reads up to `count` bytes from the start of a file.
@@ -242,6 +250,21 @@ std::vector<std::pair<std::string, std::string>> Resources::LoadAllText(const st
         else
             Log::Warning("Resources: cannot read " + std::get<2>(source));
     }
+    return texts;
+}
+
+std::vector<std::vector<std::pair<std::string, std::string>>> Resources::LoadAllText(const std::vector<std::string>& folders)
+{
+    std::vector<std::vector<std::pair<std::string, std::string>>> texts(folders.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < folders.size();) texts[i] = LoadAllText(folders[i]);
+    };
+    unsigned helpers = std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u), unsigned(folders.size())) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
     return texts;
 }
 

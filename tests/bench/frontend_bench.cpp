@@ -1,5 +1,6 @@
 // Cost of drawing one frame offscreen at 1080 x 1920: a full 144-tile board over a background,
 // with 300 UI objects (pictures and texts) around it.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/PngFile.h"
 
 namespace {
 
@@ -85,5 +87,31 @@ void BM_BuildAndDrawBoardFrame(benchmark::State& state)
     Engine::Reset();
 }
 BENCHMARK(BM_BuildAndDrawBoardFrame)->Unit(benchmark::kMillisecond);
+
+// Reading the 1080 x 1920 backdrop at its own size and at the size a 540 x 960 window draws it
+// (averaged down while its rows are read), and the tile face a 540 x 960 board draws.
+void BM_ReadPicture(benchmark::State& state, const char* sprite, int width, int height)
+{
+    const char* bin = std::getenv("MAHJONG_BIN_DIR");
+    Resources::SetRoots({std::string(bin && *bin ? bin : ".") + "/gen"});
+    auto file = Resources::FindFile(sprite, {".png"});
+    if (!file) {
+        state.SkipWithError("no generated art: run from the build folder");
+        return;
+    }
+    for (auto _ : state) {
+        std::string error;
+        sdl::PngFile::Picture p = sdl::PngFile::Load(*file, width, height, error);
+        if (!p.surface) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        SDL_FreeSurface(p.surface);
+    }
+}
+BENCHMARK_CAPTURE(BM_ReadPicture, backdrop_own_size, "Backgrounds/0", 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadPicture, backdrop_half_size, "Backgrounds/0", 540, 960)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadPicture, tile_own_size, "Tiles/0/5", 0, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadPicture, tile_board_size, "Tiles/0/5", 48, 60)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/Resources.h"
 #include "engine/ScrollRect.h"
 #include "engine/sdl/OffscreenRenderer.h"
+#include "core/board/LayoutText.h"
 #include "progression/MapList.h"
 #include "scene/CampaignBuilders.h"
 
@@ -147,5 +148,22 @@ void BM_MapObjectCount(benchmark::State& state)
     Engine::Reset();
 }
 BENCHMARK(BM_MapObjectCount)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Reading the campaign's layouts as the game does at start: every folder's texts (read side by
+// side), parsed into the layout lists in order.
+void BM_LoadCampaignLayouts(benchmark::State& state)
+{
+    Log::SetEcho(false);
+    Resources::SetRoots({MAHJONG_SOURCE_DIR "/assets"});
+    size_t levels = 0;
+    for (auto _ : state) {
+        board::LayoutLists lists;
+        for (auto& texts : Resources::LoadAllText(board::CampaignFolders(600)))
+            board::AppendLayoutFolder(std::move(texts), lists);
+        levels = lists.x.size();
+    }
+    state.counters["levels"] = double(levels);
+}
+BENCHMARK(BM_LoadCampaignLayouts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -349,6 +349,7 @@ std::vector<PicturePrefetch::Request> DrawListPainter::PicturesDrawn(const DrawL
                 ownSize = true;
                 break;
             }
+            if (Channel(q.color.a) == 0) continue;  // not drawn
             // The size PaintTriangles asks the texture cache for.
             int dw = int(std::lround(q.dst.w)), dh = int(std::lround(q.dst.h));
             if (dw > 0 && dh > 0 && dw <= 4096 && dh <= 4096) out.push_back({item.sprite->file, dw, dh});
@@ -356,6 +357,15 @@ std::vector<PicturePrefetch::Request> DrawListPainter::PicturesDrawn(const DrawL
         if (ownSize || v.size() < 6) out.push_back({item.sprite->file, 0, 0});
     }
     return out;
+}
+
+void DrawListPainter::ReadAhead(const DrawList& list)
+{
+    std::vector<PicturePrefetch::Request> missing;
+    for (PicturePrefetch::Request& r : PicturesDrawn(list, software_))
+        if (!textures_->Holds(r.file, r.width, r.height)) missing.push_back(std::move(r));
+    // A single picture reads as fast in place.
+    if (missing.size() > 1) PicturePrefetch::Start(missing);
 }
 
 void DrawListPainter::PaintTriangles(const DrawItem& item)

@@ -46,6 +46,10 @@ public:
     // The pictures `list` draws and the sizes they are read at: a whole picture copied at another
     // size is read at that size when `resampling` (see SetResampling), all else at its own size.
     static std::vector<PicturePrefetch::Request> PicturesDrawn(const DrawList& list, bool resampling);
+    // Starts reading, side by side on worker threads, the pictures of `list` not yet held, so
+    // that a frame showing a new screen does not read them one after another. Whatever the frame
+    // does not use is let go with PicturePrefetch::Clear once it is drawn.
+    void ReadAhead(const DrawList& list);
 
     // The surface a software renderer draws on: unscaled picture copies then go straight into it.
     void SetTarget(SDL_Surface* target);

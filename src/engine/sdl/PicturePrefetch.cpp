@@ -53,6 +53,12 @@ PngFile::Picture PicturePrefetch::Take(const std::string& file, int width, int h
     return f.get();
 }
 
+bool PicturePrefetch::Pending()
+{
+    std::lock_guard lock(S().mutex);
+    return !S().pending.empty();
+}
+
 void PicturePrefetch::Clear()
 {
     std::map<Key, std::shared_future<PngFile::Picture>> left;

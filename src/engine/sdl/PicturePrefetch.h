@@ -23,6 +23,8 @@ public:
     static PngFile::Picture Take(const std::string& file, int width, int height);
     // Waits for and frees whatever was not taken.
     static void Clear();
+    // Whether anything was started and not yet taken or cleared.
+    static bool Pending();
 };
 
 }  // namespace engine::sdl

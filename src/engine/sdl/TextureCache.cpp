@@ -106,6 +106,17 @@ TextureCache::Entry TextureCache::Header(const std::string& file)
     return e;
 }
 
+bool TextureCache::Holds(const std::string& file, int w, int h) const
+{
+    auto it = entries_.find(file);
+    if (it != entries_.end()) {
+        const Entry& e = it->second;
+        if (!e.loaded || e.pixels) return true;
+        if (e.texture && (w == 0 || (w == e.width && h == e.height))) return true;
+    }
+    return w > 0 && scaled_.count(file + "#" + std::to_string(w) + "x" + std::to_string(h)) > 0;
+}
+
 const TextureCache::Entry& TextureCache::Info(const std::string& file)
 {
     auto it = entries_.find(file);

@@ -36,6 +36,9 @@ public:
     // The picture at `file` resampled to `w` x `h` (software drawing copies it without scaling);
     // kept, all dropped past a bound.
     const Entry& Scaled(const std::string& file, int w, int h);
+    // Whether drawing the picture at `w` x `h` (0 x 0: its own size) needs nothing read from its
+    // file: it is held at that size, its source is held, or it is known to be unreadable.
+    bool Holds(const std::string& file, int w, int h) const;
     // The SDL texture of an entry, made on first use when only its pixels were kept.
     SDL_Texture* TextureOf(const Entry& e);
     size_t size() const { return entries_.size(); }

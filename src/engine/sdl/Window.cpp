@@ -231,6 +231,12 @@ void Window::RunBackAction()
 
 int Window::Run(const WindowOptions& options)
 {
+    auto audio = std::make_unique<MixerAudioDevice>();
+    AudioDevice::SetCurrent(audio.get());
+    auto closeAudio = [&] {
+        AudioDevice::SetCurrent(nullptr);
+        audio.reset();
+    };
     // The opening frame's pictures decode while the video system and the renderer start. Where
     // the window will surely draw in software they are read at the size the window draws them,
     // laid out for the window size asked for.
@@ -241,6 +247,11 @@ int Window::Run(const WindowOptions& options)
             Viewport planned = Letterbox::Fit(options.width, options.height);
             if (planned.w > 0 && planned.h > 0) Screen::SetSize(planned.w, planned.h);
         }
+        // The first frame's own work (screens built in their first-active hooks, the level a
+        // --level run starts at its end) runs now, with nothing drawn, so that the pictures it
+        // shows are read while the display connects rather than after. The sound output is
+        // open by then, for the music and sounds that frame starts.
+        if (!Engine::GetRenderer()) Engine::Step(0);
         PicturePrefetch::Start(DrawListPainter::PicturesDrawn(Engine::BuildDrawList(), software));
     }
     // The font lookup starts too (its configuration takes a while to read).
@@ -249,6 +260,7 @@ int Window::Run(const WindowOptions& options)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         PicturePrefetch::Clear();
+        closeAudio();
         return 1;
     }
     Loop loop;
@@ -256,6 +268,7 @@ int Window::Run(const WindowOptions& options)
     if (!OpenWindow(options, opened)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         PicturePrefetch::Clear();
+        closeAudio();
         return 1;
     }
     loop.window = opened.window;
@@ -270,8 +283,6 @@ int Window::Run(const WindowOptions& options)
     auto drawer = std::make_unique<WindowRenderer>(
         loop.renderer, opened.path == DrawPath::Software ? loop.window : nullptr);
     loop.drawer = drawer.get();
-    auto audio = std::make_unique<MixerAudioDevice>();
-    AudioDevice::SetCurrent(audio.get());
     Renderer* previous = Engine::GetRenderer();
     Engine::SetRenderer(drawer.get());
     loop.Resize();
@@ -312,8 +323,7 @@ int Window::Run(const WindowOptions& options)
     SDL_StopTextInput();
     PicturePrefetch::Clear();
     Engine::SetRenderer(previous);
-    AudioDevice::SetCurrent(nullptr);
-    audio.reset();
+    closeAudio();
     drawer.reset();
     SDL_DestroyRenderer(loop.renderer);
     SDL_DestroyWindow(loop.window);

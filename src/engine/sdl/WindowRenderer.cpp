@@ -5,6 +5,7 @@
 #include "engine/sdl/DrawListPainter.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/PicturePrefetch.h"
 
 namespace engine::sdl {
 
@@ -100,6 +101,10 @@ void WindowRenderer::DrawSoftware(const DrawList& list)
         damage_.Next(hashes_, [&](size_t i) { return painter_->Bounds(list, list.items[i]); },
                      {0, 0, list.screenWidth, list.screenHeight});
     if (rects.empty() && !whole) return;
+    // A new screen: its pictures are read side by side before they are painted in turn.
+    long long changed = 0;
+    for (const PixelRect& r : rects) changed += r.Intersect({0, 0, viewport_.w, viewport_.h}).area();
+    if (whole || changed * 4 >= (long long)viewport_.w * viewport_.h) painter_->ReadAhead(list);
 
     SDL_Rect vp{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
     long long area = 0;
@@ -117,6 +122,7 @@ void WindowRenderer::DrawSoftware(const DrawList& list)
         update.push_back({viewport_.x + in.x0, viewport_.y + in.y0, in.x1 - in.x0, in.y1 - in.y0});
     }
     SDL_RenderFlush(renderer_);
+    if (PicturePrefetch::Pending()) PicturePrefetch::Clear();  // read ahead, not drawn after all
     if (whole)
         SDL_UpdateWindowSurface(window_);
     else
