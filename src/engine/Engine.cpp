@@ -198,13 +198,20 @@ void Engine::Step(float dt) {
     // First-active hooks, then per-frame updates, in hierarchy order.
     CollectAll(st.scratch, false);
     std::vector<Component*> comps = st.scratch;
+    // Everything collected is active in the hierarchy; until a hook moves or switches off an
+    // object, walking up the parents of each component again would only say so once more.
+    const uint64_t collected = GameObject::HierarchyChanges();
+    auto live = [collected](const Component* c) {
+        return GameObject::HierarchyChanges() == collected ? c->enabled_ && !c->destroyed_ && c->gameObject_
+                                                           : c->isActiveAndEnabled();
+    };
     for (Component* c : comps) {
-        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        if (c->started_ || !live(c)) continue;
         c->started_ = true;
         RunHook(c, "Start", [&] { c->Start(); });
     }
     for (Component* c : comps) {
-        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c->started_ || !live(c)) continue;
         RunHook(c, "Update", [&] { c->Update(); });
     }
 
@@ -227,7 +234,7 @@ void Engine::Step(float dt) {
     Tweens::Update(Time::deltaTime_, dt);
 
     for (Component* c : comps) {
-        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c->started_ || !live(c)) continue;
         RunHook(c, "LateUpdate", [&] { c->LateUpdate(); });
     }
 

@@ -29,7 +29,7 @@ std::vector<std::string> SplitPath(const std::string& path) {
 GameObject::~GameObject() {
     // A child kept alive elsewhere (say, queued for destruction) must not point at a parent gone.
     for (auto& ch : children_)
-        if (ch->parent_ == this) ch->parent_ = nullptr;
+        if (ch->parent_ == this) ch->parent_ = nullptr, ++hierarchyChanges_;
 }
 
 void GameObject::Adopt(std::shared_ptr<GameObject> obj, GameObject* parent) {
@@ -186,6 +186,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
         scene_->RemoveRoot(this);
     }
     parent_ = newParent;
+    ++hierarchyChanges_;
     if (newParent) {
         newParent->children_.push_back(self);
         scene_ = newParent->scene_;
@@ -255,6 +256,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    ++hierarchyChanges_;
     bool now = activeInHierarchy();
     if (was != now) PropagateActive(now);
 }
@@ -290,6 +292,7 @@ void GameObject::DestroyNow() {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), self), sib.end());
         parent_ = nullptr;
+        ++hierarchyChanges_;
     } else if (scene_) {
         scene_->RemoveRoot(this);
     }

@@ -86,6 +86,9 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
     bool IsDestroyed() const { return pendingDestroy_; }
+    // Counts the changes that can switch an object off in the hierarchy (an activity change, a
+    // new parent, a removal): while it stays the same, what was active in the hierarchy still is.
+    static uint64_t HierarchyChanges() { return hierarchyChanges_; }
 
     // Transform: local values relative to the parent; world position through the parents.
     Vec3 localPosition() const { return localPosition_; }
@@ -181,6 +184,7 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
+    static inline uint64_t hierarchyChanges_ = 0;
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -125,6 +127,48 @@ TEST_F(CoreTest, SiblingOrderAndReparenting) {
     EXPECT_EQ(a->parent(), q);
     EXPECT_FLOAT_EQ(a->position().x, 1);
     EXPECT_FLOAT_EQ(a->localPosition().x, -4);
+}
+
+// A component whose Update runs `action` once, on its first update.
+class ActOnce : public Cloneable<ActOnce> {
+public:
+    std::function<void()> action;
+    void Update() override
+    {
+        g_calls.push_back(name() + ".Update");
+        if (auto a = std::exchange(action, nullptr)) a();
+    }
+};
+
+TEST_F(CoreTest, AnObjectSwitchedOffByAnEarlierUpdateGetsNoLaterHookThatFrame) {
+    // "first" runs before the others in hierarchy order and, in its update, takes the later
+    // object out of the active hierarchy: its update and late update must not run that frame.
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* parent, GameObject* later, GameObject* off)> act;
+    } cases[] = {
+        {"its parent switched off", [](GameObject* parent, GameObject*, GameObject*) { parent->SetActive(false); }},
+        {"itself switched off", [](GameObject*, GameObject* later, GameObject*) { later->SetActive(false); }},
+        {"moved under an inactive object", [](GameObject*, GameObject* later, GameObject* off) { later->SetParent(off); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* first = GameObject::Create("first");
+        GameObject* parent = GameObject::Create("parent");
+        GameObject* later = GameObject::Create("later", parent);
+        GameObject* off = GameObject::Create("off");
+        off->SetActive(false);
+        later->AddComponent<Recorder>();
+        Frame();  // everything started
+        auto* actor = first->AddComponent<ActOnce>();
+        Frame();  // the actor starts
+        actor->action = [&] { c.act(parent, later, off); };
+        g_calls.clear();
+        Frame();
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"first.Update", "later.OnDisable"}));
+        Engine::Reset();
+        g_calls.clear();
+    }
 }
 
 TEST_F(CoreTest, InstantiateCopiesTreeAndRemapsReferences) {
