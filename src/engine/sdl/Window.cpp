@@ -20,7 +20,7 @@
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/PicturePrefetch.h"
-#include "engine/sdl/MixerAudioDevice.h"
+#include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/WindowRenderer.h"
 
 namespace engine::sdl {
@@ -259,7 +259,7 @@ int Window::Run(const WindowOptions& options)
     auto drawer = std::make_unique<WindowRenderer>(
         loop.renderer, opened.path == DrawPath::Software ? loop.window : nullptr);
     loop.drawer = drawer.get();
-    auto audio = std::make_unique<MixerAudioDevice>();
+    auto audio = std::make_unique<SdlAudioDevice>();
     AudioDevice::SetCurrent(audio.get());
     Renderer* previous = Engine::GetRenderer();
     Engine::SetRenderer(drawer.get());
