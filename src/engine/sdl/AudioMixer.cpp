@@ -90,13 +90,6 @@ std::unique_ptr<WavStream> AudioMixer::Stop(int voice)
     return nullptr;
 }
 
-std::unique_ptr<WavStream> AudioMixer::StopAll()
-{
-    for (Slot& slot : slots_) slot = Slot{};
-    streamVoice_ = 0;
-    return std::move(stream_);
-}
-
 void AudioMixer::SetVolume(int voice, float volume)
 {
     if (voice == 0) return;

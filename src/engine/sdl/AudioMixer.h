@@ -24,7 +24,7 @@ struct MixClip {
 
 // The voices that sound at once and the one streamed voice, summed into buffers of the mix
 // format. Not thread-safe: the owner holds its audio lock around every call. Mix allocates
-// nothing; it reads the stream's file in small pieces.
+// nothing itself; it reads the stream's file in small pieces.
 class AudioMixer {
 public:
     // Volumes are clamped to 0..1, NaN counting as 0.
@@ -48,8 +48,6 @@ public:
     void SetVolume(int voice, float volume);
     // A paused voice keeps its place and goes on from there when resumed.
     void Pause(int voice, bool paused);
-    // Stops every voice; returns the stream, if any.
-    std::unique_ptr<WavStream> StopAll();
 
     // Fills `frames` frames of `out` with the sum of the sounding voices, clamped to 16 bits.
     void Mix(int16_t* out, int frames);
