@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// The sound output. Audio sources call it; the SDL2 backend plays through SDL_mixer, headless
+// The sound output. Audio sources call it; the SDL2 backend mixes on SDL's own audio, headless
 // runs use the default that only counts. Voices are numbered by the caller (one per source).
 class AudioDevice {
 public:

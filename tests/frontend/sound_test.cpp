@@ -7,7 +7,7 @@
 #include "engine/RecordingAudioDevice.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/sdl/MixerAudioDevice.h"
+#include "engine/sdl/SdlAudioDevice.h"
 #include "frontend/FrontendFixture.h"
 #include "ui/BackgroundMusic.h"
 #include "ui/PlaySound.h"
@@ -147,10 +147,10 @@ TEST_F(Sound, SwitchMusicKeepsTheSourceMutedWhenMusicIsOff)
     EXPECT_EQ(bm->audioSource->clip->name, "Sounds/Bgm_GameScene1");
 }
 
-TEST(MixerDevice, SilentWithoutErrorsWhenNoDeviceOrClipExists)
+TEST(SdlAudio, SilentWithoutErrorsWhenNoDeviceOrClipExists)
 {
     // SDL_AUDIODRIVER=dummy in tests: either a dummy device opens or none does; both are silent.
-    sdl::MixerAudioDevice device;
+    sdl::SdlAudioDevice device;
     auto missing = std::make_shared<AudioClip>(AudioClip{"Sounds/None", "/nonexistent.wav", 0});
     device.Play(1, missing, 1, false);
     device.Play(2, nullptr, 1, true);
@@ -160,7 +160,7 @@ TEST(MixerDevice, SilentWithoutErrorsWhenNoDeviceOrClipExists)
     device.Stop(1);
     device.Stop(99);
     auto click = std::make_shared<AudioClip>(AudioClip{"Sounds/Click", MAHJONG_BIN_DIR "/gen/Sounds/Click.wav", 0});
-    for (int voice = 1; voice <= 40; ++voice) device.Play(voice, click, 0.1f, voice % 2 == 0);  // more voices than channels
+    for (int voice = 1; voice <= 40; ++voice) device.Play(voice, click, 0.1f, voice % 2 == 0);  // more voices than the first slots
     for (int voice = 1; voice <= 40; ++voice) device.Stop(voice);
     SUCCEED();
 }

@@ -22,7 +22,7 @@
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/PngFile.h"
-#include "engine/sdl/MixerAudioDevice.h"
+#include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/WindowRenderer.h"
 
 namespace engine::sdl {
@@ -231,7 +231,7 @@ void Window::RunBackAction()
 
 int Window::Run(const WindowOptions& options)
 {
-    auto audio = std::make_unique<MixerAudioDevice>();
+    auto audio = std::make_unique<SdlAudioDevice>();
     AudioDevice::SetCurrent(audio.get());
     auto closeAudio = [&] {
         AudioDevice::SetCurrent(nullptr);

@@ -20,7 +20,7 @@ struct WindowOptions {
 // clamped to 0.1 s, drawing) until the window is closed or the game quits. Input goes to the
 // engine as pointer, text and key events; Esc (and the Android back key) run the back action;
 // F11 toggles full screen; the keys of KeyBindings press their buttons. Sound plays through
-// SDL_mixer, silently when no device exists.
+// SdlAudioDevice, silently when no device exists.
 class Window {
 public:
     // Runs the window; 0 after a normal close, 1 when no window could be opened.

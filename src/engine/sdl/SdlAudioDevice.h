@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Audio.h"
+#include "engine/sdl/AudioMixer.h"
+
+namespace engine::sdl {
+
+// The engine's sound output on SDL's own audio: one device at 44.1 kHz stereo whose callback,
+// on SDL's audio thread, mixes the voices (AudioMixer). Clips are decoded once, converted to the
+// mix format and kept. A long clip played in a loop (the background music) streams from its
+// file instead, one at a time: decoded whole it would hold many megabytes. The stream's pieces
+// are read inside the callback: a few KiB per buffer from a file the system has cached, as the
+// music players of SDL's own add-ons do, so no feeder thread is needed. Without an audio device
+// it stays silent and accepts every call. A file that cannot be read is reported once and its
+// calls are ignored.
+class SdlAudioDevice : public AudioDevice {
+public:
+    SdlAudioDevice();
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    // Clips of at least this many bytes played in a loop are streamed.
+    static constexpr long long kStreamBytes = 512 * 1024;
+
+    // Whether a device was opened (false: silent).
+    bool open() const { return device_ != 0; }
+    // The voice whose clip is streaming (0: none), and how many clips are held decoded.
+    int streamingVoice() const;
+    size_t decodedClips() const;
+    // What a voice is doing, as the audio side sees it.
+    AudioMixer::VoiceState State(int voice) const;
+    // Voices sounding from decoded clips.
+    int busySlots() const;
+
+    void Play(int voice, const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    void Pause(int voice, bool paused) override;
+
+private:
+    class Lock;
+    static void Fill(void* self, uint8_t* out, int bytes);
+    // The clip decoded, from the cache; null (warned the first time) when it cannot be read.
+    std::shared_ptr<const MixClip> Decoded(const std::string& file);
+    // A stream of the file when it is long enough and streams; null otherwise.
+    std::unique_ptr<WavStream> OpenStream(const std::string& file) const;
+    // Logs, once per stream, that the streamed file stopped reading.
+    void ReportStreamFault();
+
+    uint32_t device_ = 0;
+    bool ownsAudioInit_ = false;
+    bool streamFaultReported_ = false;
+    std::unordered_map<std::string, std::shared_ptr<const MixClip>> clips_;  // null: unreadable
+    AudioMixer mixer_;
+};
+
+}  // namespace engine::sdl
