@@ -28,8 +28,10 @@ private:
     HttpResponse response_;
 };
 
-// HTTP over libcurl with the platform's standard TLS checks. Requests run on the thread pool.
-// Every transfer has a connect and a total time limit, and a limit on the size of its reply.
+// HTTP/1.1 and HTTPS with the platform's standard TLS checks (the system's certificate authorities,
+// chain and host name). Requests run on the thread pool. Every transfer has a connect and a total
+// time limit, and a limit on the size of its reply. Redirects are not followed, no proxy is used and
+// replies are taken as sent (no compression is asked for).
 class HttpClient {
 public:
     // Limits of a transfer that asks for none (0): time to connect, and the whole exchange.

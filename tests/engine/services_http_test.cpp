@@ -102,7 +102,7 @@ TEST_F(HttpTest, GetCompletesForPolling)
 TEST_F(HttpTest, PostDeliversBodyAndHeadersAndCompletesOnAWorker)
 {
     std::promise<std::pair<HttpResponse, std::thread::id>> completed;
-    std::string body = R"({"coins":12,"name":"玩家"})" + std::string(4000, ' ');  // past curl's 1 KiB "Expect" size
+    std::string body = R"({"coins":12,"name":"玩家"})" + std::string(4000, ' ');  // large enough for a client to ask for "100 Continue"
     HttpClient::Post(Url("/echo"),
                      {{"X-Token", "abc123"}, {"Content-Type", "application/json"}, {"X-Bad", "x\r\nX-Injected: 1"}},
                      body, 5000, [&](const HttpResponse& response) {
