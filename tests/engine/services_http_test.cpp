@@ -11,6 +11,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
@@ -42,6 +43,22 @@ protected:
             seenInjected_ = request.has_header("X-Injected");
             response.set_content("echo:" + request.body, "text/plain");
         });
+        // N bytes, announced by Content-Length or sent in chunks of 1000 without a length.
+        server_.Get(R"(/sized/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(std::string(std::stoul(request.matches[1]), 's'), "text/plain");
+        });
+        server_.Get(R"(/chunked/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+            const size_t total = std::stoul(request.matches[1]);
+            response.set_chunked_content_provider("text/plain", [total](size_t offset, httplib::DataSink& sink) {
+                if (offset >= total) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(std::min<size_t>(1000, total - offset), 'c');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        server_.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
             std::unique_lock lock(mutex_);
             released_.wait_for(lock, std::chrono::seconds(2), [this] { return stopping_; });
@@ -50,8 +67,7 @@ protected:
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void TearDown() override
     {
@@ -74,6 +90,7 @@ protected:
     bool stopping_ = false;
     std::string seenBody_, seenToken_, seenContentType_;
     bool seenInjected_ = false;
+    std::atomic<int> requests_{0};
 };
 
 TEST_F(HttpTest, StatusCodesAndBodiesComeBack)
@@ -92,8 +109,7 @@ TEST_F(HttpTest, StatusCodesAndBodiesComeBack)
 TEST_F(HttpTest, GetCompletesForPolling)
 {
     auto request = HttpClient::Get(Url("/status/200"), 5000);
-    for (int i = 0; i < 500 && !request->IsDone(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !request->IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(request->IsDone());
     EXPECT_TRUE(request->Response().Ok());
     EXPECT_EQ(request->Response().body, "status 200");
@@ -102,7 +118,8 @@ TEST_F(HttpTest, GetCompletesForPolling)
 TEST_F(HttpTest, PostDeliversBodyAndHeadersAndCompletesOnAWorker)
 {
     std::promise<std::pair<HttpResponse, std::thread::id>> completed;
-    std::string body = R"({"coins":12,"name":"玩家"})" + std::string(4000, ' ');  // large enough for a client to ask for "100 Continue"
+    std::string body = R"({"coins":12,"name":"玩家"})" +
+                       std::string(4000, ' ');  // large enough for a client to ask for "100 Continue"
     HttpClient::Post(Url("/echo"),
                      {{"X-Token", "abc123"}, {"Content-Type", "application/json"}, {"X-Bad", "x\r\nX-Injected: 1"}},
                      body, 5000, [&](const HttpResponse& response) {
@@ -155,6 +172,57 @@ TEST_F(HttpTest, RefusedConnectionAndForeignSchemesFailWithAReason)
     EXPECT_EQ(file.body, "");
 }
 
+TEST_F(HttpTest, RepliesAreHeldToTheSizeLimitWhateverTheirFraming)
+{
+    const struct {
+        const char* path;
+        size_t limit;
+        bool tooLarge;
+    } cases[] = {
+        {"/sized/1000", 1000, false},   {"/sized/1001", 1000, true},   {"/sized/5000000", 4096, true},
+        {"/chunked/1000", 1000, false}, {"/chunked/1001", 1000, true}, {"/chunked/5000000", 4096, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpResponse r = HttpClient::Perform("GET", Url(c.path), {}, "", 5000, c.limit);
+        EXPECT_EQ(r.tooLarge, c.tooLarge) << r.error;
+        EXPECT_EQ(r.Ok(), !c.tooLarge);
+        EXPECT_EQ(r.status, 200);
+        if (c.tooLarge) {
+            EXPECT_TRUE(r.body.empty());
+            EXPECT_NE(r.error.find("larger than " + std::to_string(c.limit) + " bytes"), std::string::npos) << r.error;
+        } else {
+            EXPECT_EQ(r.body.size(), 1000u);
+        }
+    }
+}
+
+TEST_F(HttpTest, AddressesTheClientCannotUseSendNothing)
+{
+    const std::string port = std::to_string(port_);
+    const std::string urls[] = {
+        "ftp://127.0.0.1:" + port + "/status/200",
+        "gopher://127.0.0.1:" + port + "/status/200",
+        "127.0.0.1:" + port + "/status/200",
+        "http://",
+        "http://127.0.0.1:99999/status/200",
+        "http://127.0.0.1:" + port + "x/status/200",
+        "http://user@127.0.0.1:" + port + "/status/200",
+        "http://127.0.0.1:" + port + "/status/200 HTTP/1.1",
+        "http://127.0.0.1:" + port + "/status/200\r\nX-Injected: 1",
+    };
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        HttpResponse r = HttpClient::Perform("GET", url, {}, "", 2000);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_FALSE(r.Ok());
+    }
+    EXPECT_EQ(requests_.load(), 0);
+    // The same server is reached through a usable address.
+    EXPECT_TRUE(HttpClient::Perform("GET", "HTTP://127.0.0.1:" + port + "/status/200#top", {}, "", 2000).Ok());
+}
+
 TEST_F(HttpTest, ThrowingCompletionIsLogged)
 {
     Log::SetEcho(false);
@@ -162,8 +230,7 @@ TEST_F(HttpTest, ThrowingCompletionIsLogged)
     std::vector<std::string> exceptions;
     int id = Log::Subscribe([&](const std::string& c, const std::string&, LogType t) {
         std::lock_guard lock(mutex);
-        if (t == LogType::Exception)
-            exceptions.push_back(c);
+        if (t == LogType::Exception) exceptions.push_back(c);
     });
     HttpClient::Post(Url("/echo"), {}, "x", 5000, [](const HttpResponse&) { throw std::runtime_error("boom"); });
     engine::ThreadPool::WaitIdle();
@@ -195,6 +262,16 @@ TEST(HttpMisbehavingPeers, SilentAndTricklingServersTimeOut)
     HttpClient::SetDefaultTimeouts(0, 0);
 }
 
+// A byte a second never trips a wait on a single read: only the limit on the whole exchange ends it.
+TEST(HttpMisbehavingPeers, TheWholeExchangeIsHeldToItsLimitNotEachRead)
+{
+    testsupport::MisbehavingServer server(testsupport::MisbehavingServer::Mode::Trickle);
+    HttpResponse r = HttpClient::Perform("GET", server.BaseUrl() + "/config", {}, "", 2500);
+    EXPECT_TRUE(r.timedOut) << r.error;
+    EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+    EXPECT_FALSE(r.Ok());
+}
+
 TEST(HttpMisbehavingPeers, ReplyPastTheLimitIsDroppedUnread)
 {
     testsupport::MisbehavingServer server(testsupport::MisbehavingServer::Mode::Huge, 64u << 20);
@@ -211,8 +288,7 @@ TEST(HttpMisbehavingPeers, ShutdownEndsStuckTransfersAndLaterOnes)
 {
     testsupport::MisbehavingServer server(testsupport::MisbehavingServer::Mode::Silent);
     auto stuck = HttpClient::Get(server.BaseUrl() + "/config", 600000);
-    while (server.Connections() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (server.Connections() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     HttpClient::Shutdown();
     engine::ThreadPool::WaitIdle();  // hangs for ten minutes without the shut-down
     ASSERT_TRUE(stuck->IsDone());
@@ -220,6 +296,46 @@ TEST(HttpMisbehavingPeers, ShutdownEndsStuckTransfersAndLaterOnes)
     EXPECT_EQ(HttpClient::Perform("GET", server.BaseUrl() + "/", {}, "", 600000).error, "HTTP client shut down");
     HttpClient::Resume();
     EXPECT_FALSE(HttpClient::IsShutDown());
+}
+
+// Shutdown reaches a transfer wherever it waits: in the middle of a reply, and on a connect that
+// the peer never answers (a listener whose backlog is full drops the handshake).
+TEST(HttpMisbehavingPeers, ShutdownEndsTransfersMidReplyAndMidConnect)
+{
+    testsupport::MisbehavingServer trickle(testsupport::MisbehavingServer::Mode::Trickle);
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    ASSERT_EQ(listen(listener, 0), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 3; ++i) {
+        int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(filler);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    HttpClient::SetDefaultTimeouts(600000, 600000);
+    auto midReply = HttpClient::Get(trickle.BaseUrl() + "/config", 600000);
+    auto midConnect = HttpClient::Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/config");
+    while (trickle.Connections() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // lets the stalled connect start
+    HttpClient::Shutdown();
+    engine::ThreadPool::WaitIdle();  // hangs for ten minutes without the shut-down
+    HttpClient::Resume();
+    HttpClient::SetDefaultTimeouts(0, 0);
+    for (const auto& request : {midReply, midConnect}) {
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_EQ(request->Response().error, "HTTP client shut down");
+        EXPECT_FALSE(request->Response().timedOut);
+        EXPECT_TRUE(request->Response().body.empty());
+    }
+    for (int fd : fillers) close(fd);
+    close(listener);
 }
 
 }  // namespace
