@@ -620,6 +620,12 @@ HttpResponse HttpClient::Perform(const std::string& method, const std::string& u
     }
 
     response.status = reply.status > 0 ? reply.status : 0;
+    // httplib reports a connect or a TLS handshake that ran out of time as a plain failure of
+    // either; the clock tells them apart.
+    const bool connectPhase = failure == httplib::Error::Connection || failure == httplib::Error::ConnectionTimeout ||
+                              failure == httplib::Error::SSLConnection;
+    const bool connectTimedOut = failure == httplib::Error::ConnectionTimeout ||
+                                 (connectPhase && Clock::now() + std::chrono::milliseconds(5) >= connectBy);
     const Cut cut = transfer.CutReason();
     if (cut == Cut::ShutDown) {
         response.error = ShutDownText;
@@ -628,9 +634,9 @@ HttpResponse HttpClient::Perform(const std::string& method, const std::string& u
         response.tooLarge = true;
         response.error = "reply larger than " + std::to_string(maxBodyBytes) + " bytes";
         received.clear();
-    } else if (cut == Cut::Deadline || failure == httplib::Error::ConnectionTimeout) {
+    } else if (cut == Cut::Deadline || connectTimedOut) {
         response.timedOut = true;
-        const bool connecting = response.status == 0 && failure != httplib::Error::Read;
+        const bool connecting = connectTimedOut || (response.status == 0 && connectPhase);
         response.error = std::string(connecting ? "no connection to " : "no whole reply from ") + address.host +
                          " within " + std::to_string(connecting ? connectMs : totalMs) + " ms (timed out)";
     } else if (!response.error.empty()) {

@@ -298,30 +298,59 @@ TEST(HttpMisbehavingPeers, ShutdownEndsStuckTransfersAndLaterOnes)
     EXPECT_FALSE(HttpClient::IsShutDown());
 }
 
+// A loopback listener that never completes a connect: its backlog is full, so the handshake of
+// every further connect is dropped.
+class StalledListener {
+public:
+    StalledListener()
+    {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        address_.sin_family = AF_INET;
+        address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
+        socklen_t length = sizeof address_;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address_), &length);
+        listen(listener_, 0);
+        for (int i = 0; i < 3; ++i) {
+            int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(filler, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
+            fillers_.push_back(filler);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ~StalledListener()
+    {
+        for (int fd : fillers_) close(fd);
+        close(listener_);
+    }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(ntohs(address_.sin_port)); }
+
+private:
+    int listener_ = -1;
+    sockaddr_in address_{};
+    std::vector<int> fillers_;
+};
+
+TEST(HttpMisbehavingPeers, AConnectNeverAnsweredTimesOut)
+{
+    StalledListener stalled;
+    HttpClient::SetDefaultTimeouts(300, 0);
+    HttpResponse r = HttpClient::Perform("GET", stalled.BaseUrl() + "/config", {}, "", 20000);
+    HttpClient::SetDefaultTimeouts(0, 0);
+    EXPECT_TRUE(r.timedOut) << r.error;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.error.find("no connection"), std::string::npos) << r.error;
+}
+
 // Shutdown reaches a transfer wherever it waits: in the middle of a reply, and on a connect that
-// the peer never answers (a listener whose backlog is full drops the handshake).
+// the peer never answers.
 TEST(HttpMisbehavingPeers, ShutdownEndsTransfersMidReplyAndMidConnect)
 {
     testsupport::MisbehavingServer trickle(testsupport::MisbehavingServer::Mode::Trickle);
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    ASSERT_EQ(listen(listener, 0), 0);
-    std::vector<int> fillers;
-    for (int i = 0; i < 3; ++i) {
-        int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        fillers.push_back(filler);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-
+    StalledListener stalled;
     HttpClient::SetDefaultTimeouts(600000, 600000);
     auto midReply = HttpClient::Get(trickle.BaseUrl() + "/config", 600000);
-    auto midConnect = HttpClient::Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/config");
+    auto midConnect = HttpClient::Get(stalled.BaseUrl() + "/config");
     while (trickle.Connections() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // lets the stalled connect start
     HttpClient::Shutdown();
@@ -334,8 +363,6 @@ TEST(HttpMisbehavingPeers, ShutdownEndsTransfersMidReplyAndMidConnect)
         EXPECT_FALSE(request->Response().timedOut);
         EXPECT_TRUE(request->Response().body.empty());
     }
-    for (int fd : fillers) close(fd);
-    close(listener);
 }
 
 }  // namespace
