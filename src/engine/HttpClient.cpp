@@ -636,7 +636,9 @@ HttpResponse HttpClient::Perform(const std::string& method, const std::string& u
         received.clear();
     } else if (cut == Cut::Deadline || connectTimedOut) {
         response.timedOut = true;
-        const bool connecting = connectTimedOut || (response.status == 0 && connectPhase);
+        // Out of time before the request went out: in the name lookup, the connect or the handshake.
+        const bool connecting = connectTimedOut || (response.status == 0 && failure != httplib::Error::Read &&
+                                                    failure != httplib::Error::Write);
         response.error = std::string(connecting ? "no connection to " : "no whole reply from ") + address.host +
                          " within " + std::to_string(connecting ? connectMs : totalMs) + " ms (timed out)";
     } else if (!response.error.empty()) {
