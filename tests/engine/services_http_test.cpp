@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -260,6 +262,152 @@ TEST(HttpMisbehavingPeers, SilentAndTricklingServersTimeOut)
         }
     }
     HttpClient::SetDefaultTimeouts(0, 0);
+}
+
+// A loopback peer that keeps the raw bytes of each request (head and a Content-Length body) and
+// answers 200 "ok"; one request per connection, one connection at a time.
+class RequestRecorder {
+public:
+    RequestRecorder()
+    {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        listen(listener_, 8);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~RequestRecorder()
+    {
+        stopping_ = true;
+        thread_.join();
+        close(listener_);
+    }
+    int Port() const { return port_; }
+    std::string Last()
+    {
+        std::lock_guard lock(mutex_);
+        return last_;
+    }
+
+private:
+    void Serve()
+    {
+        while (!stopping_) {
+            pollfd p{listener_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            int client = accept(listener_, nullptr, nullptr);
+            if (client < 0) continue;
+            std::string request;
+            char buffer[4096];
+            size_t wanted = std::string::npos;
+            while (request.size() < wanted) {
+                ssize_t n = recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, static_cast<size_t>(n));
+                const size_t end = request.find("\r\n\r\n");
+                if (end != std::string::npos && wanted == std::string::npos) {
+                    const size_t at = request.find("Content-Length: ");
+                    wanted = end + 4 + (at < end ? std::stoul(request.substr(at + 16)) : 0);
+                }
+            }
+            {
+                std::lock_guard lock(mutex_);
+                last_ = request;
+            }
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+            send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            close(client);
+        }
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+    std::mutex mutex_;
+    std::string last_;
+};
+
+// The bytes every peer of the game (the red-packet and rob server, the configuration server and
+// the report servers) has always received: Host and Accept, the caller's headers as given, and a
+// body labelled as form data unless the caller says otherwise; an empty value removes a header.
+TEST(HttpWireForm, RequestsGoOutExactlyAsThePeersExpect)
+{
+    RequestRecorder peer;
+    const std::string host = "127.0.0.1:" + std::to_string(peer.Port());
+    const std::string base = "http://" + host;
+    const std::string frame = std::string("{}") + std::string(4, '\0');
+    const struct {
+        const char* name;
+        std::string method, url;
+        std::map<std::string, std::string> headers;
+        std::string body, expected;
+    } cases[] = {
+        {"configuration fetch",
+         "GET",
+         base + "/config/1.0.3?t=1798191051060,a;b+c",
+         {},
+         "",
+         "GET /config/1.0.3?t=1798191051060,a;b+c HTTP/1.1\r\nHost: " + host + "\r\nAccept: */*\r\n\r\n"},
+        {"report",
+         "POST",
+         base + "/event",
+         {},
+         frame,
+         "POST /event HTTP/1.1\r\nHost: " + host +
+             "\r\nAccept: */*\r\nContent-Length: 6\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n" + frame},
+        {"red packet",
+         "POST",
+         base + "/login",
+         {{"gamePackage", "com.tovrel.mahjong"}, {"deviceudid", "u1"}, {"Content-Type", ""}, {"Accept", ""}},
+         frame,
+         "POST /login HTTP/1.1\r\nHost: " + host +
+             "\r\ndeviceudid: u1\r\ngamePackage: com.tovrel.mahjong\r\nContent-Length: 6\r\n\r\n" + frame},
+        {"own content type",
+         "POST",
+         base + "/j",
+         {{"Content-Type", "application/json"}, {"X-Token", "t"}},
+         "{}",
+         "POST /j HTTP/1.1\r\nHost: " + host +
+             "\r\nAccept: */*\r\nContent-Type: application/json\r\nX-Token: t\r\nContent-Length: 2\r\n\r\n{}"},
+        {"empty body",
+         "POST",
+         base,
+         {},
+         "",
+         "POST / HTTP/1.1\r\nHost: " + host +
+             "\r\nAccept: */*\r\nContent-Length: 0\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n"},
+        {"other method",
+         "PUT",
+         base + "/p",
+         {},
+         "x",
+         "PUT /p HTTP/1.1\r\nHost: " + host +
+             "\r\nAccept: */*\r\nContent-Length: 1\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\nx"},
+        {"head, fragment dropped",
+         "HEAD",
+         base + "/h#top",
+         {},
+         "ignored",
+         "HEAD /h HTTP/1.1\r\nHost: " + host + "\r\nAccept: */*\r\n\r\n"},
+        {"host name kept",
+         "GET",
+         "http://localhost:" + std::to_string(peer.Port()) + "?q=1",
+         {},
+         "",
+         "GET /?q=1 HTTP/1.1\r\nHost: localhost:" + std::to_string(peer.Port()) + "\r\nAccept: */*\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpResponse r = HttpClient::Perform(c.method, c.url, c.headers, c.body, 5000);
+        EXPECT_TRUE(r.Ok()) << r.error;
+        EXPECT_EQ(peer.Last(), c.expected);
+    }
 }
 
 // A byte a second never trips a wait on a single read: only the limit on the whole exchange ends it.
