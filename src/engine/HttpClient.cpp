@@ -11,7 +11,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,10 +20,12 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "engine/HttpWire.h"
 #include "engine/Log.h"
 #include "engine/ThreadPool.h"
 
@@ -42,123 +43,6 @@ constexpr const char* ShutDownText = "HTTP client shut down";
 std::atomic<bool> shutDown{false};
 std::atomic<long> defaultConnectMs{0};
 std::atomic<long> defaultTotalMs{0};
-
-bool SameName(const std::string& a, const char* b)
-{
-    return strcasecmp(a.c_str(), b) == 0;
-}
-
-// Header lines are built from caller data; a line break would smuggle in a header or a request.
-bool IsSafeHeader(const std::string& name, const std::string& value)
-{
-    auto breaks = [](const std::string& s) {
-        return s.find_first_of("\r\n") != std::string::npos || s.find('\0') != std::string::npos;
-    };
-    return !name.empty() && name.find(':') == std::string::npos && !breaks(name) && !breaks(value);
-}
-
-// The parts of an http or https address that the exchange needs.
-struct Address {
-    bool tls = false;
-    std::string host;  // without the brackets of an IPv6 literal
-    int port = 0;
-    std::string target;  // path and query as sent on the request line
-    std::string hostHeader;
-};
-
-// Parses `url`; false with `error` set when it is not an http or https address the client can use.
-bool ParseAddress(const std::string& url, Address& out, std::string& error)
-{
-    // Spaces and control bytes never go on a request line.
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7F) {
-            error = "malformed URL: it holds a space or a control character";
-            return false;
-        }
-    const size_t schemeEnd = url.find("://");
-    if (schemeEnd == std::string::npos) {
-        error = "malformed URL \"" + url + "\"";
-        return false;
-    }
-    const std::string scheme = url.substr(0, schemeEnd);
-    if (SameName(scheme, "https")) {
-        out.tls = true;
-    } else if (!SameName(scheme, "http")) {
-        error = "unsupported URL scheme \"" + scheme + "\": only http and https are spoken";
-        return false;
-    }
-    const size_t authorityStart = schemeEnd + 3;
-    const size_t authorityEnd = url.find_first_of("/?#", authorityStart);
-    const std::string authority = url.substr(
-        authorityStart, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - authorityStart);
-    if (authority.empty() || authority.find('@') != std::string::npos) {
-        error = "malformed URL \"" + url + "\": no host, or a user name in it";
-        return false;
-    }
-    std::string portText;
-    if (authority[0] == '[') {
-        const size_t close = authority.find(']');
-        if (close == std::string::npos || (close + 1 < authority.size() && authority[close + 1] != ':')) {
-            error = "malformed URL \"" + url + "\": bad IPv6 address";
-            return false;
-        }
-        out.host = authority.substr(1, close - 1);
-        if (close + 1 < authority.size()) portText = authority.substr(close + 2);
-    } else {
-        const size_t colon = authority.find(':');
-        out.host = authority.substr(0, colon);
-        if (colon != std::string::npos) portText = authority.substr(colon + 1);
-    }
-    const int defaultPort = out.tls ? 443 : 80;
-    out.port = defaultPort;
-    if (!portText.empty()) {
-        if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoi(portText) < 1 || std::stoi(portText) > 65535) {
-            error = "malformed URL \"" + url + "\": bad port";
-            return false;
-        }
-        out.port = std::stoi(portText);
-    }
-    if (out.host.empty()) {
-        error = "malformed URL \"" + url + "\": no host";
-        return false;
-    }
-    std::string rest = authorityEnd == std::string::npos ? "" : url.substr(authorityEnd);
-    rest = rest.substr(0, rest.find('#'));  // the fragment stays with the client
-    out.target = rest.empty() || rest[0] != '/' ? "/" + rest : rest;
-    const std::string bracketed = out.host.find(':') != std::string::npos ? "[" + out.host + "]" : out.host;
-    out.hostHeader = out.port == defaultPort ? bracketed : bracketed + ":" + std::to_string(out.port);
-    return true;
-}
-
-// The request head as the game's peers have always received it: the request line, Host, Accept,
-// the caller's headers, then the length and the form content type of a body. A caller header
-// replaces the default of its name; one with an empty value removes it and is not sent itself.
-std::string BuildHead(const std::string& method, const Address& address,
-                      const std::map<std::string, std::string>& headers, bool sendsBody, size_t bodySize)
-{
-    std::vector<std::pair<std::string, std::string>> custom;
-    for (const auto& [name, value] : headers) {
-        if (!IsSafeHeader(name, value)) {
-            Log::Warning("HttpClient: dropped a malformed header \"" + name + "\"");
-            continue;
-        }
-        custom.emplace_back(name, value);
-    }
-    auto callerHas = [&](const char* name) {
-        return std::any_of(custom.begin(), custom.end(), [&](const auto& h) { return SameName(h.first, name); });
-    };
-    std::string head = method + " " + address.target + " HTTP/1.1\r\n";
-    if (!callerHas("Host")) head += "Host: " + address.hostHeader + "\r\n";
-    if (!callerHas("Accept")) head += "Accept: */*\r\n";
-    for (const auto& [name, value] : custom)
-        if (value.find_first_not_of(" \t") != std::string::npos) head += name + ": " + value + "\r\n";
-    if (sendsBody) {
-        if (!callerHas("Content-Length")) head += "Content-Length: " + std::to_string(bodySize) + "\r\n";
-        if (!callerHas("Content-Type")) head += "Content-Type: application/x-www-form-urlencoded\r\n";
-    }
-    return head + "\r\n";
-}
 
 // Why an exchange was cut short by the client itself.
 enum class Cut { None, Deadline, ShutDown };
@@ -535,8 +419,22 @@ HttpResponse HttpClient::Perform(const std::string& method, const std::string& u
         response.error = ShutDownText;
         return response;
     }
-    Address address;
-    if (!ParseAddress(url, address, response.error)) return response;
+    http::Address address;
+    if (!http::ParseAddress(url, address, response.error)) return response;
+    std::optional<http::Proxy> proxy;
+    if (!http::ProxyFor(address, proxy, response.error)) return response;
+    // httplib's tunnel through a proxy locks itself up for good when the proxy answers with
+    // "Connection: close" or in HTTP/1.0, as refusals often do; https is not sent around the proxy
+    // the player set either.
+    if (proxy && address.tls) {
+        response.error = "https through a proxy is not supported (proxy " + proxy->host + ")";
+        return response;
+    }
+    // Plain http goes to the proxy as a request for the whole address.
+    const bool viaProxy = proxy.has_value();
+    // Where the connect goes: the proxy, or the host itself.
+    const std::string& peerHost = proxy ? proxy->host : address.host;
+    const int peerPort = proxy ? proxy->port : address.port;
 
     const long totalMs =
         timeoutMs > 0 ? timeoutMs : (defaultTotalMs.load() > 0 ? defaultTotalMs.load() : DefaultTimeoutMs);
@@ -549,7 +447,7 @@ HttpResponse HttpClient::Perform(const std::string& method, const std::string& u
 
     // GET and HEAD send no body; POST and any other method send `body`, even an empty one.
     const bool sendsBody = method != "GET" && method != "HEAD";
-    const std::string head = BuildHead(method, address, headers, sendsBody, body.size());
+    const std::string head = http::BuildHead(method, address, headers, sendsBody, body.size(), viaProxy);
 
     httplib::Request request;
     request.method = method;
@@ -575,8 +473,7 @@ HttpResponse HttpClient::Perform(const std::string& method, const std::string& u
 
     std::vector<std::string> addresses;
     std::string resolveError;
-    if (!Resolve(transfer, address.host, address.port, connectBy, addresses, resolveError))
-        response.error = resolveError;
+    if (!Resolve(transfer, peerHost, peerPort, connectBy, addresses, resolveError)) response.error = resolveError;
 
     httplib::Response reply;
     httplib::Error failure = httplib::Error::Unknown;
@@ -597,7 +494,10 @@ HttpResponse HttpClient::Perform(const std::string& method, const std::string& u
         } else {
             client = std::make_unique<ExchangeClient<httplib::ClientImpl>>(address.host, address.port, transfer, head);
         }
-        client->set_hostname_addr_map({{address.host, addresses[i]}});
+        if (proxy)
+            client->set_proxy(addresses[i], proxy->port);
+        else
+            client->set_hostname_addr_map({{address.host, addresses[i]}});
         client->set_socket_options([&transfer](socket_t fd) { transfer.Adopt(fd); });
         client->set_tcp_nodelay(true);
         client->set_url_encode(false);
@@ -646,7 +546,8 @@ HttpResponse HttpClient::Perform(const std::string& method, const std::string& u
     } else if (failure != httplib::Error::Success) {
         switch (failure) {
             case httplib::Error::Connection:
-                response.error = "could not connect to " + address.host + " port " + std::to_string(address.port);
+                response.error = std::string(proxy ? "could not connect to proxy " : "could not connect to ") +
+                                 peerHost + " port " + std::to_string(peerPort);
                 break;
             case httplib::Error::SSLServerVerification:
                 response.error = tlsError;
