@@ -28,8 +28,11 @@ private:
     HttpResponse response_;
 };
 
-// HTTP over libcurl with the platform's standard TLS checks. Requests run on the thread pool.
-// Every transfer has a connect and a total time limit, and a limit on the size of its reply.
+// HTTP/1.1 and HTTPS with the platform's standard TLS checks (the system's certificate authorities,
+// chain and host name). Requests run on the thread pool. Every transfer has a connect and a total
+// time limit, and a limit on the size of its reply. Redirects are not followed and replies are taken
+// as sent (no compression is asked for). Plain http goes through the proxy that http_proxy,
+// all_proxy and no_proxy name; https through a proxy fails with an error (see HttpWire.h).
 class HttpClient {
 public:
     // Limits of a transfer that asks for none (0): time to connect, and the whole exchange.

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,13 +10,16 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/ThreadPool.h"
 #include "support/MisbehavingServer.h"
+#include "support/RequestRecorder.h"
 
 using engine::HttpClient;
 using engine::HttpResponse;
@@ -42,6 +46,22 @@ protected:
             seenInjected_ = request.has_header("X-Injected");
             response.set_content("echo:" + request.body, "text/plain");
         });
+        // N bytes, announced by Content-Length or sent in chunks of 1000 without a length.
+        server_.Get(R"(/sized/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(std::string(std::stoul(request.matches[1]), 's'), "text/plain");
+        });
+        server_.Get(R"(/chunked/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+            const size_t total = std::stoul(request.matches[1]);
+            response.set_chunked_content_provider("text/plain", [total](size_t offset, httplib::DataSink& sink) {
+                if (offset >= total) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(std::min<size_t>(1000, total - offset), 'c');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        server_.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
             std::unique_lock lock(mutex_);
             released_.wait_for(lock, std::chrono::seconds(2), [this] { return stopping_; });
@@ -50,8 +70,7 @@ protected:
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void TearDown() override
     {
@@ -74,6 +93,7 @@ protected:
     bool stopping_ = false;
     std::string seenBody_, seenToken_, seenContentType_;
     bool seenInjected_ = false;
+    std::atomic<int> requests_{0};
 };
 
 TEST_F(HttpTest, StatusCodesAndBodiesComeBack)
@@ -92,8 +112,7 @@ TEST_F(HttpTest, StatusCodesAndBodiesComeBack)
 TEST_F(HttpTest, GetCompletesForPolling)
 {
     auto request = HttpClient::Get(Url("/status/200"), 5000);
-    for (int i = 0; i < 500 && !request->IsDone(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !request->IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(request->IsDone());
     EXPECT_TRUE(request->Response().Ok());
     EXPECT_EQ(request->Response().body, "status 200");
@@ -102,7 +121,8 @@ TEST_F(HttpTest, GetCompletesForPolling)
 TEST_F(HttpTest, PostDeliversBodyAndHeadersAndCompletesOnAWorker)
 {
     std::promise<std::pair<HttpResponse, std::thread::id>> completed;
-    std::string body = R"({"coins":12,"name":"玩家"})" + std::string(4000, ' ');  // past curl's 1 KiB "Expect" size
+    std::string body = R"({"coins":12,"name":"玩家"})" +
+                       std::string(4000, ' ');  // large enough for a client to ask for "100 Continue"
     HttpClient::Post(Url("/echo"),
                      {{"X-Token", "abc123"}, {"Content-Type", "application/json"}, {"X-Bad", "x\r\nX-Injected: 1"}},
                      body, 5000, [&](const HttpResponse& response) {
@@ -155,6 +175,57 @@ TEST_F(HttpTest, RefusedConnectionAndForeignSchemesFailWithAReason)
     EXPECT_EQ(file.body, "");
 }
 
+TEST_F(HttpTest, RepliesAreHeldToTheSizeLimitWhateverTheirFraming)
+{
+    const struct {
+        const char* path;
+        size_t limit;
+        bool tooLarge;
+    } cases[] = {
+        {"/sized/1000", 1000, false},   {"/sized/1001", 1000, true},   {"/sized/5000000", 4096, true},
+        {"/chunked/1000", 1000, false}, {"/chunked/1001", 1000, true}, {"/chunked/5000000", 4096, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpResponse r = HttpClient::Perform("GET", Url(c.path), {}, "", 5000, c.limit);
+        EXPECT_EQ(r.tooLarge, c.tooLarge) << r.error;
+        EXPECT_EQ(r.Ok(), !c.tooLarge);
+        EXPECT_EQ(r.status, 200);
+        if (c.tooLarge) {
+            EXPECT_TRUE(r.body.empty());
+            EXPECT_NE(r.error.find("larger than " + std::to_string(c.limit) + " bytes"), std::string::npos) << r.error;
+        } else {
+            EXPECT_EQ(r.body.size(), 1000u);
+        }
+    }
+}
+
+TEST_F(HttpTest, AddressesTheClientCannotUseSendNothing)
+{
+    const std::string port = std::to_string(port_);
+    const std::string urls[] = {
+        "ftp://127.0.0.1:" + port + "/status/200",
+        "gopher://127.0.0.1:" + port + "/status/200",
+        "127.0.0.1:" + port + "/status/200",
+        "http://",
+        "http://127.0.0.1:99999/status/200",
+        "http://127.0.0.1:" + port + "x/status/200",
+        "http://user@127.0.0.1:" + port + "/status/200",
+        "http://127.0.0.1:" + port + "/status/200 HTTP/1.1",
+        "http://127.0.0.1:" + port + "/status/200\r\nX-Injected: 1",
+    };
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        HttpResponse r = HttpClient::Perform("GET", url, {}, "", 2000);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_FALSE(r.Ok());
+    }
+    EXPECT_EQ(requests_.load(), 0);
+    // The same server is reached through a usable address.
+    EXPECT_TRUE(HttpClient::Perform("GET", "HTTP://127.0.0.1:" + port + "/status/200#top", {}, "", 2000).Ok());
+}
+
 TEST_F(HttpTest, ThrowingCompletionIsLogged)
 {
     Log::SetEcho(false);
@@ -162,8 +233,7 @@ TEST_F(HttpTest, ThrowingCompletionIsLogged)
     std::vector<std::string> exceptions;
     int id = Log::Subscribe([&](const std::string& c, const std::string&, LogType t) {
         std::lock_guard lock(mutex);
-        if (t == LogType::Exception)
-            exceptions.push_back(c);
+        if (t == LogType::Exception) exceptions.push_back(c);
     });
     HttpClient::Post(Url("/echo"), {}, "x", 5000, [](const HttpResponse&) { throw std::runtime_error("boom"); });
     engine::ThreadPool::WaitIdle();
@@ -195,6 +265,93 @@ TEST(HttpMisbehavingPeers, SilentAndTricklingServersTimeOut)
     HttpClient::SetDefaultTimeouts(0, 0);
 }
 
+// The bytes every peer of the game (the red-packet and rob server, the configuration server and
+// the report servers) has always received: Host and Accept, the caller's headers as given, and a
+// body labelled as form data unless the caller says otherwise; an empty value removes a header.
+TEST(HttpWireForm, RequestsGoOutExactlyAsThePeersExpect)
+{
+    testsupport::RequestRecorder peer;
+    const std::string host = "127.0.0.1:" + std::to_string(peer.Port());
+    const std::string base = "http://" + host;
+    const std::string frame = std::string("{}") + std::string(4, '\0');
+    const struct {
+        const char* name;
+        std::string method, url;
+        std::map<std::string, std::string> headers;
+        std::string body, expected;
+    } cases[] = {
+        {"configuration fetch",
+         "GET",
+         base + "/config/1.0.3?t=1798191051060,a;b+c",
+         {},
+         "",
+         "GET /config/1.0.3?t=1798191051060,a;b+c HTTP/1.1\r\nHost: " + host + "\r\nAccept: */*\r\n\r\n"},
+        {"report",
+         "POST",
+         base + "/event",
+         {},
+         frame,
+         "POST /event HTTP/1.1\r\nHost: " + host +
+             "\r\nAccept: */*\r\nContent-Length: 6\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n" + frame},
+        {"red packet",
+         "POST",
+         base + "/login",
+         {{"gamePackage", "com.tovrel.mahjong"}, {"deviceudid", "u1"}, {"Content-Type", ""}, {"Accept", ""}},
+         frame,
+         "POST /login HTTP/1.1\r\nHost: " + host +
+             "\r\ndeviceudid: u1\r\ngamePackage: com.tovrel.mahjong\r\nContent-Length: 6\r\n\r\n" + frame},
+        {"own content type",
+         "POST",
+         base + "/j",
+         {{"Content-Type", "application/json"}, {"X-Token", "t"}},
+         "{}",
+         "POST /j HTTP/1.1\r\nHost: " + host +
+             "\r\nAccept: */*\r\nContent-Type: application/json\r\nX-Token: t\r\nContent-Length: 2\r\n\r\n{}"},
+        {"empty body",
+         "POST",
+         base,
+         {},
+         "",
+         "POST / HTTP/1.1\r\nHost: " + host +
+             "\r\nAccept: */*\r\nContent-Length: 0\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n"},
+        {"other method",
+         "PUT",
+         base + "/p",
+         {},
+         "x",
+         "PUT /p HTTP/1.1\r\nHost: " + host +
+             "\r\nAccept: */*\r\nContent-Length: 1\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\nx"},
+        {"head, fragment dropped",
+         "HEAD",
+         base + "/h#top",
+         {},
+         "ignored",
+         "HEAD /h HTTP/1.1\r\nHost: " + host + "\r\nAccept: */*\r\n\r\n"},
+        {"host name kept",
+         "GET",
+         "http://localhost:" + std::to_string(peer.Port()) + "?q=1",
+         {},
+         "",
+         "GET /?q=1 HTTP/1.1\r\nHost: localhost:" + std::to_string(peer.Port()) + "\r\nAccept: */*\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpResponse r = HttpClient::Perform(c.method, c.url, c.headers, c.body, 5000);
+        EXPECT_TRUE(r.Ok()) << r.error;
+        EXPECT_EQ(peer.Last(), c.expected);
+    }
+}
+
+// A byte a second never trips a wait on a single read: only the limit on the whole exchange ends it.
+TEST(HttpMisbehavingPeers, TheWholeExchangeIsHeldToItsLimitNotEachRead)
+{
+    testsupport::MisbehavingServer server(testsupport::MisbehavingServer::Mode::Trickle);
+    HttpResponse r = HttpClient::Perform("GET", server.BaseUrl() + "/config", {}, "", 2500);
+    EXPECT_TRUE(r.timedOut) << r.error;
+    EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+    EXPECT_FALSE(r.Ok());
+}
+
 TEST(HttpMisbehavingPeers, ReplyPastTheLimitIsDroppedUnread)
 {
     testsupport::MisbehavingServer server(testsupport::MisbehavingServer::Mode::Huge, 64u << 20);
@@ -211,8 +368,7 @@ TEST(HttpMisbehavingPeers, ShutdownEndsStuckTransfersAndLaterOnes)
 {
     testsupport::MisbehavingServer server(testsupport::MisbehavingServer::Mode::Silent);
     auto stuck = HttpClient::Get(server.BaseUrl() + "/config", 600000);
-    while (server.Connections() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (server.Connections() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     HttpClient::Shutdown();
     engine::ThreadPool::WaitIdle();  // hangs for ten minutes without the shut-down
     ASSERT_TRUE(stuck->IsDone());
@@ -220,6 +376,73 @@ TEST(HttpMisbehavingPeers, ShutdownEndsStuckTransfersAndLaterOnes)
     EXPECT_EQ(HttpClient::Perform("GET", server.BaseUrl() + "/", {}, "", 600000).error, "HTTP client shut down");
     HttpClient::Resume();
     EXPECT_FALSE(HttpClient::IsShutDown());
+}
+
+// A loopback listener that never completes a connect: its backlog is full, so the handshake of
+// every further connect is dropped.
+class StalledListener {
+public:
+    StalledListener()
+    {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        address_.sin_family = AF_INET;
+        address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
+        socklen_t length = sizeof address_;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address_), &length);
+        listen(listener_, 0);
+        for (int i = 0; i < 3; ++i) {
+            int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(filler, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
+            fillers_.push_back(filler);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ~StalledListener()
+    {
+        for (int fd : fillers_) close(fd);
+        close(listener_);
+    }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(ntohs(address_.sin_port)); }
+
+private:
+    int listener_ = -1;
+    sockaddr_in address_{};
+    std::vector<int> fillers_;
+};
+
+TEST(HttpMisbehavingPeers, AConnectNeverAnsweredTimesOut)
+{
+    StalledListener stalled;
+    HttpClient::SetDefaultTimeouts(300, 0);
+    HttpResponse r = HttpClient::Perform("GET", stalled.BaseUrl() + "/config", {}, "", 20000);
+    HttpClient::SetDefaultTimeouts(0, 0);
+    EXPECT_TRUE(r.timedOut) << r.error;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.error.find("no connection"), std::string::npos) << r.error;
+}
+
+// Shutdown reaches a transfer wherever it waits: in the middle of a reply, and on a connect that
+// the peer never answers.
+TEST(HttpMisbehavingPeers, ShutdownEndsTransfersMidReplyAndMidConnect)
+{
+    testsupport::MisbehavingServer trickle(testsupport::MisbehavingServer::Mode::Trickle);
+    StalledListener stalled;
+    HttpClient::SetDefaultTimeouts(600000, 600000);
+    auto midReply = HttpClient::Get(trickle.BaseUrl() + "/config", 600000);
+    auto midConnect = HttpClient::Get(stalled.BaseUrl() + "/config");
+    while (trickle.Connections() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // lets the stalled connect start
+    HttpClient::Shutdown();
+    engine::ThreadPool::WaitIdle();  // hangs for ten minutes without the shut-down
+    HttpClient::Resume();
+    HttpClient::SetDefaultTimeouts(0, 0);
+    for (const auto& request : {midReply, midConnect}) {
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_EQ(request->Response().error, "HTTP client shut down");
+        EXPECT_FALSE(request->Response().timedOut);
+        EXPECT_TRUE(request->Response().body.empty());
+    }
 }
 
 }  // namespace

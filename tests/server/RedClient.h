@@ -11,11 +11,11 @@
 namespace mahjong::testing {
 
 // Sends red-packet requests the way the game does: the JSON text followed by four zero bytes, the
-// headers "gamePackage" and "deviceudid", and the content type libcurl puts on a raw body.
+// headers "gamePackage" and "deviceudid", and the content type the game's HTTP client puts on a raw body.
 class RedClient {
 public:
     static constexpr const char* kPackage = "com.tovrel.mahjong";
-    static constexpr const char* kCurlContentType = "application/x-www-form-urlencoded";
+    static constexpr const char* kGameContentType = "application/x-www-form-urlencoded";
 
     explicit RedClient(int port) : http_("127.0.0.1", port)
     {
@@ -29,7 +29,7 @@ public:
 
     // One request with a raw body; `udid` null sends no deviceudid header at all.
     httplib::Result Raw(const std::string& route, const std::string& body, const char* udid,
-                        const char* contentType = kCurlContentType)
+                        const char* contentType = kGameContentType)
     {
         httplib::Headers headers = {{"gamePackage", kPackage}};
         if (udid) headers.emplace("deviceudid", udid);

@@ -99,8 +99,8 @@ TEST_F(RedRoutes, TheTrailingZeroBytesAreOptional)
         std::string suffix;
         const char* contentType;
     } cases[] = {
-        {"four zero bytes, as the game sends", std::string(4, '\0'), RedClient::kCurlContentType},
-        {"none", "", RedClient::kCurlContentType},
+        {"four zero bytes, as the game sends", std::string(4, '\0'), RedClient::kGameContentType},
+        {"none", "", RedClient::kGameContentType},
         {"none, sent as JSON", "", "application/json"},
         {"four zero bytes, sent as bytes", std::string(4, '\0'), "application/octet-stream"},
     };

@@ -110,7 +110,7 @@ TEST_F(ServerHttp, StoresReportsOfBothFramingsAtTheSizeBoundary) {
         {"/event", "event_reports", 32764, true, "application/octet-stream"},
         {"/MusicError", "error_reports", 32763, false, "application/octet-stream"},
         {"/MusicError", "error_reports", 32764, true, "application/octet-stream"},
-        // libcurl labels a raw POST body as form data unless told otherwise.
+        // The game's HTTP client labels a raw POST body as form data unless told otherwise.
         {"/event", "event_reports", 32763, false, "application/x-www-form-urlencoded"},
         {"/MusicError", "error_reports", 32764, true, "application/x-www-form-urlencoded"},
         {"/event", "event_reports", 0, false, "application/x-www-form-urlencoded"},

@@ -7,7 +7,7 @@ namespace mahjong::server {
 
 // POST /event and POST /MusicError: the event and error reports. The framed body is unwrapped,
 // checked and stored; a malformed frame gets 400 and nothing is stored. Bodies are read raw, whatever
-// Content-Type the client sends (libcurl labels plain POST bodies as form data).
+// Content-Type the client sends (the game's HTTP client labels plain POST bodies as form data).
 class ReportRoutes {
 public:
     // Adds both routes to `server`.

@@ -23,8 +23,8 @@ void HTTPRequest::Start()
 {
     try {
         std::map<std::string, std::string> sent = headers;
-        // curl would add a form Content-Type and a default Accept of its own; the server gets
-        // only the headers the caller set.
+        // The game's HTTP client adds a form Content-Type and a default Accept of its own unless
+        // told otherwise (an empty value); the server gets only the headers the caller set.
         if (!sent.count("Content-Type")) sent["Content-Type"] = "";
         if (!sent.count("Accept")) sent["Accept"] = "";
         const std::string body(postBytes.begin(), postBytes.end());

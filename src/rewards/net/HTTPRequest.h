@@ -17,7 +17,7 @@ struct HTTPResponse {
     std::string error;
 };
 
-// One HTTP exchange over the engine's libcurl client. Start runs the exchange on the calling
+// One HTTP exchange over the engine's HTTP client. Start runs the exchange on the calling
 // thread (the transport calls it on a thread-pool worker) and delivers the outcome only through
 // `callback`, on that same thread.
 class HTTPRequest {
