@@ -7,8 +7,8 @@
 #   peak    peak RSS over the whole run as /usr/bin/time -v reports it, MiB
 #   idle    CPU of the process from 5 s to 15 s after launch, % of one core
 # The game is measured on its launcher and on a 144-tile board (--level 533); both peers open on a
-# 144-tile board of their own. Each peer runs with a throwaway home, so nothing of the player's
-# is read or written.
+# 144-tile board of their own. A bare SDL window loading the game's libraries shows the floor.
+# Each peer runs with a throwaway home, so nothing of the player's is read or written.
 #
 # usage: tools/measure/desktop_peers.sh [GAME_BINARY] [ROUNDS]
 #   GAME_BINARY  default build/release/mahjong (build it with a Release configuration first)
@@ -107,6 +107,20 @@ run() {
 }
 
 PROGRAMS=(game-launcher game-board)
+# The floor under the game: a bare SDL window (tools/measure/bare_window.c) linked with every
+# shared library the game itself needs, so that it loads what the game loads and nothing more.
+BARE=
+if command -v cc >/dev/null && pkg-config --exists sdl2; then
+    needed=$(readelf -d "$GAME" | sed -n 's/.*Shared library: \[\(.*\)\]/-l:\1/p' | grep -v 'ld-linux' | tr '\n' ' ')
+    # shellcheck disable=SC2086
+    if cc -O2 -o "$WORK/bare-window" tools/measure/bare_window.c $(pkg-config --cflags --libs sdl2) \
+        -Wl,--no-as-needed $needed 2>"$WORK/bare-window.log"; then
+        BARE="$WORK/bare-window"
+        PROGRAMS+=(bare-window)
+    else
+        echo "desktop_peers: the bare window did not build (see $WORK/bare-window.log); left out" >&2
+    fi
+fi
 command -v kmahjongg >/dev/null || [ -x /usr/games/kmahjongg ] && PROGRAMS+=(kmahjongg)
 command -v gnome-mahjongg >/dev/null || [ -x /usr/games/gnome-mahjongg ] && PROGRAMS+=(gnome-mahjongg)
 export PATH="$PATH:/usr/games"
@@ -119,6 +133,7 @@ for round in $(seq "$ROUNDS"); do
             game-board) run "$p" "$GAME" --data-dir "$WORK/game-data-$round-b" --level "$BOARD_LEVEL" ;;
             kmahjongg) run "$p" kmahjongg ;;
             gnome-mahjongg) run "$p" gnome-mahjongg ;;
+            bare-window) run "$p" "$BARE" ;;
         esac
     done
 done
