@@ -49,7 +49,9 @@ struct EngineState {
     Renderer* renderer = nullptr;
     bool focused = true;
     bool quitRequested = false;
-    std::vector<Component*> scratch;
+    std::vector<Component*> collected;  // see Step
+    uint64_t collectedAt = 0;
+    bool collectedValid = false;
     std::vector<std::string> openedUrls;
     std::function<bool(const std::string&)> urlOpener;
     std::function<void(const std::string&)> urlFailureHandler;
@@ -63,17 +65,20 @@ EngineState& E() {
     return s;
 }
 
-void Collect(GameObject* obj, std::vector<Component*>& out, bool includeInactive) {
+// The components of `obj` and its descendants in hierarchy order: all of them with
+// `includeInactive`; else those of objects active in the hierarchy, the disabled ones only with
+// `includeDisabled`.
+void Collect(GameObject* obj, std::vector<Component*>& out, bool includeInactive, bool includeDisabled) {
     if (!includeInactive && !obj->activeSelf()) return;
     for (auto& c : obj->components())
-        if (!c->IsDestroyed() && (includeInactive || c->enabled())) out.push_back(c.get());
-    for (size_t i = 0; i < obj->childCount(); ++i) Collect(obj->GetChild(i), out, includeInactive);
+        if (!c->IsDestroyed() && (includeInactive || includeDisabled || c->enabled())) out.push_back(c.get());
+    for (size_t i = 0; i < obj->childCount(); ++i) Collect(obj->GetChild(i), out, includeInactive, includeDisabled);
 }
 
-void CollectAll(std::vector<Component*>& out, bool includeInactive) {
+void CollectAll(std::vector<Component*>& out, bool includeInactive, bool includeDisabled = false) {
     out.clear();
     for (Scene* scene : SceneSystem::LoadedScenes())
-        for (auto& root : scene->roots()) Collect(root.get(), out, includeInactive);
+        for (auto& root : scene->roots()) Collect(root.get(), out, includeInactive, includeDisabled);
 }
 
 // One lifecycle hook of one component: an exception is logged under "Name.Phase" and the frame
@@ -157,6 +162,7 @@ void DestroyComponentNow(Component* c) {
     if (obj && !obj->pendingDestroy_) {
         auto& list = obj->components_;
         std::erase_if(list, [&](const std::shared_ptr<Component>& p) { return p.get() == c; });
+        ++GameObject::hierarchyChanges_;
     }
 }
 }  // namespace internal
@@ -195,12 +201,18 @@ void Engine::Step(float dt) {
     ProcessInput();
     HandleFailedUrls();
 
-    // First-active hooks, then per-frame updates, in hierarchy order.
-    CollectAll(st.scratch, false);
-    std::vector<Component*> comps = st.scratch;
-    // Everything collected is active in the hierarchy; until a hook moves or switches off an
-    // object, walking up the parents of each component again would only say so once more.
-    const uint64_t collected = GameObject::HierarchyChanges();
+    // First-active hooks, then per-frame updates, in hierarchy order. The components of the
+    // objects active in the hierarchy (enabled or not) are gathered again only after the
+    // hierarchy changed: most frames change nothing of it.
+    if (!st.collectedValid || st.collectedAt != GameObject::HierarchyChanges()) {
+        CollectAll(st.collected, false, true);
+        st.collectedAt = GameObject::HierarchyChanges();
+        st.collectedValid = true;
+    }
+    std::vector<Component*> comps = st.collected;
+    // Everything collected is active in the hierarchy; until a hook changes the hierarchy,
+    // walking up the parents of each component again would only say so once more.
+    const uint64_t collected = st.collectedAt;
     auto live = [collected](const Component* c) {
         return GameObject::HierarchyChanges() == collected ? c->enabled_ && !c->destroyed_ && c->gameObject_
                                                            : c->isActiveAndEnabled();
@@ -258,6 +270,7 @@ void Engine::StepFrames(int frames, float dt) {
 
 void Engine::Reset() {
     auto& st = E();
+    st.collectedValid = false;
     for (Scene* scene : SceneSystem::LoadedScenes())
         for (auto& root : std::vector<std::shared_ptr<GameObject>>(scene->roots())) internal::DestroyObjectNow(root.get());
     RunDestroys();

@@ -38,6 +38,7 @@ void GameObject::Adopt(std::shared_ptr<GameObject> obj, GameObject* parent) {
         raw->parent_ = parent;
         raw->scene_ = parent->scene_;
         parent->children_.push_back(std::move(obj));
+        ++hierarchyChanges_;
     } else {
         Scene* scene = SceneSystem::ActiveScene();
         raw->scene_ = scene;
@@ -63,6 +64,7 @@ void GameObject::Attach(std::shared_ptr<Component> c, const std::function<void()
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ++hierarchyChanges_;
     if (init) init();
     GuardedCall(name_ + ".Awake", [&] { raw->Awake(); });
     if (!raw->destroyed_ && raw->enabled_ && activeInHierarchy() && !raw->enabledCalled_) {
@@ -225,6 +227,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
     index = std::clamp(index, 0, int(list.size()));
     list.insert(list.begin() + index, self);
+    ++hierarchyChanges_;
 }
 
 void GameObject::SetAsLastSibling() {

@@ -86,8 +86,9 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
     bool IsDestroyed() const { return pendingDestroy_; }
-    // Counts the changes that can switch an object off in the hierarchy (an activity change, a
-    // new parent, a removal): while it stays the same, what was active in the hierarchy still is.
+    // Counts the changes to the hierarchy: an object or a component added or removed, a new
+    // parent, a new sibling order, an activity change. While it stays the same, the objects and
+    // components active in the hierarchy, and their order, are what they were.
     static uint64_t HierarchyChanges() { return hierarchyChanges_; }
 
     // Transform: local values relative to the parent; world position through the parents.

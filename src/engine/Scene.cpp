@@ -24,6 +24,7 @@ SceneState& State() {
 void Scene::AddRoot(std::shared_ptr<GameObject> obj) {
     obj->scene_ = this;
     roots_.push_back(std::move(obj));
+    ++GameObject::hierarchyChanges_;
 }
 
 std::shared_ptr<GameObject> Scene::RemoveRoot(GameObject* obj) {
@@ -31,6 +32,7 @@ std::shared_ptr<GameObject> Scene::RemoveRoot(GameObject* obj) {
         if (it->get() == obj) {
             auto keep = *it;
             roots_.erase(it);
+            ++GameObject::hierarchyChanges_;
             return keep;
         }
     }
@@ -130,6 +132,7 @@ void SceneSystem::Clear() {
     auto& st = State();
     st.pending.clear();
     st.scenes.clear();
+    ++GameObject::hierarchyChanges_;
     st.dontDestroy = std::make_unique<Scene>("DontDestroyOnLoad");
     st.loadedListeners.clear();
 }

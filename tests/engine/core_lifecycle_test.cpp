@@ -171,6 +171,47 @@ TEST_F(CoreTest, AnObjectSwitchedOffByAnEarlierUpdateGetsNoLaterHookThatFrame) {
     }
 }
 
+TEST_F(CoreTest, EveryChangeToTheHierarchyShowsInTheNextFrameOfUpdates) {
+    // Frames that change nothing reuse what they found the frame before; each change below must
+    // still reach the hooks of the very next frame (first-active hooks first, then updates).
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* off = GameObject::Create("off");
+    off->SetActive(false);
+    a->AddComponent<Recorder>();
+    Recorder* rb = b->AddComponent<Recorder>();
+    GameObject* sleeper = GameObject::Create("sleeper", off);
+    sleeper->AddComponent<Recorder>();
+    Frame();
+    Frame();
+    auto next = [&] {
+        g_calls.clear();
+        Frame();
+        std::vector<std::string> updates;
+        for (const std::string& call : g_calls)
+            if (call.ends_with(".Update") || call.ends_with(".Start")) updates.push_back(call);
+        return updates;
+    };
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(next(), (Calls{"a.Update", "b.Update"}));
+    GameObject::Create("c")->AddComponent<Recorder>();
+    EXPECT_EQ(next(), (Calls{"c.Start", "a.Update", "b.Update", "c.Update"})) << "a new object";
+    a->AddComponent<Recorder>();
+    EXPECT_EQ(next(), (Calls{"a.Start", "a.Update", "a.Update", "b.Update", "c.Update"})) << "a new component";
+    rb->SetEnabled(false);
+    EXPECT_EQ(next(), (Calls{"a.Update", "a.Update", "c.Update"})) << "a component switched off";
+    rb->SetEnabled(true);
+    EXPECT_EQ(next(), (Calls{"a.Update", "a.Update", "b.Update", "c.Update"})) << "and on again";
+    b->SetAsFirstSibling();
+    EXPECT_EQ(next(), (Calls{"b.Update", "a.Update", "a.Update", "c.Update"})) << "a new order";
+    sleeper->SetParent(b);
+    EXPECT_EQ(next(), (Calls{"sleeper.Start", "b.Update", "sleeper.Update", "a.Update", "a.Update", "c.Update"}))
+        << "moved out from under an inactive object";
+    GameObject::Destroy(a);
+    Frame();  // destruction lands at the end of this frame
+    EXPECT_EQ(next(), (Calls{"b.Update", "sleeper.Update", "c.Update"})) << "a destroyed object";
+}
+
 TEST_F(CoreTest, InstantiateCopiesTreeAndRemapsReferences) {
     struct Holder : Cloneable<Holder> {
         GameObject* target = nullptr;
