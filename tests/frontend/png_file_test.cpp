@@ -339,4 +339,30 @@ TEST_F(PngFileTest, ABackdropDrawnSmallerNeverHoldsItsFullSizePixels)
     SDL_FreeSurface(target);
 }
 
+TEST_F(PngFileTest, AnAnimationDrawingAPictureAtEverySizeKeepsOnlyAFewOfThem)
+{
+    std::vector<uint32_t> px(size_t(64 * 80), 0xFF336699u);
+    std::string file = Write("tile.png", {"rgb", PNG_COLOR_TYPE_RGB, 8, false, false}, 64, 80, px);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    {
+        engine::sdl::TextureCache cache(renderer);
+        cache.KeepPixels(true);
+        // A tile popping when tapped: a new size in every frame, again and again.
+        for (int round = 0; round < 5; ++round)
+            for (int step = 0; step < 12; ++step) {
+                const auto& e = cache.Scaled(file, 40 + step, 50 + step);
+                ASSERT_TRUE(e.loaded);
+                ASSERT_NE(e.pixels, nullptr);
+                EXPECT_EQ(e.pixels->w, 40 + step);
+                EXPECT_EQ(Pixels(e.pixels)[0], 0xFF336699u);
+            }
+        EXPECT_LE(cache.resized(), engine::sdl::TextureCache::kSizesKept);
+        // The source and the few sizes kept, not sixty copies.
+        EXPECT_LE(cache.bytes(), size_t(64 * 80 * 4) + engine::sdl::TextureCache::kSizesKept * 51 * 61 * 4);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 }  // namespace

@@ -148,13 +148,24 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
     auto it = scaled_.find(key);
     if (it != scaled_.end()) return it->second;
     // Resampled sizes change only with the layout and short animations; past the bound start afresh.
-    constexpr size_t kMaxScaledBytes = 48u << 20;
+    constexpr size_t kMaxScaledBytes = 16u << 20;
     if (scaledBytes_ > kMaxScaledBytes) {
         for (auto& [k, e] : scaled_) Release(e);
         scaled_.clear();
         scaledBytes_ = 0;
+        for (auto& [k, e] : entries_) e.sizes.clear();
     }
     Entry& base = const_cast<Entry&>(Info(file));
+    if (base.sizes.size() >= kSizesKept) {
+        // An animation: the oldest size goes (and is made again from the kept source if needed).
+        auto old = scaled_.find(base.sizes.front());
+        if (old != scaled_.end()) {
+            scaledBytes_ -= BytesOf(old->second.width, old->second.height);
+            Release(old->second);
+            scaled_.erase(old);
+        }
+        base.sizes.erase(base.sizes.begin());
+    }
     ++base.sizesMade;
     std::string error;
     if (keepPixels_ && base.loaded && !base.pixels && base.sizesMade > 1) {
@@ -206,6 +217,7 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
     }
     // A picture drawn only at one other size (a backdrop) does not keep its full-size pixels.
     if (keepPixels_ && !base.drawnAsIs && base.sizesMade == 1) Release(base);
+    if (e.loaded) base.sizes.push_back(key);
     return scaled_.emplace(key, e).first->second;
 }
 

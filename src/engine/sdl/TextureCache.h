@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,20 +29,25 @@ public:
         SDL_Texture* texture = nullptr;  // see TextureOf
         bool drawnAsIs = false;          // drawn at its own size: its pixels stay
         int sizesMade = 0;               // resized copies made of it
+        std::vector<std::string> sizes;  // keys of its resized copies held, oldest first
     };
     // The picture at `file`, ready to draw at its own size; not loaded when it cannot be read.
     const Entry& Get(const std::string& file);
     // The picture's size, read from its header: its pixels are read only when it is drawn.
     const Entry& Info(const std::string& file);
     // The picture at `file` resampled to `w` x `h` (software drawing copies it without scaling);
-    // kept, all dropped past a bound.
+    // kept, at most kSizesKept sizes of one picture (an animation draws it at a new size in every
+    // frame), all dropped past a bound.
     const Entry& Scaled(const std::string& file, int w, int h);
     // Whether drawing the picture at `w` x `h` (0 x 0: its own size) needs nothing read from its
     // file: it is held at that size, its source is held, or it is known to be unreadable.
     bool Holds(const std::string& file, int w, int h) const;
     // The SDL texture of an entry, made on first use when only its pixels were kept.
     SDL_Texture* TextureOf(const Entry& e);
+    static constexpr size_t kSizesKept = 4;
     size_t size() const { return entries_.size(); }
+    // Resized copies held (tests).
+    size_t resized() const { return scaled_.size(); }
     // Bytes of pixels held (pictures and textures).
     size_t bytes() const { return bytes_; }
     // Holds every picture loaded from now on as pixels, for drawing it without SDL's blitter.
