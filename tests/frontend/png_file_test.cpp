@@ -112,6 +112,12 @@ protected:
         return file;
     }
 
+    // An opaque picture of one colour.
+    std::string Flat(const std::string& name, int w, int h, uint32_t argb)
+    {
+        return Write(name, {"rgb", PNG_COLOR_TYPE_RGB, 8, false, false}, w, h, std::vector<uint32_t>(size_t(w * h), argb));
+    }
+
     static std::vector<uint32_t> Pixels(SDL_Surface* s)
     {
         std::vector<uint32_t> out;
@@ -123,6 +129,17 @@ protected:
     }
 
     fs::path dir_;
+};
+
+// A software renderer on a small surface, for a texture cache of software frames.
+struct SoftwareRenderer {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ~SoftwareRenderer()
+    {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
 };
 
 int Channel(uint32_t p, int shift)
@@ -313,12 +330,10 @@ TEST_F(PngFileTest, SavedPicturesReadBackTheSame)
 
 TEST_F(PngFileTest, ABackdropDrawnSmallerNeverHoldsItsFullSizePixels)
 {
-    std::vector<uint32_t> px(size_t(200 * 300), 0xFF448844u);
-    std::string file = Write("backdrop.png", {"rgb", PNG_COLOR_TYPE_RGB, 8, false, false}, 200, 300, px);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    std::string file = Flat("backdrop.png", 200, 300, 0xFF448844u);
+    SoftwareRenderer software;
     {
-        engine::sdl::TextureCache cache(renderer);
+        engine::sdl::TextureCache cache(software.renderer);
         cache.KeepPixels(true);
         const auto& info = cache.Info(file);
         EXPECT_TRUE(info.loaded);
@@ -335,18 +350,14 @@ TEST_F(PngFileTest, ABackdropDrawnSmallerNeverHoldsItsFullSizePixels)
         ASSERT_NE(whole.pixels, nullptr);
         EXPECT_EQ(whole.pixels->w, 200);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
 }
 
 TEST_F(PngFileTest, AnAnimationDrawingAPictureAtEverySizeKeepsOnlyAFewOfThem)
 {
-    std::vector<uint32_t> px(size_t(64 * 80), 0xFF336699u);
-    std::string file = Write("tile.png", {"rgb", PNG_COLOR_TYPE_RGB, 8, false, false}, 64, 80, px);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    std::string file = Flat("tile.png", 64, 80, 0xFF336699u);
+    SoftwareRenderer software;
     {
-        engine::sdl::TextureCache cache(renderer);
+        engine::sdl::TextureCache cache(software.renderer);
         cache.KeepPixels(true);
         // A tile popping when tapped: a new size in every frame, again and again.
         for (int round = 0; round < 5; ++round)
@@ -361,8 +372,6 @@ TEST_F(PngFileTest, AnAnimationDrawingAPictureAtEverySizeKeepsOnlyAFewOfThem)
         // The source and the few sizes kept, not sixty copies.
         EXPECT_LE(cache.bytes(), size_t(64 * 80 * 4) + engine::sdl::TextureCache::kSizesKept * 51 * 61 * 4);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
 }
 
 }  // namespace
