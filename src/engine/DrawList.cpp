@@ -179,8 +179,8 @@ DrawList Engine::BuildDrawList() {
         Rect bounds = ScreenBounds(n.localToWorld, n.obj->LocalRect());
         bool onScreen = bounds.Intersect(screen).w > 0 && bounds.Intersect(screen).h > 0;
         if (onScreen && (!n.clipped || n.clip.Intersect(bounds).w > 0)) {
-            if (auto* img = n.obj->GetComponent<Image>(); img && img->enabled()) EmitImage(n, *img, out);
-            if (auto* txt = n.obj->GetComponent<Text>(); txt && txt->enabled()) EmitText(n, *txt, out);
+            if (auto* img = n.obj->GetComponentRemembered<Image>(); img && img->enabled()) EmitImage(n, *img, out);
+            if (auto* txt = n.obj->GetComponentRemembered<Text>(); txt && txt->enabled()) EmitText(n, *txt, out);
         }
         return true;
     });

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -137,6 +138,21 @@ public:
             if (auto p = dynamic_cast<T*>(c.get()); p && !c->destroyed_) return p;
         return nullptr;
     }
+    // GetComponent for the few kinds asked for by every frame's walk of the interface (canvas
+    // groups, masks, images, texts): the answer is kept until the hierarchy changes (see
+    // HierarchyChanges), which adding or removing a component does.
+    template <class T> T* GetComponentRemembered() const {
+        if (rememberedAt_ != hierarchyChanges_) {
+            rememberedCount_ = 0;
+            rememberedAt_ = hierarchyChanges_;
+        }
+        const std::type_info* kind = &typeid(T);
+        for (int i = 0; i < rememberedCount_; ++i)
+            if (remembered_[i].kind == kind) return static_cast<T*>(remembered_[i].component);
+        T* found = GetComponent<T>();
+        if (rememberedCount_ < kRemembered) remembered_[rememberedCount_++] = {kind, found};
+        return found;
+    }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (auto p = GetComponent<T>()) return p;
@@ -186,6 +202,14 @@ private:
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
     static inline uint64_t hierarchyChanges_ = 0;
+    static constexpr int kRemembered = 4;
+    struct Remembered {
+        const std::type_info* kind;
+        Component* component;
+    };
+    mutable Remembered remembered_[kRemembered]{};
+    mutable uint64_t rememberedAt_ = ~uint64_t(0);
+    mutable int rememberedCount_ = 0;
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;

@@ -32,8 +32,8 @@ InputState& I() {
 }
 
 bool IsTarget(GameObject* obj) {
-    if (auto* img = obj->GetComponent<Image>(); img && img->enabled() && img->raycastTarget) return true;
-    if (auto* txt = obj->GetComponent<Text>(); txt && txt->enabled() && txt->raycastTarget) return true;
+    if (auto* img = obj->GetComponentRemembered<Image>(); img && img->enabled() && img->raycastTarget) return true;
+    if (auto* txt = obj->GetComponentRemembered<Text>(); txt && txt->enabled() && txt->raycastTarget) return true;
     return false;
 }
 

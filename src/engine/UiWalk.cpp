@@ -18,7 +18,7 @@ void Walk(GameObject* obj, const Affine& parentM, const UiNode& parent, bool has
     Affine local = Affine::Translate(off.x, off.y) * Affine::RotateDegrees(obj->localRotation()) * Affine::Scale(s.x, s.y);
     UiNode node{obj, hasParent ? parentM * local : local, parent.alpha, parent.blocksRaycasts, parent.interactable,
                 parent.clipped, parent.clip};
-    if (auto* g = obj->GetComponent<CanvasGroup>(); g && g->enabled()) {
+    if (auto* g = obj->GetComponentRemembered<CanvasGroup>(); g && g->enabled()) {
         if (g->ignoreParentGroups) {
             node.alpha = g->alpha;
             node.blocksRaycasts = g->blocksRaycasts;
@@ -29,7 +29,7 @@ void Walk(GameObject* obj, const Affine& parentM, const UiNode& parent, bool has
             node.interactable = node.interactable && g->interactable;
         }
     }
-    if (auto* m = obj->GetComponent<RectMask>(); m && m->enabled() && obj->hasRect()) {
+    if (auto* m = obj->GetComponentRemembered<RectMask>(); m && m->enabled() && obj->hasRect()) {
         Rect r = ScreenBounds(node.localToWorld, obj->LocalRect());
         node.clip = node.clipped ? node.clip.Intersect(r) : r;
         node.clipped = true;

@@ -212,6 +212,20 @@ TEST_F(CoreTest, EveryChangeToTheHierarchyShowsInTheNextFrameOfUpdates) {
     EXPECT_EQ(next(), (Calls{"b.Update", "sleeper.Update", "c.Update"})) << "a destroyed object";
 }
 
+TEST_F(CoreTest, ARememberedComponentLookupFollowsComponentsAddedAndRemoved) {
+    GameObject* o = GameObject::Create("o");
+    EXPECT_EQ(o->GetComponentRemembered<Recorder>(), nullptr);
+    Recorder* r = o->AddComponent<Recorder>();
+    EXPECT_EQ(o->GetComponentRemembered<Recorder>(), r) << "added after a lookup found none";
+    EXPECT_EQ(o->GetComponentRemembered<ActOnce>(), nullptr);
+    ActOnce* a = o->AddComponent<ActOnce>();
+    EXPECT_EQ(o->GetComponentRemembered<ActOnce>(), a);
+    GameObject::Destroy(r);
+    Frame();
+    EXPECT_EQ(o->GetComponentRemembered<Recorder>(), nullptr) << "removed";
+    EXPECT_EQ(o->GetComponentRemembered<ActOnce>(), a);
+}
+
 TEST_F(CoreTest, InstantiateCopiesTreeAndRemapsReferences) {
     struct Holder : Cloneable<Holder> {
         GameObject* target = nullptr;

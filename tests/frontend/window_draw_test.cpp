@@ -20,7 +20,6 @@
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/OffscreenRenderer.h"
-#include "engine/sdl/TextureCache.h"
 #include "engine/sdl/WindowRenderer.h"
 #include "frontend/FrontendFixture.h"
 
@@ -395,57 +394,6 @@ TEST_F(WindowDraw, KeptShapesDrawLikeTheShapesThemselves)
     EXPECT_EQ(whole.painter()->keptShapes(), 2u);
     EXPECT_LE(Compare(whole.surface(), direct).worst, 2);
     SDL_FreeSurface(direct);
-}
-
-TEST_F(WindowDraw, NothingUnderAnOpaqueCoverIsDrawnOrRead)
-{
-    auto withOpacity = [](const std::shared_ptr<const Sprite>& s, bool opaque) {
-        auto copy = std::make_shared<Sprite>(*s);
-        copy->opaque = opaque;
-        return std::shared_ptr<const Sprite>(copy);
-    };
-    const float w = float(kWindowW), h = float(kWindowH);
-    auto solid = withOpacity(opaque_, true), seeThrough = withOpacity(glassy_, false);
-    DrawItem text = Label("over", {0, 0, w, h});
-    DrawItem clipped = Quad({0, 0, w, h}, solid);
-    clipped.clipped = true;
-    clipped.clip = {0, 0, w / 2, h};
-    struct Case {
-        const char* what;
-        DrawItem cover;
-        PixelRect region;
-        size_t first;  // the first item painted of {under, cover, small one on top}
-    } cases[] = {
-        {"an opaque picture over the whole region", Quad({0, 0, w, h}, solid), {0, 0, kWindowW, kWindowH}, 1},
-        {"a plain fill", Quad({0, 0, w, h}, nullptr, {0.2f, 0.3f, 0.4f, 1}), {0, 0, kWindowW, kWindowH}, 1},
-        {"a picture with transparency", Quad({0, 0, w, h}, seeThrough), {0, 0, kWindowW, kWindowH}, 0},
-        {"an opaque picture faded a little", Quad({0, 0, w, h}, solid, {1, 1, 1, 0.99f}), {0, 0, kWindowW, kWindowH}, 0},
-        {"half a pixel short of the edge", Quad({0.5f, 0, w, h}, solid), {0, 0, kWindowW, kWindowH}, 0},
-        {"short of the region", Quad({0, 0, w, h / 2}, solid), {0, 0, kWindowW, kWindowH}, 0},
-        {"but over a region inside it", Quad({0, 0, w, h / 2}, solid), {10, 10, 40, 40}, 1},
-        {"clipped to half", clipped, {0, 0, kWindowW, kWindowH}, 0},
-        {"a text", text, {0, 0, kWindowW, kWindowH}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DrawList list;
-        list.screenWidth = kWindowW;
-        list.screenHeight = kWindowH;
-        list.items = {Quad({0, 0, w, h}, solid), c.cover, Quad({10, 10, 20, 20}, seeThrough)};
-        EXPECT_EQ(sdl::DrawListPainter::FirstShown(list, c.region), c.first);
-    }
-
-    // A picture under the cover is never read: its file may even be missing.
-    auto missing = std::make_shared<Sprite>(Sprite{"missing", (dir_ / "missing.png").string(), 64, 64, true});
-    DrawList list;
-    list.screenWidth = kWindowW;
-    list.screenHeight = kWindowH;
-    list.items = {Quad({0, 0, w, h}, missing), Quad({0, 0, w, h}, solid)};
-    sdl::FontLibrary fonts;
-    sdl::DrawListPainter painter(renderer_, fonts);
-    painter.Paint(list);
-    EXPECT_EQ(painter.textures().size(), 1u);
-    EXPECT_TRUE(sdl::DrawListPainter::PicturesDrawn(list, true).size() == 1);
 }
 
 TEST_F(WindowDraw, ResizedWindowIsDrawnWholeAgain)

@@ -243,36 +243,11 @@ void DrawListPainter::PaintRegion(const DrawList& list, const std::vector<PixelR
     regionOn_ = false;
 }
 
-bool DrawListPainter::Covers(const DrawItem& item, const PixelRect& region)
-{
-    if (item.kind == DrawItem::Kind::Text || item.vertices.size() != 6) return false;
-    RectQuad q;
-    if (!AsRect(item.vertices.data(), q) || Channel(q.color.a) != 255) return false;
-    // Only the pixels the quad covers whole; a clip cuts the area further.
-    PixelRect inner{int(std::ceil(q.dst.x)), int(std::ceil(q.dst.y)), int(std::floor(q.dst.x + q.dst.w)),
-                    int(std::floor(q.dst.y + q.dst.h))};
-    if (item.clipped)
-        inner = inner.Intersect({int(std::ceil(item.clip.x)), int(std::ceil(item.clip.y)),
-                                 int(std::floor(item.clip.x + item.clip.w)), int(std::floor(item.clip.y + item.clip.h))});
-    if (region.empty() || inner.Intersect(region).area() != region.area()) return false;
-    return !item.sprite || item.sprite->opaque;  // a plain fill, or a picture without transparency
-}
-
-size_t DrawListPainter::FirstShown(const DrawList& list, const PixelRect& region)
-{
-    size_t first = list.items.size();
-    while (first > 0 && !Covers(list.items[first - 1], region)) --first;
-    return first > 0 ? first - 1 : 0;
-}
-
 void DrawListPainter::PaintItems(const DrawList& list, const std::vector<PixelRect>* bounds)
 {
     float tagScale = Letterbox::CanvasPixelScale(list.screenWidth, list.screenHeight);
-    PixelRect region = regionOn_ ? PixelRect{region_.x, region_.y, region_.x + region_.w, region_.y + region_.h}
-                                 : PixelRect{0, 0, list.screenWidth, list.screenHeight};
-    // Nothing under the topmost item that covers the whole region with opaque pixels can show:
-    // painting starts there (a screen over the map below it draws and reads nothing of the map).
-    for (size_t i = FirstShown(list, region); i < list.items.size(); ++i) {
+    PixelRect region{region_.x, region_.y, region_.x + region_.w, region_.y + region_.h};
+    for (size_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
         if (item.clipped && (item.clip.w <= 0 || item.clip.h <= 0)) continue;
         if (bounds && !(*bounds)[i].Intersects(region)) continue;
@@ -364,8 +339,7 @@ bool DrawListPainter::PaintKeptShape(const DrawItem& item)
 std::vector<PicturePrefetch::Request> DrawListPainter::PicturesDrawn(const DrawList& list, bool resampling)
 {
     std::vector<PicturePrefetch::Request> out;
-    for (size_t i = FirstShown(list, {0, 0, list.screenWidth, list.screenHeight}); i < list.items.size(); ++i) {
-        const DrawItem& item = list.items[i];
+    for (const DrawItem& item : list.items) {
         if (!item.sprite || item.sprite->file.empty() || item.kind == DrawItem::Kind::Text) continue;
         const std::vector<Vertex>& v = item.vertices;
         bool ownSize = !resampling;

@@ -43,11 +43,6 @@ public:
     // The pixels `item` of `list` may touch (its clip applied); empty when it draws nothing.
     PixelRect Bounds(const DrawList& list, const DrawItem& item);
 
-    // Whether `item` paints every pixel of `region` with full opacity.
-    static bool Covers(const DrawItem& item, const PixelRect& region);
-    // The topmost item of `list` that covers all of `region` (0 when none does): nothing under it
-    // can show there.
-    static size_t FirstShown(const DrawList& list, const PixelRect& region);
     // The pictures `list` draws and the sizes they are read at: a whole picture copied at another
     // size is read at that size when `resampling` (see SetResampling), all else at its own size.
     static std::vector<PicturePrefetch::Request> PicturesDrawn(const DrawList& list, bool resampling);
