@@ -14,6 +14,9 @@ public:
     using Factory = std::function<std::shared_ptr<IAdAdapter>()>;
     // A new adapter of the named class, or null when there is none.
     static std::shared_ptr<IAdAdapter> Create(const std::string& className);
+    // The adapter of a network's entry ("<AdID>AdAdapter"), initialised with it; null (logged)
+    // when the game carries no such adapter.
+    static std::shared_ptr<IAdAdapter> CreateFor(const AdConfig& entry);
     static void Register(const std::string& className, Factory factory);
     static void Unregister(const std::string& className);
 };

@@ -1,8 +1,6 @@
 #include "ads/CompositeAdAdapter.h"
 
 #include "ads/AdAdapterRegistry.h"
-#include "common/GameUtils.h"
-#include "engine/Log.h"
 
 namespace TovrelGames::ad {
 
@@ -14,16 +12,8 @@ bool Has(const IAdAdapter& a, bool AdConfig::*kind) {
 }  // namespace
 
 void CompositeAdAdapter::init(const std::vector<AdConfig>& adConfigs) {
-    for (const auto& entry : adConfigs) {
-        engine::Log::Info("Initialize Ad:" + entry.adID);
-        auto adapter = AdAdapterRegistry::Create(Utils::GameUtils::Capitialize(entry.adID) + "AdAdapter");
-        if (!adapter) {
-            engine::Log::Error("AdAdapter is Null![adID=" + entry.adID + "]");
-            continue;
-        }
-        adapter->init(entry.appID, entry.appKey, entry);
-        _adAdapters.push_back(std::move(adapter));
-    }
+    for (const auto& entry : adConfigs)
+        if (auto adapter = AdAdapterRegistry::CreateFor(entry)) _adAdapters.push_back(std::move(adapter));
 }
 
 std::shared_ptr<IAdAdapter> CompositeAdAdapter::GetAdAdapter(const std::string& adID) const {

@@ -1,8 +1,6 @@
 #include "ads/QueueAdAdapter.h"
 
 #include "ads/AdAdapterRegistry.h"
-#include "common/GameUtils.h"
-#include "engine/Log.h"
 
 namespace TovrelGames::ad {
 
@@ -37,16 +35,8 @@ void QueueAdAdapter::init(int interstitialCache, int rewardCache,
             entry->enableInterstitial = true;
         }
     }
-    for (const auto& entry : entries_) {
-        engine::Log::Info("Initialize Ad:" + entry.adID);
-        auto adapter = AdAdapterRegistry::Create(Utils::GameUtils::Capitialize(entry.adID) + "AdAdapter");
-        if (!adapter) {
-            engine::Log::Error("AdAdapter is Null![adID=" + entry.adID + "]");
-            continue;
-        }
-        adapter->init(entry.appID, entry.appKey, entry);
-        _adAdapters[entry.adID] = std::move(adapter);
-    }
+    for (const auto& entry : entries_)
+        if (auto adapter = AdAdapterRegistry::CreateFor(entry)) _adAdapters[entry.adID] = std::move(adapter);
 }
 
 const AdConfig* QueueAdAdapter::GetEntry(const std::string& adID) const

@@ -223,17 +223,6 @@ namespace {
 
 class RedServerProcessTest : public testsupport::WithReferenceServer<RedGameTest> {
 protected:
-    // Steps the game until `done` (about 10 s of game time at most). Replies travel in real time
-    // while the game's clock is simulated, so each step gives real time too.
-    static bool Until(ChildProcess& game, const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 100; ++i) {
-            if (done()) return true;
-            Ask(game, "wait 0.1");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    }
     static bool LoggedIn(ChildProcess& game)
     {
         return Until(game, [&] { return Ask(game, "pref get PlayerId")["exists"] == true; });

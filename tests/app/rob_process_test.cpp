@@ -28,16 +28,6 @@ const std::string kPopup = "RobCanvas/RobPopup/";
 // What the rob tests ask of the game: the rob manager's and window's state, the rows, one attempt.
 class RobGameTest : public testsupport::GameProcessTest {
 protected:
-    // Steps the game until `done` (about 10 s of game time at most), giving the replies real time.
-    static bool Until(ChildProcess& game, const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 100; ++i) {
-            if (done()) return true;
-            Ask(game, "wait 0.1");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    }
     static json Rob(ChildProcess& game) { return Component(game, "RobCanvas", "TR::Rob::RobManager"); }
     static json Window(ChildProcess& game) { return Component(game, kPopup + "RobWindow", "RobWindow"); }
     static bool Visible(ChildProcess& game, const std::string& path)

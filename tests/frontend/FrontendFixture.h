@@ -3,12 +3,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/WallClock.h"
 
@@ -16,6 +18,17 @@
 // folder, the reference screen size and a set clock.
 class FrontendTest : public ::testing::Test {
 protected:
+    // An upright picture (null sprite: a flat colour) over the rectangle `r`, as two triangles.
+    static engine::DrawItem Quad(engine::Rect r, std::shared_ptr<const engine::Sprite> sprite,
+                                 engine::Color c = engine::Color::White())
+    {
+        engine::DrawItem it;
+        it.sprite = std::move(sprite);
+        engine::Vertex bl{{r.x, r.y + r.h}, {0, 1}, c}, br{{r.x + r.w, r.y + r.h}, {1, 1}, c};
+        engine::Vertex tr{{r.x + r.w, r.y}, {1, 0}, c}, tl{{r.x, r.y}, {0, 0}, c};
+        it.vertices = {bl, br, tr, bl, tr, tl};
+        return it;
+    }
     void SetUp() override
     {
         engine::Log::SetEcho(std::getenv("FE_ECHO") != nullptr);

@@ -213,15 +213,6 @@ protected:
         SDL_FreeSurface(s);
         return std::make_shared<Sprite>(Sprite{name, file, w, h});
     }
-    static DrawItem Quad(Rect r, std::shared_ptr<const Sprite> sprite, Color c = Color::White())
-    {
-        DrawItem it;
-        it.sprite = std::move(sprite);
-        Vertex bl{{r.x, r.y + r.h}, {0, 1}, c}, br{{r.x + r.w, r.y + r.h}, {1, 1}, c};
-        Vertex tr{{r.x + r.w, r.y}, {1, 0}, c}, tl{{r.x, r.y}, {0, 0}, c};
-        it.vertices = {bl, br, tr, bl, tr, tl};
-        return it;
-    }
     static DrawItem Turned(Vec2 centre, float half, float degrees, std::shared_ptr<const Sprite> sprite)
     {
         DrawItem it;

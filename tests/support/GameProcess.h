@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -98,6 +101,17 @@ protected:
             EXPECT_TRUE(Ask(p, "press AchievementController.onButtonOkClick")["ok"]);
             Ask(p, "wait 0.5");
         }
+    }
+    // Steps the game until `done` (about 10 s of game time at most). Replies from servers travel
+    // in real time while the game's clock is simulated, so each step gives real time too.
+    static bool Until(ChildProcess& p, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (done()) return true;
+            Ask(p, "wait 0.1");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
     }
     static bool ScreenShows(ChildProcess& p, const std::string& screen)
     {
