@@ -70,10 +70,7 @@ protected:
     void SetUp() override
     {
         GameProcessTest::SetUp();
-        std::ifstream in(MAHJONG_SOURCE_DIR "/server/data/game_config.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        server_.ServeConfig(text.str());
+        server_.ServeReferenceConfig();
         server_.Default("login", R"({"id":42,"hasRedPacket":false,"sumCash":29.7})");
         server_.Default("look/ad/v2", R"({"hasRedPacket":true})");
         server_.Default("cash/v2", R"({"redMoney":0.3,"sumCash":30,"hasRedPacket":false})");

@@ -57,6 +57,14 @@ protected:
         EXPECT_TRUE(undone);
         return board;
     }
+    // Starts the game again on the same data and lets its launcher settle, where the offer to
+    // continue a kept round shows.
+    void StartAgain(ChildProcess& game) const
+    {
+        ASSERT_TRUE(game.Start(Args()));
+        Launch(game);
+        Ask(game, "wait 0.5");
+    }
     static bool OfferShows(ChildProcess& game) { return Ask(game, std::string("find ") + kOffer)["visible"] == true; }
 };
 
@@ -72,9 +80,7 @@ TEST_F(ResumeProcessTest, KilledHalfWayTheRoundContinuesOnTheSameBoardAndIsWon)
         game.Kill();  // no orderly shutdown
     }
     ChildProcess game;
-    ASSERT_TRUE(game.Start(Args()));
-    Launch(game);
-    Ask(game, "wait 0.5");
+    ASSERT_NO_FATAL_FAILURE(StartAgain(game));
     ASSERT_TRUE(OfferShows(game)) << Ask(game, "screens").dump() << game.ErrorLog();
     EXPECT_EQ(Ask(game, std::string("text ") + kOffer + "/Offer")["text"], "Continue level 4");
     json offer = Component(game, kOffer, "ContinuePopup");
@@ -135,9 +141,7 @@ TEST_F(ResumeProcessTest, DailyRoundContinuesOnItsOwnDayAndIsRecordedThere)
         game.Kill();
     }
     ChildProcess game;
-    ASSERT_TRUE(game.Start(Args()));
-    Launch(game);
-    Ask(game, "wait 0.5");
+    ASSERT_NO_FATAL_FAILURE(StartAgain(game));
     ASSERT_TRUE(OfferShows(game)) << game.ErrorLog();
     EXPECT_EQ(Ask(game, std::string("text ") + kOffer + "/Offer")["text"], "Continue Daily Challenge 12/20/2026");
     EXPECT_TRUE(Ask(game, "press ContinuePopup.OnContinueClick")["ok"]);
@@ -167,9 +171,7 @@ TEST_F(ResumeProcessTest, DecliningGivesAFreshStartAndIsNotOfferedAgain)
     }
     {
         ChildProcess game;
-        ASSERT_TRUE(game.Start(Args()));
-        Launch(game);
-        Ask(game, "wait 0.5");
+        ASSERT_NO_FATAL_FAILURE(StartAgain(game));
         ASSERT_TRUE(OfferShows(game)) << game.ErrorLog();
         EXPECT_EQ(Ask(game, std::string("text ") + kOffer + "/Offer")["text"], "Continue level 2");
         EXPECT_TRUE(Ask(game, "press ContinuePopup.OnDeclineClick")["ok"]);
@@ -185,9 +187,7 @@ TEST_F(ResumeProcessTest, DecliningGivesAFreshStartAndIsNotOfferedAgain)
         game.Kill();
     }
     ChildProcess game;
-    ASSERT_TRUE(game.Start(Args()));
-    Launch(game);
-    Ask(game, "wait 0.5");
+    ASSERT_NO_FATAL_FAILURE(StartAgain(game));
     EXPECT_FALSE(OfferShows(game));
 }
 
@@ -200,9 +200,7 @@ TEST_F(ResumeProcessTest, DamagedKeptRoundIsDroppedWithALogLineAndNotOffered)
         game.Kill();
     }
     ChildProcess game;
-    ASSERT_TRUE(game.Start(Args()));
-    Launch(game);
-    Ask(game, "wait 0.5");
+    ASSERT_NO_FATAL_FAILURE(StartAgain(game));
     EXPECT_FALSE(OfferShows(game));
     EXPECT_TRUE(ScreenShows(game, "StageScreen"));
     EXPECT_FALSE(Ask(game, "pref get ROUND_SAVE")["exists"]);

@@ -92,10 +92,7 @@ protected:
     void SetUp() override
     {
         GameProcessTest::SetUp();
-        std::ifstream in(MAHJONG_SOURCE_DIR "/server/data/game_config.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        server_.ServeConfig(text.str());
+        server_.ServeReferenceConfig();
         server_.Default("login", R"({"id":42,"hasRedPacket":false,"sumCash":1.5})");
         server_.Default("look/ad/v2", R"({"hasRedPacket":false})");
         server_.Default("cash/record/v2", "{}");

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +117,14 @@ public:
             document.replace(at, placeholder.size(), BaseUrl());
         std::lock_guard lock(mutex_);
         config_ = std::move(document);
+    }
+    // Serves the reference server's own configuration document (server/data/game_config.json).
+    void ServeReferenceConfig()
+    {
+        std::ifstream in(MAHJONG_SOURCE_DIR "/server/data/game_config.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        ServeConfig(text.str());
     }
     // Serves `body` to GET /`path`.
     void Document(const std::string& path, std::string body)
