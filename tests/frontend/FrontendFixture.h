@@ -29,6 +29,21 @@ protected:
         it.vertices = {bl, br, tr, bl, tr, tl};
         return it;
     }
+    // White text of `size` pixels centred in the upright box `box`.
+    static engine::DrawItem TextItem(const std::string& text, engine::Rect box, float size = 32)
+    {
+        engine::DrawItem it;
+        it.kind = engine::DrawItem::Kind::Text;
+        it.text = text;
+        it.box[0] = {box.x, box.y};
+        it.box[1] = {box.x + box.w, box.y};
+        it.box[2] = {box.x + box.w, box.y + box.h};
+        it.box[3] = {box.x, box.y + box.h};
+        it.fontSize = size;
+        it.color = engine::Color::White();
+        it.alignment = engine::TextAnchor::MiddleCenter;
+        return it;
+    }
     void SetUp() override
     {
         engine::Log::SetEcho(std::getenv("FE_ECHO") != nullptr);

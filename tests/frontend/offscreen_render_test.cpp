@@ -43,20 +43,6 @@ protected:
         l.clearColor = {0, 0, 1, 1};
         return l;
     }
-    static DrawItem TextItem(const std::string& text, Rect box, float size = 32)
-    {
-        DrawItem it;
-        it.kind = DrawItem::Kind::Text;
-        it.text = text;
-        it.box[0] = {box.x, box.y};
-        it.box[1] = {box.x + box.w, box.y};
-        it.box[2] = {box.x + box.w, box.y + box.h};
-        it.box[3] = {box.x, box.y + box.h};
-        it.fontSize = size;
-        it.color = Color::White();
-        it.alignment = TextAnchor::MiddleCenter;
-        return it;
-    }
     static SDL_Color Pixel(SDL_Surface* s, int x, int y)
     {
         Uint32 p = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];

@@ -224,20 +224,7 @@ protected:
         it.vertices = {bl, br, tr, bl, tr, tl};
         return it;
     }
-    static DrawItem Label(const std::string& text, Rect box)
-    {
-        DrawItem it;
-        it.kind = DrawItem::Kind::Text;
-        it.text = text;
-        it.box[0] = {box.x, box.y};
-        it.box[1] = {box.x + box.w, box.y};
-        it.box[2] = {box.x + box.w, box.y + box.h};
-        it.box[3] = {box.x, box.y + box.h};
-        it.fontSize = 28;
-        it.color = Color::White();
-        it.alignment = TextAnchor::MiddleCenter;
-        return it;
-    }
+    static DrawItem Label(const std::string& text, Rect box) { return TextItem(text, box, 28); }
     // A launcher-like frame: backdrop, a grid of tiles, a turned picture, a clipped strip, texts.
     DrawList Frame(float tileShift = 0, const std::string& caption = "Level 7", float pulse = 1)
     {
