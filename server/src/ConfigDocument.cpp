@@ -13,7 +13,8 @@ namespace {
 
 // The loader on the game side requires at least one record, picks records by label and draws
 // labels by weight; a template that breaks any of that would silently misassign players.
-void Check(const nlohmann::ordered_json& document) {
+void Check(const nlohmann::ordered_json& document)
+{
     if (!document.is_object()) throw std::runtime_error("the document must be a JSON object");
     const auto configs = document.find("configs");
     if (configs == document.end() || !configs->is_array() || configs->empty())
@@ -27,7 +28,8 @@ void Check(const nlohmann::ordered_json& document) {
         if (label == record.end() || !label->is_string() || label->get<std::string>().empty())
             throw std::runtime_error(fmt::format("configs[{}].userLabel must be a non-empty string", i));
         if (!labels.insert(label->get<std::string>()).second)
-            throw std::runtime_error(fmt::format("configs[{}].userLabel \"{}\" is used twice", i, label->get<std::string>()));
+            throw std::runtime_error(
+                fmt::format("configs[{}].userLabel \"{}\" is used twice", i, label->get<std::string>()));
         const auto ratio = record.find("labelRatio");
         if (ratio == record.end() || !ratio->is_number_integer() || ratio->get<long long>() < 0)
             throw std::runtime_error(fmt::format("configs[{}].labelRatio must be a non-negative integer", i));
@@ -39,7 +41,8 @@ void Check(const nlohmann::ordered_json& document) {
 
 }  // namespace
 
-ConfigDocument ConfigDocument::Load(const std::filesystem::path& file) {
+ConfigDocument ConfigDocument::Load(const std::filesystem::path& file)
+{
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(fmt::format("cannot read the configuration template {}", file.string()));
     std::stringstream text;
@@ -54,12 +57,14 @@ ConfigDocument ConfigDocument::Load(const std::filesystem::path& file) {
     }
 }
 
-ConfigDocument ConfigDocument::FromJson(nlohmann::ordered_json document) {
+ConfigDocument ConfigDocument::FromJson(nlohmann::ordered_json document)
+{
     Check(document);
     return ConfigDocument(std::move(document));
 }
 
-void ConfigDocument::FillPlaceholder(nlohmann::ordered_json& node, const std::string& value) {
+void ConfigDocument::FillPlaceholder(nlohmann::ordered_json& node, const std::string& value)
+{
     if (node.is_string()) {
         std::string text = node.get<std::string>();
         const std::string placeholder = kServerUrlPlaceholder;
@@ -72,7 +77,8 @@ void ConfigDocument::FillPlaceholder(nlohmann::ordered_json& node, const std::st
     }
 }
 
-std::string ConfigDocument::Render(const std::string& baseUrl) const {
+std::string ConfigDocument::Render(const std::string& baseUrl) const
+{
     nlohmann::ordered_json document = template_;
     FillPlaceholder(document, baseUrl);
     return document.dump(2);

@@ -6,19 +6,23 @@ namespace mahjong::server {
 
 namespace {
 
-bool IsDigit(char c) {
+bool IsDigit(char c)
+{
     return c >= '0' && c <= '9';
 }
 
-bool IsAlnum(char c) {
+bool IsAlnum(char c)
+{
     return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool IsHex(char c) {
+bool IsHex(char c)
+{
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool IsValidPort(std::string_view port) {
+bool IsValidPort(std::string_view port)
+{
     if (port.empty() || port.size() > 5) return false;
     int value = 0;
     for (char c : port) {
@@ -29,7 +33,8 @@ bool IsValidPort(std::string_view port) {
 }
 
 // DNS names and dotted IPv4 addresses: labels of letters, digits and inner hyphens.
-bool IsValidHostName(std::string_view name) {
+bool IsValidHostName(std::string_view name)
+{
     if (name.empty() || name.size() > 253) return false;
     size_t start = 0;
     while (start <= name.size()) {
@@ -45,7 +50,8 @@ bool IsValidHostName(std::string_view name) {
     return true;
 }
 
-bool IsValidIpv6Literal(std::string_view inner) {
+bool IsValidIpv6Literal(std::string_view inner)
+{
     if (inner.size() < 2 || inner.size() > 45) return false;
     for (char c : inner)
         if (!IsHex(c) && c != ':' && c != '.') return false;
@@ -54,7 +60,8 @@ bool IsValidIpv6Literal(std::string_view inner) {
 
 }  // namespace
 
-bool HostAddress::IsValidHost(std::string_view value) {
+bool HostAddress::IsValidHost(std::string_view value)
+{
     std::string_view host = value;
     std::string_view port;
     if (!value.empty() && value.front() == '[') {
@@ -74,16 +81,21 @@ bool HostAddress::IsValidHost(std::string_view value) {
     return IsValidHostName(host);
 }
 
-std::string HostAddress::BaseUrl(std::string_view hostHeader, const std::string& bindHost, int port) {
+std::string HostAddress::BaseUrl(std::string_view hostHeader, const std::string& bindHost, int port)
+{
     if (IsValidHost(hostHeader)) return "http://" + std::string(hostHeader);
     return FallbackBaseUrl(bindHost, port);
 }
 
-std::string HostAddress::FallbackBaseUrl(const std::string& bindHost, int port) {
+std::string HostAddress::FallbackBaseUrl(const std::string& bindHost, int port)
+{
     std::string host = bindHost;
-    if (host.empty() || host == "0.0.0.0") host = "127.0.0.1";
-    else if (host == "::") host = "[::1]";
-    else if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
+    if (host.empty() || host == "0.0.0.0")
+        host = "127.0.0.1";
+    else if (host == "::")
+        host = "[::1]";
+    else if (host.find(':') != std::string::npos && host.front() != '[')
+        host = "[" + host + "]";
     return fmt::format("http://{}:{}", host, port);
 }
 

@@ -110,11 +110,12 @@ void RedStore::Upgrade()
     next.replace(next.find("ledger ("), 6, "ledger_next");
     db_.Execute("BEGIN IMMEDIATE");
     try {
-        db_.Execute(next +
-                "; INSERT INTO ledger_next (id, player_id, delta_fen, balance_after_fen, reason, packet_id,"
-                " withdrawal_id, created_at) SELECT id, player_id, delta_fen, balance_after_fen, reason, packet_id,"
-                " withdrawal_id, created_at FROM ledger; DROP TABLE ledger; ALTER TABLE ledger_next RENAME TO ledger;"
-                " CREATE INDEX IF NOT EXISTS ledger_player ON ledger(player_id)");
+        db_.Execute(
+            next +
+            "; INSERT INTO ledger_next (id, player_id, delta_fen, balance_after_fen, reason, packet_id,"
+            " withdrawal_id, created_at) SELECT id, player_id, delta_fen, balance_after_fen, reason, packet_id,"
+            " withdrawal_id, created_at FROM ledger; DROP TABLE ledger; ALTER TABLE ledger_next RENAME TO ledger;"
+            " CREATE INDEX IF NOT EXISTS ledger_player ON ledger(player_id)");
         db_.Execute("COMMIT");
     } catch (...) {
         db_.Execute("ROLLBACK");

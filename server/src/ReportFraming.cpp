@@ -15,14 +15,16 @@ constexpr size_t kLongTrailer = 2;
 constexpr size_t kLongPayloadMin = ReportFraming::kShortBodyMax - kShortTrailer + 1;
 constexpr size_t kLongBodyMin = kLongPayloadMin + kLongHeader + kLongTrailer;
 
-bool AllZero(std::string_view bytes) {
+bool AllZero(std::string_view bytes)
+{
     for (char c : bytes)
         if (c != '\0') return false;
     return true;
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view text) {
+bool IsValidUtf8(std::string_view text)
+{
     size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -56,7 +58,8 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-ReportFraming::Result Fail(std::string error) {
+ReportFraming::Result Fail(std::string error)
+{
     ReportFraming::Result result;
     result.error = std::move(error);
     return result;
@@ -64,7 +67,8 @@ ReportFraming::Result Fail(std::string error) {
 
 }  // namespace
 
-ReportFraming::Result ReportFraming::Decode(std::string_view body) {
+ReportFraming::Result ReportFraming::Decode(std::string_view body)
+{
     const size_t size = body.size();
     Result result;
     if (size < kShortTrailer)
@@ -75,9 +79,10 @@ ReportFraming::Result ReportFraming::Decode(std::string_view body) {
         result.form = Form::Short;
         result.payload = std::string(body.substr(0, size - kShortTrailer));
     } else if (size < kLongBodyMin) {
-        return Fail(fmt::format("report body of {} bytes fits neither framing (short bodies are at most {} "
-                                "bytes, long bodies at least {})",
-                                size, kShortBodyMax, kLongBodyMin));
+        return Fail(
+            fmt::format("report body of {} bytes fits neither framing (short bodies are at most {} "
+                        "bytes, long bodies at least {})",
+                        size, kShortBodyMax, kLongBodyMin));
     } else {
         if (!AllZero(body.substr(0, 2)))
             return Fail(fmt::format("long report body of {} bytes must start with two zero bytes", size));
@@ -95,7 +100,8 @@ ReportFraming::Result ReportFraming::Decode(std::string_view body) {
     return result;
 }
 
-const char* ReportFraming::FormName(Form form) {
+const char* ReportFraming::FormName(Form form)
+{
     return form == Form::Short ? "short" : "long";
 }
 

@@ -16,13 +16,15 @@ constexpr const char* kTableSchema =
 
 }  // namespace
 
-ReportStore::ReportStore(Database& db) : db_(db) {
+ReportStore::ReportStore(Database& db) : db_(db)
+{
     // The table names are fixed here, never taken from a request.
     for (Kind kind : {Kind::Event, Kind::Error}) db_.Execute(fmt::format(kTableSchema, TableName(kind)));
 }
 
 int64_t ReportStore::Add(Kind kind, int64_t receivedAtMs, const std::string& sender, const std::string& body,
-                         const std::string& framing) {
+                         const std::string& framing)
+{
     const std::string sql =
         fmt::format("INSERT INTO {} (received_at, sender, framing, body) VALUES (?1, ?2, ?3, ?4)", TableName(kind));
     int64_t id = 0;
@@ -30,7 +32,8 @@ int64_t ReportStore::Add(Kind kind, int64_t receivedAtMs, const std::string& sen
     return id;
 }
 
-const char* ReportStore::TableName(Kind kind) {
+const char* ReportStore::TableName(Kind kind)
+{
     return kind == Kind::Event ? "event_reports" : "error_reports";
 }
 

@@ -25,20 +25,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string StatusReason(int status) {
+std::string StatusReason(int status)
+{
     switch (status) {
-    case 400: return "bad request";
-    case 404: return "not found";
-    case 405: return "method not allowed";
-    case 413: return fmt::format("request body is larger than {} bytes", ServerApp::kMaxBodyBytes);
-    case 414: return "request address too long";
-    default: return fmt::format("status {}", status);
+        case 400:
+            return "bad request";
+        case 404:
+            return "not found";
+        case 405:
+            return "method not allowed";
+        case 413:
+            return fmt::format("request body is larger than {} bytes", ServerApp::kMaxBodyBytes);
+        case 414:
+            return "request address too long";
+        default:
+            return fmt::format("status {}", status);
     }
 }
 
 // What every request goes through once its head is read, before its route: a request whose length
 // is ambiguous is refused, and every body is read as raw bytes, whatever its type says.
-httplib::Server::HandlerResponse PreRoute(const httplib::Request& req, httplib::Response& res) {
+httplib::Server::HandlerResponse PreRoute(const httplib::Request& req, httplib::Response& res)
+{
     const size_t lengths = req.get_header_value_count("Content-Length");
     for (size_t i = 1; i < lengths; ++i) {
         if (req.get_header_value("Content-Length", i) == req.get_header_value("Content-Length", 0)) continue;
@@ -62,14 +70,16 @@ httplib::Server::HandlerResponse PreRoute(const httplib::Request& req, httplib::
     return httplib::Server::HandlerResponse::Unhandled;
 }
 
-std::string LastError() {
+std::string LastError()
+{
     return errno ? std::strerror(errno) : "address unavailable or in use";
 }
 
 }  // namespace
 
 ServerApp::ServerApp(const ServerOptions& options, const fs::path& executableDir)
-    : options_(options), dbPath_(ResolveDbPath(options)), configPath_(ResolveConfigPath(options, executableDir)) {
+    : options_(options), dbPath_(ResolveDbPath(options)), configPath_(ResolveConfigPath(options, executableDir))
+{
     config_ = std::make_unique<ConfigDocument>(ConfigDocument::Load(configPath_));
     redConfig_ =
         std::make_unique<RedConfigDocument>(RedConfigDocument::Load(DataFile(executableDir, "redpacket-1.1.0.json")));
@@ -80,12 +90,22 @@ ServerApp::ServerApp(const ServerOptions& options, const fs::path& executableDir
     reports_ = std::make_unique<ReportStore>(*db_);
     red_ = std::make_unique<RedStore>(*db_);
     rob_ = std::make_unique<RobStore>(*db_, clock_->NowMs());
-    context_ = std::unique_ptr<ServerContext>(new ServerContext{
-        *db_, *reports_, *red_, *rob_, *config_, *redConfig_, *redTestConfig_, *clock_, options_.bind, {}, kMaxBodyBytes});
+    context_ = std::unique_ptr<ServerContext>(new ServerContext{*db_,
+                                                                *reports_,
+                                                                *red_,
+                                                                *rob_,
+                                                                *config_,
+                                                                *redConfig_,
+                                                                *redTestConfig_,
+                                                                *clock_,
+                                                                options_.bind,
+                                                                {},
+                                                                kMaxBodyBytes});
     InstallHandlers();
 }
 
-std::string ServerApp::ResolveDbPath(const ServerOptions& options) {
+std::string ServerApp::ResolveDbPath(const ServerOptions& options)
+{
     if (!options.dbPath.empty()) return options.dbPath;
     const std::string path = ServerOptions::DefaultDbPath();
     if (path.empty()) throw std::runtime_error("no data directory is known (HOME is unset); pass --db FILE");
@@ -97,12 +117,14 @@ std::string ServerApp::ResolveDbPath(const ServerOptions& options) {
     return path;
 }
 
-fs::path ServerApp::ResolveConfigPath(const ServerOptions& options, const fs::path& exeDir) {
+fs::path ServerApp::ResolveConfigPath(const ServerOptions& options, const fs::path& exeDir)
+{
     if (!options.configTemplate.empty()) return options.configTemplate;
     return DataFile(exeDir, "game_config.json");
 }
 
-fs::path ServerApp::DataFile(const fs::path& exeDir, const std::string& name) {
+fs::path ServerApp::DataFile(const fs::path& exeDir, const std::string& name)
+{
     const fs::path beside = exeDir / "data" / name;
     std::error_code ec;
     if (fs::exists(beside, ec)) return beside;
@@ -112,7 +134,8 @@ fs::path ServerApp::DataFile(const fs::path& exeDir, const std::string& name) {
     return fs::path(MAHJONG_SERVER_SOURCE_DATA) / name;
 }
 
-void ServerApp::InstallHandlers() {
+void ServerApp::InstallHandlers()
+{
     // The library's default also sets SO_REUSEPORT, which lets a second server share a port that is
     // already served and split the requests with it; only the quick-restart option is wanted.
     http_.set_socket_options([](socket_t sock) {
@@ -159,7 +182,8 @@ void ServerApp::InstallHandlers() {
     ClockRoutes::Register(http_, *context_);
 }
 
-int ServerApp::Bind() {
+int ServerApp::Bind()
+{
     int port = options_.port;
     errno = 0;
     if (port == 0) {
@@ -173,11 +197,13 @@ int ServerApp::Bind() {
     return port;
 }
 
-bool ServerApp::Serve() {
+bool ServerApp::Serve()
+{
     return http_.listen_after_bind();
 }
 
-void ServerApp::Stop() {
+void ServerApp::Stop()
+{
     http_.stop();
 }
 

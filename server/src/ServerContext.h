@@ -34,7 +34,8 @@ struct ServerContext {
     ReportQuota reportQuota;
 
     // The base address this request's client used to reach us.
-    std::string BaseUrlFor(const httplib::Request& req) const {
+    std::string BaseUrlFor(const httplib::Request& req) const
+    {
         return HostAddress::BaseUrl(req.get_header_value("Host"), bindHost, port.load());
     }
 };

@@ -11,7 +11,8 @@ namespace mahjong::server {
 
 namespace {
 
-bool ParsePort(const std::string& text, int& port) {
+bool ParsePort(const std::string& text, int& port)
+{
     if (text.empty() || text.size() > 5) return false;
     int value = 0;
     for (char c : text) {
@@ -25,7 +26,8 @@ bool ParsePort(const std::string& text, int& port) {
 
 }  // namespace
 
-bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& out, std::string& error) {
+bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& out, std::string& error)
+{
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::string value;
@@ -80,7 +82,8 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
     return true;
 }
 
-std::string ServerOptions::Usage() {
+std::string ServerOptions::Usage()
+{
     return "usage: mahjong-server [options]\n"
            "Reference server for the game's configuration, red-packet and report requests.\n"
            "  --port N          port to listen on (default 8787; 0 picks a free port)\n"
@@ -96,7 +99,8 @@ std::string ServerOptions::Usage() {
            "  --help            show this text\n";
 }
 
-std::string ServerOptions::DefaultDbPath() {
+std::string ServerOptions::DefaultDbPath()
+{
     namespace fs = std::filesystem;
     fs::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())

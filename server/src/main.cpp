@@ -20,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using mahjong::server::RequestLog;
 
-fs::path ExecutableDir(const char* argv0) {
+fs::path ExecutableDir(const char* argv0)
+{
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) self = fs::absolute(argv0, ec);
@@ -28,7 +29,8 @@ fs::path ExecutableDir(const char* argv0) {
 }
 
 // Written under a temporary name and renamed, so a reader never sees a half-written number.
-bool WritePortFile(const std::string& path, int port, std::string& error) {
+bool WritePortFile(const std::string& path, int port, std::string& error)
+{
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::trunc);
@@ -49,7 +51,8 @@ bool WritePortFile(const std::string& path, int port, std::string& error) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     mahjong::server::ServerOptions options;
     std::string error;
     if (!mahjong::server::ServerOptions::Parse({argv + 1, argv + argc}, options, error)) {

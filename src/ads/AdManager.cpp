@@ -16,14 +16,19 @@
 namespace TovrelGames::ad {
 
 namespace {
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+const char* TrueFalse(bool b)
+{
+    return b ? "True" : "False";
+}
 }  // namespace
 
-void AdManager::Track(const std::string& eventName, std::optional<std::map<std::string, std::string>> parameters) {
+void AdManager::Track(const std::string& eventName, std::optional<std::map<std::string, std::string>> parameters)
+{
     if (auto* tracking = Tracking::DataTrackingManager::Instance()) tracking->trackEvent(eventName, parameters);
 }
 
-void AdManager::InitAd(const std::vector<AdConfig>& adConfigs, std::shared_ptr<Config::IGameConfig> config) {
+void AdManager::InitAd(const std::vector<AdConfig>& adConfigs, std::shared_ptr<Config::IGameConfig> config)
+{
     gameConfig = std::move(config);
     auto composite = std::make_shared<CompositeAdAdapter>();
     composite->init(adConfigs);
@@ -39,7 +44,8 @@ void AdManager::InitAd(const std::vector<AdConfig>& adConfigs, std::shared_ptr<C
     preloadRewardAd();
 }
 
-engine::Routine AdManager::PreloadLoop(bool reward) {
+engine::Routine AdManager::PreloadLoop(bool reward)
+{
     for (;;) {
         if (reward) {
             engine::Log::Info("preload reward video!");
@@ -55,28 +61,38 @@ engine::Routine AdManager::PreloadLoop(bool reward) {
     }
 }
 
-void AdManager::preloadInterstitialAd() { StartRoutine(PreloadLoop(false), "PreloadInterstitial"); }
-void AdManager::preloadRewardAd() { StartRoutine(PreloadLoop(true), "PreloadReward"); }
+void AdManager::preloadInterstitialAd()
+{
+    StartRoutine(PreloadLoop(false), "PreloadInterstitial");
+}
+void AdManager::preloadRewardAd()
+{
+    StartRoutine(PreloadLoop(true), "PreloadReward");
+}
 
-void AdManager::DoPreloadInterstitial(bool isIgnoreReady) {
+void AdManager::DoPreloadInterstitial(bool isIgnoreReady)
+{
     if (!adAdapterInstance) return;
     if (isIgnoreReady) engine::Log::Info("doPreloadInterstitial isIgnoreReady");
     adAdapterInstance->preloadInterstitialAd(1080, 1920, true, std::make_shared<AdLoadListener>(), isIgnoreReady);
 }
 
-void AdManager::DoPreloadReward(bool isIgnoreReady) {
+void AdManager::DoPreloadReward(bool isIgnoreReady)
+{
     if (!adAdapterInstance) return;
     if (isIgnoreReady) engine::Log::Info("doPreloadReward isIgnoreReady");
     adAdapterInstance->preloadRewardVideoAd(true, std::make_shared<AdLoadListener>(), isIgnoreReady);
 }
 
-void AdManager::preloadAd(bool ignoreReady) {
+void AdManager::preloadAd(bool ignoreReady)
+{
     if (!gameConfig || !gameConfig->shouldOpenADManualLoad()) return;
     DoPreloadInterstitial(ignoreReady);
     DoPreloadReward(ignoreReady);
 }
 
-ShowListenerPtr AdManager::WrapForPreload(ShowListenerPtr listener, bool reward) {
+ShowListenerPtr AdManager::WrapForPreload(ShowListenerPtr listener, bool reward)
+{
     auto wrap = [this, reward](TTListenerParams1 inner) {
         return [this, reward, inner](const std::string& id) {
             if (inner) {
@@ -99,7 +115,8 @@ ShowListenerPtr AdManager::WrapForPreload(ShowListenerPtr listener, bool reward)
     return listener;
 }
 
-void AdManager::ShowInterstitialWithKey(ShowListenerPtr listener, const std::string& position) {
+void AdManager::ShowInterstitialWithKey(ShowListenerPtr listener, const std::string& position)
+{
     const bool before = gameConfig && gameConfig->shouldPreloadAdBeforeShow();
     const bool after = gameConfig && gameConfig->shouldPreloadAdAfterClose();
     if (before) {
@@ -117,7 +134,8 @@ void AdManager::ShowInterstitialWithKey(ShowListenerPtr listener, const std::str
     engine::Preferences::SetInt(kInterstitialCountKey, engine::Preferences::GetInt(kInterstitialCountKey, 0) + 1);
 }
 
-void AdManager::ShowRewardBasedVideoWithKey(ShowListenerPtr listener, const std::string& position) {
+void AdManager::ShowRewardBasedVideoWithKey(ShowListenerPtr listener, const std::string& position)
+{
     const bool before = gameConfig && gameConfig->shouldPreloadAdBeforeShow();
     const bool after = gameConfig && gameConfig->shouldPreloadAdAfterClose();
     if (before) {
@@ -134,44 +152,52 @@ void AdManager::ShowRewardBasedVideoWithKey(ShowListenerPtr listener, const std:
     engine::Preferences::SetInt(kRewardCountKey, engine::Preferences::GetInt(kRewardCountKey, 0) + 1);
 }
 
-bool AdManager::canShowRewardAd(bool trackingEvent) {
+bool AdManager::canShowRewardAd(bool trackingEvent)
+{
     if (!adAdapterInstance) return false;
     const bool can = adAdapterInstance->canShowRewardAd();
     rewardShowCount = can == isLastRewardCanShow ? rewardShowCount + 1 : 1;
     isLastRewardCanShow = can;
     if (!trackingEvent) return can;
     if (gameConfig && gameConfig->shouldPreLoadBeforeCheck() && !can) DoPreloadReward(false);
-    Track("CanShowReward", std::map<std::string, std::string>{{"canShow", TrueFalse(can)}, {"numCount", std::to_string(rewardShowCount)}});
+    Track("CanShowReward", std::map<std::string, std::string>{{"canShow", TrueFalse(can)},
+                                                              {"numCount", std::to_string(rewardShowCount)}});
     return can;
 }
 
-bool AdManager::canShowInterstitialAd() {
+bool AdManager::canShowInterstitialAd()
+{
     if (!adAdapterInstance) return false;
     const bool can = adAdapterInstance->canShowInterstitialAd();
     interstitialShowCount = can == isLastInterstitialCanShow ? interstitialShowCount + 1 : 1;
     isLastInterstitialCanShow = can;
-    Track("CanShowInterstitial",
-          std::map<std::string, std::string>{{"canShow", TrueFalse(can)}, {"numCount", std::to_string(interstitialShowCount)}});
+    Track("CanShowInterstitial", std::map<std::string, std::string>{
+                                     {"canShow", TrueFalse(can)}, {"numCount", std::to_string(interstitialShowCount)}});
     if (gameConfig && gameConfig->shouldPreLoadBeforeCheck() && !can) DoPreloadInterstitial(false);
     return can;
 }
 
-void AdManager::showBannerAd() {
+void AdManager::showBannerAd()
+{
     needShowBanner = true;
     if (adAdapterInstance) adAdapterInstance->showBannerAd(0, 0, false, std::make_shared<AdShowListener>());
 }
 
-void AdManager::hideBanner() {
+void AdManager::hideBanner()
+{
     needShowBanner = false;
     if (adAdapterInstance) adAdapterInstance->hideBanner();
 }
 
-void AdManager::showSplash() {
+void AdManager::showSplash()
+{
     isFirstShowSplash = true;
     if (adAdapterInstance) adAdapterInstance->showSplash();
 }
 
-void AdManager::showNative(engine::GameObject* rect, int bound, int style, const std::string& position, engine::Canvas* canvas) {
+void AdManager::showNative(engine::GameObject* rect, int bound, int style, const std::string& position,
+                           engine::Canvas* canvas)
+{
     lastNativeRect = rect;
     _bound = bound;
     _style = style;
@@ -192,29 +218,38 @@ void AdManager::showNative(engine::GameObject* rect, int bound, int style, const
     const int topPx = static_cast<int>(std::floor(engine::Screen::height() - y - h / 2));
     const int leftPx = static_cast<int>(std::floor(x - w / 2));
     engine::Log::Info(">>>>>top" + std::to_string(topPx) + ">>>>>left" + std::to_string(leftPx) + ">>>>>width" +
-                      std::to_string(w) + ">>>>>height" + std::to_string(h) + "\n>>>>>screenPos(" + std::to_string(x) + ", " +
-                      std::to_string(y) + ")");
+                      std::to_string(w) + ">>>>>height" + std::to_string(h) + "\n>>>>>screenPos(" + std::to_string(x) +
+                      ", " + std::to_string(y) + ")");
     if (adAdapterInstance)
         adAdapterInstance->showNative(static_cast<float>(leftPx + bound), static_cast<float>(topPx + bound),
                                       static_cast<float>(w - bound), static_cast<float>(h - bound), position);
 }
 
-void AdManager::showLastNative() { showNative(lastNativeRect, _bound, _style, _pos, lastNativeCanvas); }
+void AdManager::showLastNative()
+{
+    showNative(lastNativeRect, _bound, _style, _pos, lastNativeCanvas);
+}
 
-void AdManager::hideNative() {
+void AdManager::hideNative()
+{
     isShowingNative = false;
     if (adAdapterInstance) adAdapterInstance->hideNative();
 }
 
-void AdManager::SaveConfig(const AdConfig& config) { engine::Preferences::SetString(kConfigKey, config.ToJson().dump()); }
+void AdManager::SaveConfig(const AdConfig& config)
+{
+    engine::Preferences::SetString(kConfigKey, config.ToJson().dump());
+}
 
-std::optional<AdConfig> AdManager::LoadSavedConfig() {
+std::optional<AdConfig> AdManager::LoadSavedConfig()
+{
     const std::string text = engine::Preferences::GetString(kConfigKey, "");
     if (text.empty()) return std::nullopt;
     return ParseSavedConfig(text);
 }
 
-std::optional<AdConfig> AdManager::ParseSavedConfig(const std::string& text) {
+std::optional<AdConfig> AdManager::ParseSavedConfig(const std::string& text)
+{
     try {
         AdConfig config;
         AdConfig::Read(nlohmann::json::parse(text), config);
@@ -225,7 +260,8 @@ std::optional<AdConfig> AdManager::ParseSavedConfig(const std::string& text) {
     }
 }
 
-void AdManager::PreProcess() {
+void AdManager::PreProcess()
+{
     if (adAdapterInstance) return;
     auto saved = LoadSavedConfig();
     if (!saved) return;

@@ -1,18 +1,21 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-#include <map>
 
-#include "config/AdConfig.h"
 #include "ads/CompositeAdAdapter.h"
 #include "common/SingletonComponent.h"
+#include "config/AdConfig.h"
 #include "config/IGameConfig.h"
 #include "engine/Routine.h"
 
-namespace engine { class Canvas; class GameObject; }
+namespace engine {
+class Canvas;
+class GameObject;
+}  // namespace engine
 
 namespace TovrelGames::ad {
 
@@ -57,7 +60,8 @@ public:
     void hideBanner();
     void showSplash();
     // A native ad over a UI rectangle; `canvas` null: the nearest canvas above `rect`.
-    void showNative(engine::GameObject* rect, int bound, int style, const std::string& position, engine::Canvas* canvas);
+    void showNative(engine::GameObject* rect, int bound, int style, const std::string& position,
+                    engine::Canvas* canvas);
     void showLastNative();
     void hideNative();
     // Starts the timed preload loop of one kind.
@@ -80,7 +84,8 @@ private:
     void DoPreloadReward(bool isIgnoreReady);
     // Wraps close and dismiss so that they preload one more ad of the kind after the caller's callback.
     ShowListenerPtr WrapForPreload(ShowListenerPtr listener, bool reward);
-    void Track(const std::string& eventName, std::optional<std::map<std::string, std::string>> parameters = std::nullopt);
+    void Track(const std::string& eventName,
+               std::optional<std::map<std::string, std::string>> parameters = std::nullopt);
     engine::Routine PreloadLoop(bool reward);
 };
 

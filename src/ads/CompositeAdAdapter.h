@@ -20,7 +20,8 @@ public:
 
     void init(const std::string& appID, const std::string& appKey, const AdConfig& config) override;
     void preloadRewardVideoAd(bool vertical, LoadListenerPtr listener, bool isIgnoreReady) override;
-    void preloadInterstitialAd(int width, int height, bool vertical, LoadListenerPtr listener, bool isIgnoreReady) override;
+    void preloadInterstitialAd(int width, int height, bool vertical, LoadListenerPtr listener,
+                               bool isIgnoreReady) override;
     void hideBanner() override;
     void showBannerAd(int width, int height, bool showAtTop, ShowListenerPtr listener) override;
     void showInterstitialAd(ShowListenerPtr listener, const std::string& position) override;

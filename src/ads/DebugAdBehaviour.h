@@ -27,21 +27,24 @@ public:
     static inline std::vector<std::function<void()>> heldShows;
 
     // Closes every held show, oldest first.
-    static void EndHeldShows() {
+    static void EndHeldShows()
+    {
         auto held = std::move(heldShows);
         heldShows.clear();
         for (auto& close : held) close();
     }
 
     // The outcome of the next show.
-    static ShowResult TakeNextShow() {
+    static ShowResult TakeNextShow()
+    {
         if (nextShows.empty()) return ShowResult::Completed;
         ShowResult r = nextShows.front();
         nextShows.pop_front();
         return r;
     }
     // Back to the defaults.
-    static void Reset() {
+    static void Reset()
+    {
         alwaysReady = true;
         loadDelay = 0.5f;
         fillRate = 1.0f;

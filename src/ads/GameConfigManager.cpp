@@ -9,7 +9,8 @@
 using TovrelGames::BuildTools::Config::AppConfig;
 using TovrelGames::Config::ConfigManager;
 
-void GameConfigManager::Init() {
+void GameConfigManager::Init()
+{
     if (isInit) return;
     isInit = true;
     AppConfig& app = AppConfig::Instance();
@@ -28,4 +29,7 @@ void GameConfigManager::Init() {
         });
 }
 
-std::shared_ptr<PuzzleConfig> GameConfigManager::GetConfig() const { return ConfigManager<PuzzleConfig>::Instance().GetConfig(); }
+std::shared_ptr<PuzzleConfig> GameConfigManager::GetConfig() const
+{
+    return ConfigManager<PuzzleConfig>::Instance().GetConfig();
+}

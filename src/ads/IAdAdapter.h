@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "config/AdConfig.h"
 #include "ads/AdShowListener.h"
+#include "config/AdConfig.h"
 
 namespace TovrelGames::ad {
 
@@ -17,7 +17,8 @@ public:
     // Called once, right after creation; the adapter keeps `config`.
     virtual void init(const std::string& appID, const std::string& appKey, const AdConfig& config) = 0;
     virtual void preloadRewardVideoAd(bool vertical, LoadListenerPtr listener, bool isIgnoreReady) = 0;
-    virtual void preloadInterstitialAd(int width, int height, bool vertical, LoadListenerPtr listener, bool isIgnoreReady) = 0;
+    virtual void preloadInterstitialAd(int width, int height, bool vertical, LoadListenerPtr listener,
+                                       bool isIgnoreReady) = 0;
     virtual void hideBanner() = 0;
     virtual void showBannerAd(int width, int height, bool showAtTop, ShowListenerPtr listener) = 0;
     // Shows an interstitial under the placement key; callers treat onClose as its end.

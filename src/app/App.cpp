@@ -1,22 +1,22 @@
 #include "app/App.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
-#include <ctime>
-#include <unistd.h>
 
+#include "ads/GameConfigManager.h"
 #include "app/Driver.h"
 #include "app/GameCommands.h"
-#include "ads/GameConfigManager.h"
-#include "core/LevelStart.h"
 #include "app/Options.h"
 #include "app/ServerLauncher.h"
 #include "config/ServerUrl.h"
+#include "core/LevelStart.h"
 #include "engine/BrowserOpener.h"
 #include "engine/Engine.h"
 #include "engine/HttpClient.h"
@@ -38,13 +38,15 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-std::string DefaultDataDir() {
+std::string DefaultDataDir()
+{
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "mahjong").string();
     if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local" / "share" / "mahjong").string();
     return (fs::temp_directory_path() / "mahjong").string();
 }
 
-std::string InstalledAssetDir(const std::string& exePath) {
+std::string InstalledAssetDir(const std::string& exePath)
+{
     std::error_code ec;
     fs::path exe = exePath.empty() ? fs::read_symlink("/proc/self/exe", ec) : fs::path(exePath);
     if (ec || exe.empty()) return "";
@@ -54,13 +56,15 @@ std::string InstalledAssetDir(const std::string& exePath) {
     return share.lexically_normal().string();
 }
 
-std::string AssetDirsText() {
+std::string AssetDirsText()
+{
     if (const char* env = std::getenv("MAHJONG_ASSETS"); env && *env) return env;
     if (std::string installed = InstalledAssetDir(); !installed.empty()) return installed;
     return MAHJONG_ASSET_DIRS;
 }
 
-bool Boot(const Options& o, std::string& error) {
+bool Boot(const Options& o, std::string& error)
+{
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -108,7 +112,8 @@ bool Boot(const Options& o, std::string& error) {
         if (GameConfigManager* config = GameConfigManager::Instance()) config->Init();
         engine::Engine::AtEndOfFrame([level = *o.level] {
             std::string why;
-            if (!LevelStart::StartCampaignLevel(level, &why)) engine::Log::Error("--level " + std::to_string(level) + ": " + why);
+            if (!LevelStart::StartCampaignLevel(level, &why))
+                engine::Log::Error("--level " + std::to_string(level) + ": " + why);
         });
     }
     if (!engine::SceneSystem::LoadScene(first)) {
@@ -121,7 +126,8 @@ bool Boot(const Options& o, std::string& error) {
 namespace {
 // Milliseconds since the process started (Linux: its start time in /proc, 10 ms resolution),
 // so start-up figures include loading the program; -1 where unknown.
-long ProcessAgeMs() {
+long ProcessAgeMs()
+{
 #ifdef __linux__
     std::ifstream stat("/proc/self/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
@@ -135,14 +141,16 @@ long ProcessAgeMs() {
     if (!(fields >> startTicks)) return -1;
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
-    double ms = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6 - double(startTicks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    double ms = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6 -
+                double(startTicks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
     return long(ms);
 #else
     return -1;
 #endif
 }
 
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& o)
+{
     Driver driver;
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -167,7 +175,8 @@ int RunHeadless(const Options& o) {
 }
 }  // namespace
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv)
+{
     const auto started = std::chrono::steady_clock::now();
     Options o;
     std::string error;
@@ -212,7 +221,8 @@ int Main(int argc, char** argv) {
         window.title = engine::Application::productName;
         window.maxFrames = o.frames;
         window.onFirstFrame = [started] {
-            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                          .count();
             engine::Log::Info("First frame presented " + std::to_string(ProcessAgeMs()) + " ms after process start (" +
                               std::to_string(ms) + " ms after main)");
         };

@@ -16,8 +16,8 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
-#include "engine/LabelPress.h"
 #include "engine/InputField.h"
+#include "engine/LabelPress.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -33,19 +33,30 @@ using nlohmann::json;
 using namespace engine;
 
 namespace {
-Driver::ScreensProvider& Screens() { static Driver::ScreensProvider p; return p; }
-Driver::Screenshotter& Shooter() { static Driver::Screenshotter s; return s; }
+Driver::ScreensProvider& Screens()
+{
+    static Driver::ScreensProvider p;
+    return p;
+}
+Driver::Screenshotter& Shooter()
+{
+    static Driver::Screenshotter s;
+    return s;
+}
 
-std::string Ok(json j = json::object()) {
+std::string Ok(json j = json::object())
+{
     j["ok"] = true;
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::string Fail(const std::string& message) {
+std::string Fail(const std::string& message)
+{
     return json{{"ok", false}, {"error", message}}.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::vector<std::string> Split(const std::string& line) {
+std::vector<std::string> Split(const std::string& line)
+{
     std::vector<std::string> out;
     std::istringstream in(line);
     std::string w;
@@ -53,21 +64,26 @@ std::vector<std::string> Split(const std::string& line) {
     return out;
 }
 
-long long ParseInt(const std::string& s, const char* what) {
+long long ParseInt(const std::string& s, const char* what)
+{
     long long v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) throw CommandError{std::string(what) + " must be a whole number, got '" + s + "'"};
+    if (ec != std::errc() || p != s.data() + s.size())
+        throw CommandError{std::string(what) + " must be a whole number, got '" + s + "'"};
     return v;
 }
 
-double ParseNumber(const std::string& s, const char* what) {
+double ParseNumber(const std::string& s, const char* what)
+{
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v)) throw CommandError{std::string(what) + " must be a number, got '" + s + "'"};
+    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v))
+        throw CommandError{std::string(what) + " must be a number, got '" + s + "'"};
     return v;
 }
 
-std::string TypeName(const Component& c) {
+std::string TypeName(const Component& c)
+{
     int status = 0;
     const char* mangled = typeid(c).name();
     std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
@@ -77,7 +93,8 @@ std::string TypeName(const Component& c) {
 }
 
 // Finds an object by "/" path from a root, or by name anywhere, active or not.
-GameObject* FindAny(const std::string& path) {
+GameObject* FindAny(const std::string& path)
+{
     bool isPath = path.find('/') != std::string::npos;
     std::string first = isPath ? path.substr(0, path.find('/')) : path;
     std::string rest = isPath ? path.substr(path.find('/') + 1) : "";
@@ -94,7 +111,10 @@ GameObject* FindAny(const std::string& path) {
                 std::function<void(GameObject*)> walk = [&](GameObject* o) {
                     if (found || o->IsDestroyed()) return;
                     const std::string here = o->Path();
-                    if (here == path) { found = o; return; }
+                    if (here == path) {
+                        found = o;
+                        return;
+                    }
                     if (path.rfind(here + "/", 0) != 0) return;
                     for (auto& ch : o->children()) walk(ch.get());
                 };
@@ -105,7 +125,10 @@ GameObject* FindAny(const std::string& path) {
             GameObject* found = nullptr;
             std::function<void(GameObject*)> dfs = [&](GameObject* o) {
                 if (found || o->IsDestroyed()) return;
-                if (o->name() == path) { found = o; return; }
+                if (o->name() == path) {
+                    found = o;
+                    return;
+                }
                 for (auto& ch : o->children()) dfs(ch.get());
             };
             dfs(root.get());
@@ -115,36 +138,53 @@ GameObject* FindAny(const std::string& path) {
     return nullptr;
 }
 
-GameObject* Need(const std::string& path) {
+GameObject* Need(const std::string& path)
+{
     GameObject* o = FindAny(path);
     if (!o) throw CommandError{"no object at '" + path + "'"};
     return o;
 }
 
-Vec2 CenterWorld(const GameObject* o) {
+Vec2 CenterWorld(const GameObject* o)
+{
     if (!o->hasRect()) return o->position().XY();
     Rect r = o->LocalRect();
     return o->LocalToWorld().Apply({r.x + r.w / 2, r.y + r.h / 2});
 }
 
 // A point of the 1080 x 1920 reference canvas, origin top-left, in screen pixels.
-Vec2 ReferenceToScreen(double x, double y) {
+Vec2 ReferenceToScreen(double x, double y)
+{
     return {float(x * Screen::width() / 1080.0), float(y * Screen::height() / 1920.0)};
 }
 
-json Vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
-json Vec(Vec2 v) { return json::array({v.x, v.y}); }
-json Col(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
+json Vec(Vec3 v)
+{
+    return json::array({v.x, v.y, v.z});
+}
+json Vec(Vec2 v)
+{
+    return json::array({v.x, v.y});
+}
+json Col(Color c)
+{
+    return json::array({c.r, c.g, c.b, c.a});
+}
 
-void StepFrame() { Engine::Step(Driver::kFrameTime); }
+void StepFrame()
+{
+    Engine::Step(Driver::kFrameTime);
+}
 
-void TapScreen(Vec2 screen) {
+void TapScreen(Vec2 screen)
+{
     Engine::QueuePointer({PointerInput::Type::Down, screen, 0});
     Engine::QueuePointer({PointerInput::Type::Up, screen, 0});
     StepFrame();
 }
 
-json Describe(const Component& c) {
+json Describe(const Component& c)
+{
     json j{{"type", TypeName(c)}, {"enabled", c.enabled()}};
     if (auto* i = dynamic_cast<const Image*>(&c)) {
         j["sprite"] = i->spriteName();
@@ -183,7 +223,8 @@ json Describe(const Component& c) {
     return j;
 }
 
-std::vector<std::string> DefaultScreens() {
+std::vector<std::string> DefaultScreens()
+{
     // Panels directly under a canvas that are shown: visible alpha and on the screen.
     std::vector<std::string> out;
     for (Scene* scene : SceneSystem::LoadedScenes())
@@ -198,7 +239,8 @@ std::vector<std::string> DefaultScreens() {
     return out;
 }
 
-json PressButton(const DriverArgs& a) {
+json PressButton(const DriverArgs& a)
+{
     const auto& args = a.words;
     if (args.size() < 2 || args.size() > 3) throw CommandError{"usage: press LABEL [INDEX]"};
     long long index = args.size() == 3 ? ParseInt(args[2], "INDEX") : 0;
@@ -210,12 +252,15 @@ json PressButton(const DriverArgs& a) {
     return {{"pressed", path}};
 }
 
-
 // ---- Commands: one small function each, dispatched through the table below. ----
 
-json Frame() { return {{"frame", Time::frameCount()}, {"time", Time::time()}}; }
+json Frame()
+{
+    return {{"frame", Time::frameCount()}, {"time", Time::time()}};
+}
 
-json CmdStep(const DriverArgs& a) {
+json CmdStep(const DriverArgs& a)
+{
     if (a.words.size() != 2) throw CommandError{"usage: step N"};
     long long n = ParseInt(a.words[1], "N");
     if (n < 0 || n > 3'600'000) throw CommandError{"N must be between 0 and 3600000"};
@@ -223,7 +268,8 @@ json CmdStep(const DriverArgs& a) {
     return Frame();
 }
 
-json CmdWait(const DriverArgs& a) {
+json CmdWait(const DriverArgs& a)
+{
     if (a.words.size() != 2) throw CommandError{"usage: wait SECONDS"};
     double s = ParseNumber(a.words[1], "SECONDS");
     if (s < 0 || s > 60'000) throw CommandError{"SECONDS must be between 0 and 60000"};
@@ -231,7 +277,8 @@ json CmdWait(const DriverArgs& a) {
     return Frame();
 }
 
-json CmdTap(const DriverArgs& a) {
+json CmdTap(const DriverArgs& a)
+{
     if (a.words.size() != 2) throw CommandError{"usage: tap PATH"};
     GameObject* o = Need(a.words[1]);
     std::string path = o->Path();
@@ -239,7 +286,8 @@ json CmdTap(const DriverArgs& a) {
     return {{"tapped", path}};
 }
 
-json CmdTapXY(const DriverArgs& a) {
+json CmdTapXY(const DriverArgs& a)
+{
     if (a.words.size() != 3) throw CommandError{"usage: tapxy X Y"};
     Vec2 screen = ReferenceToScreen(ParseNumber(a.words[1], "X"), ParseNumber(a.words[2], "Y"));
     GameObject* hit = InputSystem::Raycast(Canvas::ScreenToWorld(screen));
@@ -248,7 +296,8 @@ json CmdTapXY(const DriverArgs& a) {
     return answer;
 }
 
-json CmdDrag(const DriverArgs& a) {
+json CmdDrag(const DriverArgs& a)
+{
     if (a.words.size() != 4) throw CommandError{"usage: drag PATH DX DY"};
     GameObject* o = Need(a.words[1]);
     double dx = ParseNumber(a.words[2], "DX"), dy = ParseNumber(a.words[3], "DY");
@@ -267,16 +316,22 @@ json CmdDrag(const DriverArgs& a) {
     return {{"dragged", path}};
 }
 
-json CmdFind(const DriverArgs& a) {
+json CmdFind(const DriverArgs& a)
+{
     if (a.words.size() != 2) throw CommandError{"usage: find PATH"};
     GameObject* o = FindAny(a.words[1]);
     if (!o) return {{"exists", false}};
-    return {{"exists", true}, {"path", o->Path()}, {"active", o->activeInHierarchy()},
-            {"visible", InputSystem::IsVisible(o)}, {"position", Vec(o->position())},
-            {"localPosition", Vec(o->localPosition())}, {"screen", Vec(Canvas::WorldToScreen(CenterWorld(o)))}};
+    return {{"exists", true},
+            {"path", o->Path()},
+            {"active", o->activeInHierarchy()},
+            {"visible", InputSystem::IsVisible(o)},
+            {"position", Vec(o->position())},
+            {"localPosition", Vec(o->localPosition())},
+            {"screen", Vec(Canvas::WorldToScreen(CenterWorld(o)))}};
 }
 
-json CmdText(const DriverArgs& a) {
+json CmdText(const DriverArgs& a)
+{
     if (a.words.size() != 2) throw CommandError{"usage: text PATH"};
     GameObject* o = Need(a.words[1]);
     if (auto* f = o->GetComponent<InputField>()) return {{"text", f->text()}};
@@ -284,7 +339,8 @@ json CmdText(const DriverArgs& a) {
     throw CommandError{"'" + o->Path() + "' has no text"};
 }
 
-json CmdInspect(const DriverArgs& a) {
+json CmdInspect(const DriverArgs& a)
+{
     if (a.words.size() != 2) throw CommandError{"usage: inspect PATH"};
     GameObject* o = Need(a.words[1]);
     json comps = json::array();
@@ -293,33 +349,40 @@ json CmdInspect(const DriverArgs& a) {
     return {{"path", o->Path()}, {"active", o->activeInHierarchy()}, {"components", comps}};
 }
 
-json CmdScreens(const DriverArgs& a) {
+json CmdScreens(const DriverArgs& a)
+{
     if (a.words.size() != 1) throw CommandError{"usage: screens"};
     return {{"screens", Screens() ? Screens()() : DefaultScreens()}};
 }
 
-const char* TypeText(Preferences::Entry::Type t) {
+const char* TypeText(Preferences::Entry::Type t)
+{
     return t == Preferences::Entry::Type::Int ? "int" : t == Preferences::Entry::Type::Float ? "float" : "string";
 }
 
-json PrefGet(const DriverArgs& a) {
+json PrefGet(const DriverArgs& a)
+{
     if (a.words.size() != 3) throw CommandError{"usage: pref get KEY"};
     for (auto& e : Preferences::Dump()) {
         if (e.key != a.words[2]) continue;
         json value = e.value;
-        if (e.type == Preferences::Entry::Type::Int) value = Preferences::GetInt(e.key);
-        else if (e.type == Preferences::Entry::Type::Float) value = Preferences::GetFloat(e.key);
+        if (e.type == Preferences::Entry::Type::Int)
+            value = Preferences::GetInt(e.key);
+        else if (e.type == Preferences::Entry::Type::Float)
+            value = Preferences::GetFloat(e.key);
         return {{"key", e.key}, {"exists", true}, {"type", TypeText(e.type)}, {"value", value}};
     }
     return {{"key", a.words[2]}, {"exists", false}};
 }
 
 // A write the store could not make answers an error, never ok: the value lives for this run only.
-void NeedStored(bool stored, const std::string& key) {
+void NeedStored(bool stored, const std::string& key)
+{
     if (!stored) throw CommandError{"'" + key + "' was not stored: " + Preferences::LastWriteError()};
 }
 
-json PrefSet(const DriverArgs& a) {
+json PrefSet(const DriverArgs& a)
+{
     if (a.words.size() < 4) throw CommandError{"usage: pref set int|float|string KEY VALUE"};
     const std::string& type = a.words[2];
     const std::string& key = a.words[3];
@@ -344,21 +407,24 @@ json PrefSet(const DriverArgs& a) {
     throw CommandError{"pref set: type must be int, float or string, got '" + type + "'"};
 }
 
-json PrefDel(const DriverArgs& a) {
+json PrefDel(const DriverArgs& a)
+{
     if (a.words.size() != 3) throw CommandError{"usage: pref del KEY"};
     bool had = Preferences::HasKey(a.words[2]);
     NeedStored(Preferences::DeleteKey(a.words[2]), a.words[2]);
     return {{"key", a.words[2]}, {"deleted", had}};
 }
 
-json PrefDump(const DriverArgs& a) {
+json PrefDump(const DriverArgs& a)
+{
     if (a.words.size() != 2) throw CommandError{"usage: pref dump"};
     json all = json::object();
     for (auto& e : Preferences::Dump()) all[e.key] = e.value;
     return {{"prefs", all}};
 }
 
-json CmdPref(const DriverArgs& a) {
+json CmdPref(const DriverArgs& a)
+{
     if (a.words.size() < 2) throw CommandError{"usage: pref get|set|del|dump ..."};
     const std::string& sub = a.words[1];
     if (sub == "get") return PrefGet(a);
@@ -368,12 +434,14 @@ json CmdPref(const DriverArgs& a) {
     throw CommandError{"unknown pref command '" + sub + "'"};
 }
 
-json CmdClock(const DriverArgs& a) {
+json CmdClock(const DriverArgs& a)
+{
     if (a.words.size() < 2) throw CommandError{"usage: clock set TIME | clock advance SECONDS"};
     if (a.words[1] == "set") {
         std::string t = a.RestAfter(2);
         DateTime dt;
-        if (!DateTime::Parse(t, dt, DateTime::Kind::Local)) throw CommandError{"TIME must look like YYYY-MM-DDTHH:MM:SS, got '" + t + "'"};
+        if (!DateTime::Parse(t, dt, DateTime::Kind::Local))
+            throw CommandError{"TIME must look like YYYY-MM-DDTHH:MM:SS, got '" + t + "'"};
         WallClock::SetLocal(dt);
         return {{"now", WallClock::Now().ToString()}};
     }
@@ -383,7 +451,8 @@ json CmdClock(const DriverArgs& a) {
         // The calendar runs from year 1 to year 9999; a step past either end is refused before
         // any tick arithmetic can overflow, and the clock stays where it was.
         const DateTime now = WallClock::Now();
-        const long double target = static_cast<long double>(now.ticks) + static_cast<long double>(s) * DateTime::TicksPerSecond;
+        const long double target =
+            static_cast<long double>(now.ticks) + static_cast<long double>(s) * DateTime::TicksPerSecond;
         const long double first = 0, last = static_cast<long double>(DateTime::FromParts(10000, 1, 1).ticks) - 1;
         if (!(target >= first && target <= last))
             throw CommandError{"SECONDS moves the clock out of the years 1 to 9999, got '" + a.words[2] + "'"};
@@ -394,21 +463,24 @@ json CmdClock(const DriverArgs& a) {
     throw CommandError{"unknown clock command '" + a.words[1] + "'"};
 }
 
-json CmdSeed(const DriverArgs& a) {
+json CmdSeed(const DriverArgs& a)
+{
     if (a.words.size() != 2) throw CommandError{"usage: seed N"};
     long long n = ParseInt(a.words[1], "N");
     Random::Seed(uint64_t(n));
     return {{"seed", n}};
 }
 
-json CmdLog(const DriverArgs& a) {
+json CmdLog(const DriverArgs& a)
+{
     if (a.words.size() > 2) throw CommandError{"usage: log [N]"};
     long long n = a.words.size() == 2 ? ParseInt(a.words[1], "N") : 20;
     if (n < 0) throw CommandError{"N must not be negative"};
     return {{"lines", Log::Recent(size_t(n))}};
 }
 
-json CmdScreenshot(const DriverArgs& a) {
+json CmdScreenshot(const DriverArgs& a)
+{
     if (a.words.size() != 2) throw CommandError{"usage: screenshot FILE"};
     if (!Shooter()) throw CommandError{"screenshot is not available"};
     std::string error;
@@ -416,14 +488,16 @@ json CmdScreenshot(const DriverArgs& a) {
     return {{"file", a.words[1]}};
 }
 
-json JsonOf(const std::string& text) {
+json JsonOf(const std::string& text)
+{
     json j = json::parse(text, nullptr, false);
     if (!j.is_object()) throw CommandError{"internal error: a command answered something other than an object"};
     return j;
 }
 
 // The built-in commands, and those the game added.
-std::map<std::string, Driver::Handler>& Commands() {
+std::map<std::string, Driver::Handler>& Commands()
+{
     static std::map<std::string, Driver::Handler> table = [] {
         std::map<std::string, Driver::Handler> t;
         auto add = [&](const char* name, json (*fn)(const DriverArgs&)) {
@@ -451,7 +525,8 @@ std::map<std::string, Driver::Handler>& Commands() {
 }
 }  // namespace
 
-std::string DriverArgs::RestAfter(size_t n) const {
+std::string DriverArgs::RestAfter(size_t n) const
+{
     size_t i = 0;
     for (size_t w = 0; w < n; ++w) {
         while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
@@ -463,12 +538,25 @@ std::string DriverArgs::RestAfter(size_t n) const {
     return rest;
 }
 
-void Driver::SetScreensProvider(ScreensProvider p) { Screens() = std::move(p); }
-void Driver::SetScreenshotter(Screenshotter s) { Shooter() = std::move(s); }
-void Driver::AddCommand(const std::string& name, Handler handler) { Commands()[name] = std::move(handler); }
-long long Driver::ParseInt(const std::string& s, const char* what) { return app::ParseInt(s, what); }
+void Driver::SetScreensProvider(ScreensProvider p)
+{
+    Screens() = std::move(p);
+}
+void Driver::SetScreenshotter(Screenshotter s)
+{
+    Shooter() = std::move(s);
+}
+void Driver::AddCommand(const std::string& name, Handler handler)
+{
+    Commands()[name] = std::move(handler);
+}
+long long Driver::ParseInt(const std::string& s, const char* what)
+{
+    return app::ParseInt(s, what);
+}
 
-std::string Driver::Execute(const std::string& line) {
+std::string Driver::Execute(const std::string& line)
+{
     DriverArgs args{Split(line), line};
     if (args.words.empty()) return Fail("empty command");
     const std::string& cmd = args.words[0];

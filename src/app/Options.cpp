@@ -5,7 +5,8 @@
 
 namespace app {
 
-const char* Options::Usage() {
+const char* Options::Usage()
+{
     return "usage: mahjong [--headless] [--gallery] [--script FILE] [--data-dir DIR] [--seed N]\n"
            "               [--clock YYYY-MM-DDTHH:MM:SS] [--server URL] [--help] [--version]\n"
            "  --headless        no window: read driver commands (one per line) from stdin or --script\n"
@@ -20,7 +21,8 @@ const char* Options::Usage() {
            "                    level N, locked or not, as its map button and start pop-up would\n";
 }
 
-bool Options::Parse(int argc, char** argv, Options& o, std::string& error) {
+bool Options::Parse(int argc, char** argv, Options& o, std::string& error)
+{
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -31,16 +33,26 @@ bool Options::Parse(int argc, char** argv, Options& o, std::string& error) {
             out = argv[++i];
             return true;
         };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--gallery") o.gallery = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--script") { if (!value(o.script)) return false; o.headless = true; }
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
-        else if (a == "--clock") { if (!value(o.clock)) return false; }
-        else if (a == "--server") { if (!value(o.server)) return false; }
-        else if (a == "--run-with-server") { if (!value(o.runWithServer)) return false; }
-        else if (a == "--frames") {
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--gallery")
+            o.gallery = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--script") {
+            if (!value(o.script)) return false;
+            o.headless = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--clock") {
+            if (!value(o.clock)) return false;
+        } else if (a == "--server") {
+            if (!value(o.server)) return false;
+        } else if (a == "--run-with-server") {
+            if (!value(o.runWithServer)) return false;
+        } else if (a == "--frames") {
             std::string v;
             if (!value(v)) return false;
             int n = 0;

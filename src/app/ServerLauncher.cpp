@@ -11,9 +11,13 @@
 
 namespace app {
 
-ServerLauncher::~ServerLauncher() { Stop(); }
+ServerLauncher::~ServerLauncher()
+{
+    Stop();
+}
 
-bool ServerLauncher::Start(const std::string& binary, const std::string& dataDir, std::string& error) {
+bool ServerLauncher::Start(const std::string& binary, const std::string& dataDir, std::string& error)
+{
     namespace fs = std::filesystem;
     if (!fs::exists(binary)) {
         error = "server binary not found: " + binary;
@@ -52,7 +56,8 @@ bool ServerLauncher::Start(const std::string& binary, const std::string& dataDir
     return false;
 }
 
-void ServerLauncher::Stop() {
+void ServerLauncher::Stop()
+{
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     for (int i = 0; i < 40; ++i) {

@@ -112,11 +112,20 @@ BridgeHandle AndroidBridge::CallObject(const BridgeHandle& object, const std::st
     return NewHandle(resultClass);
 }
 
-BridgeHandle AndroidBridge::FindClass(const std::string& className) { return NewHandle(className); }
+BridgeHandle AndroidBridge::FindClass(const std::string& className)
+{
+    return NewHandle(className);
+}
 
-BridgeHandle AndroidBridge::CurrentActivity() { return NewHandle("android.app.Activity"); }
+BridgeHandle AndroidBridge::CurrentActivity()
+{
+    return NewHandle("android.app.Activity");
+}
 
-BridgeHandle AndroidBridge::NewProxy(const std::string& interfaceName) { return NewHandle(interfaceName); }
+BridgeHandle AndroidBridge::NewProxy(const std::string& interfaceName)
+{
+    return NewHandle(interfaceName);
+}
 
 std::vector<BridgeCall> AndroidBridge::Calls()
 {

@@ -40,7 +40,8 @@ std::vector<Vec3> BezierUtils::GetBeizerList(Vec3 start, Vec3 control, Vec3 end,
 {
     std::vector<Vec3> out;
     for (int i = 1; i <= segmentNum; ++i)
-        out.push_back(CalculateCubicBezierPoint(static_cast<float>(i) / static_cast<float>(segmentNum), start, control, end));
+        out.push_back(
+            CalculateCubicBezierPoint(static_cast<float>(i) / static_cast<float>(segmentNum), start, control, end));
     return out;
 }
 

@@ -6,7 +6,7 @@
 // and height equally, squarer screens (tablets) match the height fully.
 class CanvasFix : public engine::Cloneable<CanvasFix> {
 public:
-    float fix = 1.7777778f;  // kept from the scene; not used
+    float fix = 1.7777778f;                        // kept from the scene; not used
     engine::CanvasScaler* canvasScaler = nullptr;  // the canvas's scaler; its own object's when unset
 
     // Sets the scaler's match value from the screen size.

@@ -11,7 +11,10 @@ namespace {
 const std::thread::id mainThreadId = std::this_thread::get_id();
 }  // namespace
 
-bool IsMainThread() { return std::this_thread::get_id() == mainThreadId; }
+bool IsMainThread()
+{
+    return std::this_thread::get_id() == mainThreadId;
+}
 
 void DispatchQueue::Enqueue(std::function<void()> action)
 {

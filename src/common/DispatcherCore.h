@@ -17,12 +17,14 @@ template <class Self, class Base>
 class DispatcherCore : public Base {
 public:
     // Queues `action` to run at the next drain, as the first step of a routine that then waits a frame.
-    static void Enqueue(std::function<void()> action) {
+    static void Enqueue(std::function<void()> action)
+    {
         if (!action) return;
         Enqueue(RunActionThenWaitFrame(std::move(action)));
     }
     // Queues the start of `routine` on the dispatcher component; a main-thread call creates it.
-    static void Enqueue(engine::Routine routine) {
+    static void Enqueue(engine::Routine routine)
+    {
         if (!routine.Valid()) return;
         auto held = std::make_shared<engine::Routine>(std::move(routine));
         Queue().Enqueue([held] {
@@ -39,7 +41,8 @@ public:
     void Update() override { Queue().Drain(); }
 
 private:
-    static DispatchQueue& Queue() {
+    static DispatchQueue& Queue()
+    {
         // Never destroyed: workers may still enqueue while the process ends.
         static DispatchQueue* queue = new DispatchQueue();
         return *queue;

@@ -2,4 +2,7 @@
 
 #include "engine/Scene.h"
 
-void DontDestoryObj::Awake() { engine::SceneSystem::MarkDontDestroyOnLoad(gameObject()); }
+void DontDestoryObj::Awake()
+{
+    engine::SceneSystem::MarkDontDestroyOnLoad(gameObject());
+}

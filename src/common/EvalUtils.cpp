@@ -55,7 +55,8 @@ std::string Describe(const EvalValue& v)
 }
 }  // namespace
 
-bool EvalUtils::EvalExpression(const std::optional<std::string>& expression, const std::map<std::string, EvalValue>& values)
+bool EvalUtils::EvalExpression(const std::optional<std::string>& expression,
+                               const std::map<std::string, EvalValue>& values)
 {
     if (!expression) {
         engine::Log::Error("EvalExpression: no expression given");

@@ -31,10 +31,34 @@ public:
         int64_t i = 0;
         double d = 0;
         std::string s;
-        static Value Bool(bool v) { Value x; x.kind = Kind::Bool; x.b = v; return x; }
-        static Value Int(int64_t v) { Value x; x.kind = Kind::Int; x.i = v; return x; }
-        static Value Double(double v) { Value x; x.kind = Kind::Double; x.d = v; return x; }
-        static Value String(std::string v) { Value x; x.kind = Kind::String; x.s = std::move(v); return x; }
+        static Value Bool(bool v)
+        {
+            Value x;
+            x.kind = Kind::Bool;
+            x.b = v;
+            return x;
+        }
+        static Value Int(int64_t v)
+        {
+            Value x;
+            x.kind = Kind::Int;
+            x.i = v;
+            return x;
+        }
+        static Value Double(double v)
+        {
+            Value x;
+            x.kind = Kind::Double;
+            x.d = v;
+            return x;
+        }
+        static Value String(std::string v)
+        {
+            Value x;
+            x.kind = Kind::String;
+            x.s = std::move(v);
+            return x;
+        }
     };
 
     // The truth value of `expression` over `columns`; throws ExpressionError (see above).

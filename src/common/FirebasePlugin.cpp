@@ -1,6 +1,9 @@
 #include "common/FirebasePlugin.h"
 
-void FirebasePlugin::init() { AndroidBridge::CallStatic(ClassName, "init", {AndroidBridge::CurrentActivity()}); }
+void FirebasePlugin::init()
+{
+    AndroidBridge::CallStatic(ClassName, "init", {AndroidBridge::CurrentActivity()});
+}
 
 void FirebasePlugin::setUserProperty(const std::string& value, const std::string& name)
 {

@@ -44,7 +44,10 @@ std::vector<char32_t> DecodeUtf8(const std::string& s)
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 2) { ok = false; break; }
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3F);
         }
         if (!ok) {
@@ -141,7 +144,10 @@ std::string TwoDigits(int64_t n)
 }
 }  // namespace
 
-int64_t GameUtils::CurrentTimeMillis() { return engine::WallClock::UnixMillis(); }
+int64_t GameUtils::CurrentTimeMillis()
+{
+    return engine::WallClock::UnixMillis();
+}
 
 std::string GameUtils::GetUDID()
 {
@@ -172,9 +178,15 @@ std::string GameUtils::DictionaryToJson(const std::vector<std::pair<std::string,
     return RenderFlat(entries);
 }
 
-std::string GameUtils::DictionaryToJson(const std::map<std::string, std::string>& entries) { return RenderFlat(entries); }
+std::string GameUtils::DictionaryToJson(const std::map<std::string, std::string>& entries)
+{
+    return RenderFlat(entries);
+}
 
-std::string GameUtils::GetUserLabel() { return engine::Preferences::GetString(UserLabelKey, ""); }
+std::string GameUtils::GetUserLabel()
+{
+    return engine::Preferences::GetString(UserLabelKey, "");
+}
 
 std::string GameUtils::Capitialize(const std::string& s)
 {
@@ -184,7 +196,10 @@ std::string GameUtils::Capitialize(const std::string& s)
     return out;
 }
 
-std::string GameUtils::Capitialize(const char* s) { return s ? Capitialize(std::string(s)) : std::string(); }
+std::string GameUtils::Capitialize(const char* s)
+{
+    return s ? Capitialize(std::string(s)) : std::string();
+}
 
 engine::DateTime GameUtils::ConvertTimeMillis(int64_t ms)
 {
@@ -258,8 +273,14 @@ int GameUtils::compareVersion(const std::string& a, const std::string& b)
     return 0;
 }
 
-int GameUtils::screenBoundsWidth() { return engine::Screen::width(); }
+int GameUtils::screenBoundsWidth()
+{
+    return engine::Screen::width();
+}
 
-int GameUtils::screenBoundsHeight() { return engine::Screen::height(); }
+int GameUtils::screenBoundsHeight()
+{
+    return engine::Screen::height();
+}
 
 }  // namespace TovrelGames::Utils

@@ -23,7 +23,10 @@ public:
     static inline const std::string AccountKey = "tovrel_account";
     static inline const std::string UserLabelKey = "userLabel";
     // 1970-01-01 00:00:00 UTC.
-    static engine::DateTime Jan1st1970() { return engine::DateTime::FromParts(1970, 1, 1, 0, 0, 0, engine::DateTime::Kind::Utc); }
+    static engine::DateTime Jan1st1970()
+    {
+        return engine::DateTime::FromParts(1970, 1, 1, 0, 0, 0, engine::DateTime::Kind::Utc);
+    }
 
     // Whole milliseconds from 1970-01-01 UTC to now (the game's wall clock).
     static int64_t CurrentTimeMillis();

@@ -11,9 +11,15 @@ void RangersAppLogPlugin::Init(const std::string& appId, const std::string& chan
     AndroidBridge::CallStatic(ClassHandle(), "Init", {appId, channel});
 }
 
-void RangersAppLogPlugin::setEnableLog(bool enable) { AndroidBridge::CallStatic(ClassHandle(), "setEnableLog", {enable}); }
+void RangersAppLogPlugin::setEnableLog(bool enable)
+{
+    AndroidBridge::CallStatic(ClassHandle(), "setEnableLog", {enable});
+}
 
-void RangersAppLogPlugin::setEnablePlay(bool enable) { AndroidBridge::CallStatic(ClassHandle(), "setEnablePlay", {enable}); }
+void RangersAppLogPlugin::setEnablePlay(bool enable)
+{
+    AndroidBridge::CallStatic(ClassHandle(), "setEnablePlay", {enable});
+}
 
 void RangersAppLogPlugin::setUserProperty(const std::string& value, const std::string& key)
 {

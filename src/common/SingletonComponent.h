@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "common/SingletonSlot.h"
 #include <string>
+#include "common/SingletonSlot.h"
 
 #include "common/TypeName.h"
 #include "engine/Component.h"

@@ -11,12 +11,16 @@ template <class T>
 class SingletonSlot {
 public:
     // The held component, or null when empty or destroyed.
-    T* Get() const {
+    T* Get() const
+    {
         auto held = slot_.lock();
         if (!held || held->IsDestroyed()) return nullptr;
         return dynamic_cast<T*>(held.get());
     }
-    void Set(engine::Component* holder) { slot_ = holder ? holder->weak_from_this() : std::weak_ptr<engine::Component>(); }
+    void Set(engine::Component* holder)
+    {
+        slot_ = holder ? holder->weak_from_this() : std::weak_ptr<engine::Component>();
+    }
 
 private:
     std::weak_ptr<engine::Component> slot_;

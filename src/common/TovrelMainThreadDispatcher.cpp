@@ -2,6 +2,9 @@
 
 namespace tovrel {
 
-void MainThreadDispatcher::EnsureCreated() { Instance(); }
+void MainThreadDispatcher::EnsureCreated()
+{
+    Instance();
+}
 
 }  // namespace tovrel

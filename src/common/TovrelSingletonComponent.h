@@ -2,9 +2,9 @@
 #include <atomic>
 #include <memory>
 
-#include "common/SingletonSlot.h"
 #include <mutex>
 #include <string>
+#include "common/SingletonSlot.h"
 
 #include "common/SingletonQuitFlags.h"
 #include "common/TypeName.h"
@@ -69,8 +69,9 @@ T* SingletonComponent<T>::Instance()
     });
     if (first) slot_.Set(first);
     if (count > 1) {
-        engine::Log::Error("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
-                           "Reopening the scene might fix it.");
+        engine::Log::Error(
+            "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+            "Reopening the scene might fix it.");
         return first;
     }
     if (!first) {

@@ -14,7 +14,10 @@ std::string TypeName::Full(const std::type_info& type)
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-std::string TypeName::Short(const std::type_info& type) { return StripScope(Full(type)); }
+std::string TypeName::Short(const std::type_info& type)
+{
+    return StripScope(Full(type));
+}
 
 std::string TypeName::StripScope(const std::string& name)
 {

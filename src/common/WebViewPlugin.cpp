@@ -1,5 +1,11 @@
 #include "common/WebViewPlugin.h"
 
-WebViewPlugin WebViewPlugin::getInstance() { return WebViewPlugin(AndroidBridge::CallStaticObject(ClassName, "getInstance")); }
+WebViewPlugin WebViewPlugin::getInstance()
+{
+    return WebViewPlugin(AndroidBridge::CallStaticObject(ClassName, "getInstance"));
+}
 
-void WebViewPlugin::ShowComment() const { AndroidBridge::Call(handle_, "ShowComment"); }
+void WebViewPlugin::ShowComment() const
+{
+    AndroidBridge::Call(handle_, "ShowComment");
+}

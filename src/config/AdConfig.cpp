@@ -7,7 +7,8 @@ namespace TovrelGames::ad {
 using ::TovrelGames::Config::JsonFields;
 
 namespace {
-std::vector<std::string> SplitAtCommas(const std::string& s) {
+std::vector<std::string> SplitAtCommas(const std::string& s)
+{
     std::vector<std::string> parts;
     size_t start = 0;
     for (;;) {
@@ -20,10 +21,17 @@ std::vector<std::string> SplitAtCommas(const std::string& s) {
 }
 }  // namespace
 
-std::vector<std::string> AdConfig::getInterstitialIDs() const { return SplitAtCommas(interstitialID); }
-std::vector<std::string> AdConfig::getRewardIDs() const { return SplitAtCommas(rewardID); }
+std::vector<std::string> AdConfig::getInterstitialIDs() const
+{
+    return SplitAtCommas(interstitialID);
+}
+std::vector<std::string> AdConfig::getRewardIDs() const
+{
+    return SplitAtCommas(rewardID);
+}
 
-void AdConfig::Read(const nlohmann::json& o, AdConfig& c) {
+void AdConfig::Read(const nlohmann::json& o, AdConfig& c)
+{
     JsonFields::Read(o, "adID", c.adID);
     JsonFields::Read(o, "enableInterstitial", c.enableInterstitial);
     JsonFields::Read(o, "enableReward", c.enableReward);
@@ -48,7 +56,8 @@ void AdConfig::Read(const nlohmann::json& o, AdConfig& c) {
     JsonFields::Read(o, "isIgnoreBusy", c.isIgnoreBusy);
 }
 
-nlohmann::ordered_json AdConfig::ToJson() const {
+nlohmann::ordered_json AdConfig::ToJson() const
+{
     return {{"adID", adID},
             {"enableInterstitial", enableInterstitial},
             {"enableReward", enableReward},

@@ -15,12 +15,14 @@ using ::TovrelGames::Config::JsonFields;
 
 namespace {
 
-std::unique_ptr<AppConfig>& Shared() {
+std::unique_ptr<AppConfig>& Shared()
+{
     static std::unique_ptr<AppConfig> config;
     return config;
 }
 
-void ReadAll(const nlohmann::json& j, AppConfig& c) {
+void ReadAll(const nlohmann::json& j, AppConfig& c)
+{
     JsonFields::Read(j, "applicationID", c.applicationID);
     JsonFields::Read(j, "fakeApplicationID", c.fakeApplicationID);
     JsonFields::Read(j, "applicationName", c.applicationName);
@@ -58,7 +60,8 @@ void ReadAll(const nlohmann::json& j, AppConfig& c) {
 
 }  // namespace
 
-bool AppConfig::Parse(const std::string& text, AppConfig& out, std::string& error) {
+bool AppConfig::Parse(const std::string& text, AppConfig& out, std::string& error)
+{
     try {
         auto j = nlohmann::json::parse(text);
         if (!j.is_object()) {
@@ -75,7 +78,8 @@ bool AppConfig::Parse(const std::string& text, AppConfig& out, std::string& erro
     }
 }
 
-AppConfig& AppConfig::Instance() {
+AppConfig& AppConfig::Instance()
+{
     auto& shared = Shared();
     if (!shared) {
         shared = std::make_unique<AppConfig>();
@@ -90,50 +94,64 @@ AppConfig& AppConfig::Instance() {
     return *shared;
 }
 
-void AppConfig::Reload() { Shared().reset(); }
+void AppConfig::Reload()
+{
+    Shared().reset();
+}
 
-void AppConfig::Init() {
+void AppConfig::Init()
+{
     trackingIOEventDict.clear();
     if (trackingIOEvent.size() % 2 != 0) {
         engine::Log::Error("热云事件配置长度必须是偶数!");
         return;
     }
-    for (size_t i = 0; i + 1 < trackingIOEvent.size(); i += 2) trackingIOEventDict[trackingIOEvent[i]] = trackingIOEvent[i + 1];
+    for (size_t i = 0; i + 1 < trackingIOEvent.size(); i += 2)
+        trackingIOEventDict[trackingIOEvent[i]] = trackingIOEvent[i + 1];
     engine::Log::Info("channelID is " + GetChannelID());
 }
 
-std::string AppConfig::lang() {
+std::string AppConfig::lang()
+{
     const std::string system = engine::Application::systemLanguage();
     if (system == "Chinese" || system == "ChineseSimplified" || system == "ChineseTraditional") return "cn";
     return "en";
 }
 
-const LocalizedConfig& AppConfig::GetLocalizedConfig() const { return GetLocalizedConfig(lang()); }
+const LocalizedConfig& AppConfig::GetLocalizedConfig() const
+{
+    return GetLocalizedConfig(lang());
+}
 
-const LocalizedConfig& AppConfig::GetLocalizedConfig(const std::string& langName) const {
+const LocalizedConfig& AppConfig::GetLocalizedConfig(const std::string& langName) const
+{
     static const LocalizedConfig none;
     for (const auto& section : localizedConfigs)
         if (section.lang == langName) return section;
     return localizedConfigs.empty() ? none : localizedConfigs.front();
 }
 
-std::string AppConfig::GetChannelID() const {
+std::string AppConfig::GetChannelID() const
+{
     std::string channel = engine::Preferences::GetString(CHANNEL_ID_KEY, channelID);
     engine::Preferences::SetString(CHANNEL_ID_KEY, channel);
     return channel;
 }
 
-std::optional<std::string> AppConfig::GetTrackingIOEvent(const std::string& eventName) const {
+std::optional<std::string> AppConfig::GetTrackingIOEvent(const std::string& eventName) const
+{
     auto it = trackingIOEventDict.find(eventName);
     if (it == trackingIOEventDict.end()) return std::nullopt;
     return it->second;
 }
 
-std::string AppConfig::GetFakeOrRealApplicationID() const {
+std::string AppConfig::GetFakeOrRealApplicationID() const
+{
     return fakeApplicationID.empty() ? engine::Application::identifier : fakeApplicationID;
 }
 
-std::string AppConfig::Capitialize(const std::string& s) {
+std::string AppConfig::Capitialize(const std::string& s)
+{
     if (s.empty()) return "";
     std::string out = s;
     out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));

@@ -19,7 +19,8 @@ public:
     using Fn = std::function<void(Args...)>;
 
     // Adds a subscriber (ignored when empty).
-    void Add(Fn fn) {
+    void Add(Fn fn)
+    {
         if (!fn) return;
         std::lock_guard lock(mutex_);
         auto next = std::make_shared<std::vector<Fn>>(*list_);
@@ -27,14 +28,16 @@ public:
         list_ = std::move(next);
     }
     // Removes every subscriber.
-    void Clear() {
+    void Clear()
+    {
         std::lock_guard lock(mutex_);
         list_ = std::make_shared<const std::vector<Fn>>();
     }
     bool HasSubscribers() const { return !Snapshot()->empty(); }
 
     // Calls every subscriber in the order added.
-    void Invoke(Args... args) const {
+    void Invoke(Args... args) const
+    {
         auto list = Snapshot();
         for (const auto& fn : *list) {
             try {
@@ -48,7 +51,8 @@ public:
     }
 
 private:
-    std::shared_ptr<const std::vector<Fn>> Snapshot() const {
+    std::shared_ptr<const std::vector<Fn>> Snapshot() const
+    {
         std::lock_guard lock(mutex_);
         return list_;
     }

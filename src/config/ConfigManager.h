@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "common/GameUtils.h"
 #include "config/ConfigEvent.h"
 #include "config/GameConfigGroup.h"
 #include "config/GameConfigHelper.h"
@@ -21,7 +22,6 @@
 #include "engine/Routine.h"
 #include "engine/ThreadPool.h"
 #include "engine/WallClock.h"
-#include "common/GameUtils.h"
 
 namespace TovrelGames::Config {
 
@@ -41,7 +41,8 @@ public:
     static constexpr size_t kLoggedPrefixBytes = 256;
 
     // `text` cut to a short prefix for the log, with its full size when it was cut.
-    static std::string LogPrefix(const std::string& text) {
+    static std::string LogPrefix(const std::string& text)
+    {
         if (text.size() <= kLoggedPrefixBytes) return text;
         size_t cut = kLoggedPrefixBytes;
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
@@ -52,7 +53,8 @@ public:
     static inline std::function<void()> onParseForTests;
 
     // The one loader of this record type, created on first use and kept for the run.
-    static ConfigManager& Instance() {
+    static ConfigManager& Instance()
+    {
         auto& slot = Slot();
         if (!slot) slot.reset(new ConfigManager());
         return *slot;
@@ -73,9 +75,11 @@ public:
 
     // Stores the address pattern, loader and host, subscribes the callbacks and starts loading on
     // the host. `remoteURL` is a composite format: {0} = application version, {1} = Unix ms.
-    void Init(engine::Component* hostComponent, const std::string& url, std::function<void(std::shared_ptr<T>)> onConfigLoaded,
-              std::function<void()> onConfigFailed, ThirdPartyConfigLoader* thirdPartyConfigLoader,
-              std::function<void(std::shared_ptr<T>)> onRemoteConfigLoaded) {
+    void Init(engine::Component* hostComponent, const std::string& url,
+              std::function<void(std::shared_ptr<T>)> onConfigLoaded, std::function<void()> onConfigFailed,
+              ThirdPartyConfigLoader* thirdPartyConfigLoader,
+              std::function<void(std::shared_ptr<T>)> onRemoteConfigLoaded)
+    {
         remoteURL = url;
         _configLoader = thirdPartyConfigLoader;
         host = hostComponent;
@@ -88,8 +92,10 @@ public:
         if (host) host->StartRoutine(StartLoad(), "StartLoad");
     }
     // Init without a remote callback.
-    void Init(engine::Component* hostComponent, const std::string& url, std::function<void(std::shared_ptr<T>)> onConfigLoaded,
-              std::function<void()> onConfigFailed, ThirdPartyConfigLoader* thirdPartyConfigLoader) {
+    void Init(engine::Component* hostComponent, const std::string& url,
+              std::function<void(std::shared_ptr<T>)> onConfigLoaded, std::function<void()> onConfigFailed,
+              ThirdPartyConfigLoader* thirdPartyConfigLoader)
+    {
         Init(hostComponent, url, std::move(onConfigLoaded), std::move(onConfigFailed), thirdPartyConfigLoader, nullptr);
     }
 
@@ -98,7 +104,8 @@ public:
 
     // The address of one fetch: remoteURL formatted with the version and the time; "" when the
     // pattern is malformed.
-    std::string BuildUrl() const {
+    std::string BuildUrl() const
+    {
         try {
             return fmt::format(fmt::runtime(remoteURL), engine::Application::version, engine::WallClock::UnixMillis());
         } catch (const std::exception& e) {
@@ -109,12 +116,14 @@ public:
 
 private:
     ConfigManager() = default;
-    static std::unique_ptr<ConfigManager>& Slot() {
+    static std::unique_ptr<ConfigManager>& Slot()
+    {
         static std::unique_ptr<ConfigManager> slot;
         return slot;
     }
 
-    engine::Routine StartLoad() {
+    engine::Routine StartLoad()
+    {
         engine::Log::Info("Start Load Config!");
         while (!configLoaded) {
             engine::Routine pass = loadConfig(true);
@@ -148,7 +157,8 @@ private:
         onRemoteConfigLoadedEvent.Invoke(config);
     }
 
-    engine::Routine loadConfig(bool readLocal) {
+    engine::Routine loadConfig(bool readLocal)
+    {
         engine::Log::Info(std::string("Load Config. ReadLocal=") + (readLocal ? "True" : "False"));
         const std::string url = BuildUrl();
         engine::Log::Info("config url:" + url);
@@ -169,7 +179,8 @@ private:
             fromRemote = true;
             text = response.body;
         } else {
-            std::string error = response.error.empty() ? "HTTP status " + std::to_string(response.status) : response.error;
+            std::string error =
+                response.error.empty() ? "HTTP status " + std::to_string(response.status) : response.error;
             if (response.error.empty() && response.Ok()) error = "empty reply";
             engine::Log::Info("error:" + error);
             engine::Log::Info("text:" + LogPrefix(response.body));
@@ -203,7 +214,8 @@ private:
     }
 
     // The packed copy's text, or "" (logged, failure fired) when it is missing or empty.
-    std::string ReadPacked(const std::string& error) {
+    std::string ReadPacked(const std::string& error)
+    {
         auto packed = engine::Resources::LoadText(kPackedPath);
         if (packed && !packed->empty()) {
             engine::Log::Info("use local gameconfig!");
@@ -215,7 +227,8 @@ private:
         return "";
     }
 
-    engine::Routine ParseConfig(std::string text) {
+    engine::Routine ParseConfig(std::string text)
+    {
         parseOk_ = false;
         if (text.empty()) co_return;
         // A large document takes a while to parse: it is parsed on a worker while frames go on.

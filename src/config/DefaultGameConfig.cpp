@@ -4,7 +4,8 @@
 
 namespace TovrelGames::Config {
 
-void DefaultGameConfig::ReadJson(const nlohmann::json& o) {
+void DefaultGameConfig::ReadJson(const nlohmann::json& o)
+{
     JsonFields::Read(o, "userLabel", userLabel);
     JsonFields::Read(o, "labelRatio", labelRatio);
     JsonFields::Read(o, "adLoadInterval", adLoadInterval);

@@ -21,7 +21,8 @@ public:
 
     // Parses a document. False (with `error`) when the text is not JSON, a value has the wrong
     // type, or `configs` is missing or empty: a document without a record is no configuration.
-    static bool Parse(const std::string& text, GameConfigGroup& out, std::string& error) {
+    static bool Parse(const std::string& text, GameConfigGroup& out, std::string& error)
+    {
         try {
             auto j = nlohmann::json::parse(text);
             if (!j.is_object()) {
@@ -55,7 +56,8 @@ public:
 
     // The record whose label is `label`; otherwise one drawn by weight (0..99 against the running
     // sum of labelRatio); the first record when the ratios sum to no more than the draw.
-    std::shared_ptr<T> GetConfigByLabel(const std::string& label) const {
+    std::shared_ptr<T> GetConfigByLabel(const std::string& label) const
+    {
         for (const auto& record : configs)
             if (record->getUserLabel() == label) return record;
         if (configs.empty()) return nullptr;

@@ -4,32 +4,37 @@
 
 namespace TovrelGames::Config {
 
-const nlohmann::json* JsonFields::Find(const nlohmann::json& obj, const char* key) {
+const nlohmann::json* JsonFields::Find(const nlohmann::json& obj, const char* key)
+{
     if (!obj.is_object()) throw JsonFieldError("expected a JSON object around \"" + std::string(key) + "\"");
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return nullptr;
     return &*it;
 }
 
-void JsonFields::Fail(const char* key, const char* expected) {
+void JsonFields::Fail(const char* key, const char* expected)
+{
     throw JsonFieldError("\"" + std::string(key) + "\" must be " + expected);
 }
 
-void JsonFields::Read(const nlohmann::json& obj, const char* key, std::string& out) {
+void JsonFields::Read(const nlohmann::json& obj, const char* key, std::string& out)
+{
     if (const auto* v = Find(obj, key)) {
         if (!v->is_string()) Fail(key, "a string");
         out = v->get<std::string>();
     }
 }
 
-void JsonFields::Read(const nlohmann::json& obj, const char* key, bool& out) {
+void JsonFields::Read(const nlohmann::json& obj, const char* key, bool& out)
+{
     if (const auto* v = Find(obj, key)) {
         if (!v->is_boolean()) Fail(key, "true or false");
         out = v->get<bool>();
     }
 }
 
-void JsonFields::Read(const nlohmann::json& obj, const char* key, int32_t& out) {
+void JsonFields::Read(const nlohmann::json& obj, const char* key, int32_t& out)
+{
     if (const auto* v = Find(obj, key)) {
         if (v->is_number_unsigned()) {
             auto u = v->get<uint64_t>();
@@ -46,14 +51,16 @@ void JsonFields::Read(const nlohmann::json& obj, const char* key, int32_t& out) 
     }
 }
 
-void JsonFields::Read(const nlohmann::json& obj, const char* key, float& out) {
+void JsonFields::Read(const nlohmann::json& obj, const char* key, float& out)
+{
     if (const auto* v = Find(obj, key)) {
         if (!v->is_number()) Fail(key, "a number");
         out = v->get<float>();
     }
 }
 
-void JsonFields::Read(const nlohmann::json& obj, const char* key, std::vector<std::string>& out) {
+void JsonFields::Read(const nlohmann::json& obj, const char* key, std::vector<std::string>& out)
+{
     if (const auto* v = Find(obj, key)) {
         if (!v->is_array()) Fail(key, "an array of strings");
         std::vector<std::string> items;

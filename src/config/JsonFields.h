@@ -28,7 +28,8 @@ public:
 
     // An array of records, each read by `readOne(json, record)`.
     template <class T, class Fn>
-    static void ReadArray(const nlohmann::json& obj, const char* key, std::vector<T>& out, Fn readOne) {
+    static void ReadArray(const nlohmann::json& obj, const char* key, std::vector<T>& out, Fn readOne)
+    {
         const nlohmann::json* value = Find(obj, key);
         if (!value) return;
         if (!value->is_array()) Fail(key, "an array");

@@ -7,13 +7,15 @@
 namespace TovrelGames::i18n {
 
 namespace {
-std::unique_ptr<Lang>& Shared() {
+std::unique_ptr<Lang>& Shared()
+{
     static std::unique_ptr<Lang> lang;
     return lang;
 }
 }  // namespace
 
-Lang& Lang::Instance() {
+Lang& Lang::Instance()
+{
     auto& shared = Shared();
     if (!shared) {
         shared = std::make_unique<Lang>();
@@ -22,9 +24,13 @@ Lang& Lang::Instance() {
     return *shared;
 }
 
-void Lang::Reload() { Shared().reset(); }
+void Lang::Reload()
+{
+    Shared().reset();
+}
 
-void Lang::Load() {
+void Lang::Load()
+{
     _language = BuildTools::Config::AppConfig::lang();
     std::string error;
     if (auto text = engine::Resources::LoadText("Lang/" + _language)) {
@@ -48,7 +54,8 @@ void Lang::Load() {
         engine::Log::Error("Lang: the names file does not parse: " + error);
 }
 
-std::string Lang::translate(const std::string& key) const {
+std::string Lang::translate(const std::string& key) const
+{
     auto it = localizedText.find(key);
     return it == localizedText.end() ? key : it->second;
 }

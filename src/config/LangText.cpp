@@ -5,7 +5,8 @@
 
 namespace TovrelGames::i18n {
 
-void LangText::Awake() {
+void LangText::Awake()
+{
     if (!text) text = GetComponent<engine::Text>();
     if (!text) return;
     const Lang& lang = Lang::Instance();

@@ -6,7 +6,8 @@ namespace TovrelGames::i18n {
 
 using ::TovrelGames::Config::JsonFields;
 
-bool LocalizationData::Parse(const std::string& text, LocalizationData& out, std::string& error) {
+bool LocalizationData::Parse(const std::string& text, LocalizationData& out, std::string& error)
+{
     try {
         auto j = nlohmann::json::parse(text);
         LocalizationData data;
@@ -23,7 +24,8 @@ bool LocalizationData::Parse(const std::string& text, LocalizationData& out, std
     }
 }
 
-bool LangNames::Parse(const std::string& text, LangNames& out, std::string& error) {
+bool LangNames::Parse(const std::string& text, LangNames& out, std::string& error)
+{
     try {
         auto j = nlohmann::json::parse(text);
         LangNames names;

@@ -6,7 +6,8 @@ namespace TovrelGames::BuildTools::Config {
 
 using ::TovrelGames::Config::JsonFields;
 
-void LocalizedConfig::Read(const nlohmann::json& obj, LocalizedConfig& out) {
+void LocalizedConfig::Read(const nlohmann::json& obj, LocalizedConfig& out)
+{
     JsonFields::Read(obj, "lang", out.lang);
     JsonFields::Read(obj, "configURL", out.configURL);
     JsonFields::Read(obj, "logo", out.logo);
@@ -15,7 +16,8 @@ void LocalizedConfig::Read(const nlohmann::json& obj, LocalizedConfig& out) {
     JsonFields::Read(obj, "talkingDataKey", out.talkingDataKey);
 }
 
-void KeyValuePair::Read(const nlohmann::json& obj, KeyValuePair& out) {
+void KeyValuePair::Read(const nlohmann::json& obj, KeyValuePair& out)
+{
     JsonFields::Read(obj, "key", out.key);
     JsonFields::Read(obj, "value", out.value);
 }

@@ -8,8 +8,8 @@ namespace TovrelGames::BuildTools::Config {
 // One language's section of the build configuration: the address pattern of the remote game
 // configuration and the analytics key of that market.
 struct LocalizedConfig {
-    std::string lang;            // "cn" or "en"
-    std::string configURL;       // composite format: {0} = app version, {1} = Unix ms
+    std::string lang;       // "cn" or "en"
+    std::string configURL;  // composite format: {0} = app version, {1} = Unix ms
     std::string logo;
     std::string iosLangName;
     std::string applicationName;

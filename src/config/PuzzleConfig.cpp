@@ -4,7 +4,8 @@
 
 using TovrelGames::Config::JsonFields;
 
-void PuzzleConfig::ReadJson(const nlohmann::json& o) {
+void PuzzleConfig::ReadJson(const nlohmann::json& o)
+{
     DefaultGameConfig::ReadJson(o);
     JsonFields::ReadArray(o, "adConfigs", adConfigs, TovrelGames::ad::AdConfig::Read);
     JsonFields::Read(o, "updateOn", updateOn);

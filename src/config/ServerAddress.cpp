@@ -4,7 +4,8 @@
 
 namespace TovrelGames::Config {
 
-std::string ServerAddress::Rebase(const std::string& url, const std::string& base) {
+std::string ServerAddress::Rebase(const std::string& url, const std::string& base)
+{
     std::string prefix = base;
     while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
     if (prefix.empty()) return url;
@@ -14,6 +15,9 @@ std::string ServerAddress::Rebase(const std::string& url, const std::string& bas
     return prefix + (authorityEnd == std::string::npos ? std::string() : url.substr(authorityEnd));
 }
 
-std::string ServerAddress::Resolve(const std::string& url) { return Rebase(url, TovrelGames::Config::ServerBaseUrl()); }
+std::string ServerAddress::Resolve(const std::string& url)
+{
+    return Rebase(url, TovrelGames::Config::ServerBaseUrl());
+}
 
 }  // namespace TovrelGames::Config

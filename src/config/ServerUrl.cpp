@@ -3,15 +3,20 @@
 namespace TovrelGames::Config {
 
 namespace {
-std::string& Url() {
+std::string& Url()
+{
     static std::string url;
     return url;
 }
 }  // namespace
 
-const std::string& ServerBaseUrl() { return Url(); }
+const std::string& ServerBaseUrl()
+{
+    return Url();
+}
 
-void SetServerBaseUrl(const std::string& url) {
+void SetServerBaseUrl(const std::string& url)
+{
     std::string u = url;
     while (!u.empty() && u.back() == '/') u.pop_back();
     Url() = u;

@@ -73,7 +73,8 @@ void SceneManager::LoadMapData()
     std::vector<FolderTexts> texts = engine::Resources::LoadAllText(folders);
     // In order, stopping at the first folder that cannot be read: later levels must not shift.
     bool readable = true;
-    for (size_t i = 0; i < campaignFolders && readable; ++i) readable = LoadFolder(folders[i], std::move(texts[i]), campaign);
+    for (size_t i = 0; i < campaignFolders && readable; ++i)
+        readable = LoadFolder(folders[i], std::move(texts[i]), campaign);
     for (size_t i = campaignFolders; i < folders.size() && readable; ++i)
         if (!LoadFolder(folders[i], std::move(texts[i]), daily)) break;
     X_Pos = std::move(campaign.x);

@@ -50,8 +50,10 @@ void WinPopup::SetStars(int stars, int time, int numLevel)
     stars = std::clamp(stars, 0, 3);
     OfferReview(numLevel);
     // A daily board is not a campaign level: its win leaves the map's records alone.
-    if (!DailyRound()) RecordCampaignWin(stars, time, numLevel);
-    else if (recordDailyWin) recordDailyWin(stars, time);
+    if (!DailyRound())
+        RecordCampaignWin(stars, time, numLevel);
+    else if (recordDailyWin)
+        recordDailyWin(stars, time);
     ShowTime(time);
     for (size_t i = 0; i < starImages.size(); ++i)
         if (starImages[i]) starImages[i]->SetActive(static_cast<int>(i) < stars);

@@ -12,8 +12,8 @@ void Animator::Play(const std::string& state)
 {
     auto it = states.find(state);
     if (it == states.end()) {
-        Log::Warning("Animator on " + std::string(gameObject() ? gameObject()->name() : "?") +
-                     ": no state named " + state);
+        Log::Warning("Animator on " + std::string(gameObject() ? gameObject()->name() : "?") + ": no state named " +
+                     state);
         return;
     }
     current_ = state;

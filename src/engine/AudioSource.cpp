@@ -28,20 +28,34 @@ std::atomic<int> nextVoice{1};
 // A clip of unknown length counts as a short effect.
 constexpr double UnknownClipLength = 0.5;
 
-std::string OwnerName(const Component& c) { return c.gameObject() ? c.gameObject()->name() : "?"; }
+std::string OwnerName(const Component& c)
+{
+    return c.gameObject() ? c.gameObject()->name() : "?";
+}
 
 }  // namespace
 
-AudioDevice* AudioDevice::Current() { return currentDevice.load(); }
+AudioDevice* AudioDevice::Current()
+{
+    return currentDevice.load();
+}
 
-void AudioDevice::SetCurrent(AudioDevice* device) { currentDevice.store(device ? device : &silentDevice); }
+void AudioDevice::SetCurrent(AudioDevice* device)
+{
+    currentDevice.store(device ? device : &silentDevice);
+}
 
 AudioSource::AudioSource() : voice_(nextVoice++) {}
 
 // A copy is a new, silent source with the same settings.
 AudioSource::AudioSource(const AudioSource& o)
-    : Cloneable<AudioSource>(o), clip(o.clip), loop(o.loop), playOnAwake(o.playOnAwake), voice_(nextVoice++),
-      volume_(o.volume_), mute_(o.mute_)
+    : Cloneable<AudioSource>(o),
+      clip(o.clip),
+      loop(o.loop),
+      playOnAwake(o.playOnAwake),
+      voice_(nextVoice++),
+      volume_(o.volume_),
+      mute_(o.mute_)
 {
 }
 
@@ -129,6 +143,9 @@ void AudioSource::Start()
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy()
+{
+    Stop();
+}
 
 }  // namespace engine

@@ -19,7 +19,10 @@ void Button::OnPointerDown(const PointerEvent&)
     }
 }
 
-void Button::OnPointerUp(const PointerEvent&) { Release(); }
+void Button::OnPointerUp(const PointerEvent&)
+{
+    Release();
+}
 
 void Button::OnPointerClick(const PointerEvent&)
 {
@@ -49,9 +52,15 @@ void Button::ShowEnabled()
     shownDisabled_ = false;
 }
 
-void Button::OnDisable() { Release(); }
+void Button::OnDisable()
+{
+    Release();
+}
 
-void Button::RemapReferences(const CloneMap& map) { targetGraphic = map.Map(targetGraphic); }
+void Button::RemapReferences(const CloneMap& map)
+{
+    targetGraphic = map.Map(targetGraphic);
+}
 
 void Button::Click()
 {

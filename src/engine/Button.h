@@ -12,7 +12,10 @@ class Image;
 
 // A clickable control. Its listeners carry labels ("Class.Method"). While pressed it can swap
 // the target image's sprite or tint it.
-class Button : public Cloneable<Button>, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Cloneable<Button>,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
 public:
     bool interactable = true;
     Event<> onClick;

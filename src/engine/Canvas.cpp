@@ -7,7 +7,8 @@
 
 namespace engine {
 
-float Canvas::ScaleFactor() const {
+float Canvas::ScaleFactor() const
+{
     float w = float(Screen::width()), h = float(Screen::height());
     if (w <= 0 || h <= 0) return 1;
     float logW = std::log2(w / referenceResolution.x);
@@ -15,27 +16,40 @@ float Canvas::ScaleFactor() const {
     return std::exp2(Lerp(logW, logH, matchWidthOrHeight));
 }
 
-Vec2 Canvas::CanvasSize() const {
+Vec2 Canvas::CanvasSize() const
+{
     float s = ScaleFactor();
     return {float(Screen::width()) / s, float(Screen::height()) / s};
 }
 
-float Canvas::PixelsPerUnit() { return float(Screen::height()) / 10.0f; }
+float Canvas::PixelsPerUnit()
+{
+    return float(Screen::height()) / 10.0f;
+}
 
-Vec2 Canvas::ScreenToWorld(Vec2 screen) {
+Vec2 Canvas::ScreenToWorld(Vec2 screen)
+{
     float ppu = PixelsPerUnit();
     return {(screen.x - Screen::width() * 0.5f) / ppu, (Screen::height() * 0.5f - screen.y) / ppu};
 }
 
-Vec2 Canvas::WorldToScreen(Vec2 world) {
+Vec2 Canvas::WorldToScreen(Vec2 world)
+{
     float ppu = PixelsPerUnit();
     return {world.x * ppu + Screen::width() * 0.5f, Screen::height() * 0.5f - world.y * ppu};
 }
 
-void Canvas::Awake() { Refresh(); }
-void Canvas::Update() { Refresh(); }
+void Canvas::Awake()
+{
+    Refresh();
+}
+void Canvas::Update()
+{
+    Refresh();
+}
 
-void Canvas::Refresh() {
+void Canvas::Refresh()
+{
     GameObject* obj = gameObject();
     if (!obj) return;
     Vec2 size = CanvasSize();

@@ -8,12 +8,14 @@
 
 namespace engine {
 
-const std::string& Component::name() const {
+const std::string& Component::name() const
+{
     static const std::string none;
     return gameObject_ ? gameObject_->name() : none;
 }
 
-void Component::SetEnabled(bool enabled) {
+void Component::SetEnabled(bool enabled)
+{
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (destroyed_ || !gameObject_ || !gameObject_->activeInHierarchy()) return;
@@ -26,16 +28,27 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
+bool Component::isActiveAndEnabled() const
+{
     return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
-int Component::StartRoutine(Routine routine, const std::string& name) {
+int Component::StartRoutine(Routine routine, const std::string& name)
+{
     return RoutineScheduler::Start(this, std::move(routine), name);
 }
 
-void Component::StopRoutine(const std::string& name) { RoutineScheduler::Stop(this, name); }
-void Component::StopRoutine(int id) { RoutineScheduler::Stop(id); }
-void Component::StopAllRoutines() { RoutineScheduler::StopAll(this); }
+void Component::StopRoutine(const std::string& name)
+{
+    RoutineScheduler::Stop(this, name);
+}
+void Component::StopRoutine(int id)
+{
+    RoutineScheduler::Stop(id);
+}
+void Component::StopAllRoutines()
+{
+    RoutineScheduler::StopAll(this);
+}
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 namespace engine {
 
 class Component;
-namespace internal { void DestroyComponentNow(Component* component); }
+namespace internal {
+void DestroyComponentNow(Component* component);
+}
 
 class GameObject;
 class Routine;
@@ -67,7 +69,8 @@ public:
     bool IsInvoking() const;
 
     // Convenience lookups on the owning object.
-    template <class T> T* GetComponent() const;
+    template <class T>
+    T* GetComponent() const;
 
 protected:
     Component() = default;

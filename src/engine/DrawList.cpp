@@ -20,20 +20,23 @@ struct Emitter {
     DrawItem& item;
     Vertex V(Vec2 local, Vec2 uv) const { return {Canvas::WorldToScreen(m.Apply(local)), uv, color}; }
     // A quad from local rect corners and uv corners (uv y grows downwards in the picture).
-    void Quad(Rect r, Rect uv) {
+    void Quad(Rect r, Rect uv)
+    {
         Vertex bl = V({r.x, r.y}, {uv.x, uv.y + uv.h}), br = V({r.x + r.w, r.y}, {uv.x + uv.w, uv.y + uv.h});
         Vertex tr = V({r.x + r.w, r.y + r.h}, {uv.x + uv.w, uv.y}), tl = V({r.x, r.y + r.h}, {uv.x, uv.y});
         item.vertices.insert(item.vertices.end(), {bl, br, tr, bl, tr, tl});
     }
 };
 
-Rect UvOf(const Rect& full, const Rect& part) {
+Rect UvOf(const Rect& full, const Rect& part)
+{
     float u0 = (part.x - full.x) / full.w, u1 = (part.x + part.w - full.x) / full.w;
     float v0 = 1 - (part.y + part.h - full.y) / full.h, v1 = 1 - (part.y - full.y) / full.h;
     return {u0, v0, u1 - u0, v1 - v0};
 }
 
-void Sliced(Emitter& e, const Image& img, Rect r) {
+void Sliced(Emitter& e, const Image& img, Rect r)
+{
     float b = img.sliceBorder;
     float bx = std::min(b, r.w / 2), by = std::min(b, r.h / 2);
     float sw = img.sprite ? float(img.sprite->width) : 1, sh = img.sprite ? float(img.sprite->height) : 1;
@@ -50,7 +53,8 @@ void Sliced(Emitter& e, const Image& img, Rect r) {
         }
 }
 
-void Radial(Emitter& e, Rect r, float fill, int origin, bool clockwise) {
+void Radial(Emitter& e, Rect r, float fill, int origin, bool clockwise)
+{
     Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
     float hw = r.w / 2, hh = r.h / 2;
     float start = kPi * (-0.5f + 0.5f * float(origin));  // 0 bottom, 1 right... measured from +x
@@ -70,7 +74,8 @@ void Radial(Emitter& e, Rect r, float fill, int origin, bool clockwise) {
     auto edge = [&](float rel) {
         float a = start + dir * rel;
         float cs = std::cos(a), sn = std::sin(a);
-        float t = std::min(std::fabs(cs) > 1e-6f ? hw / std::fabs(cs) : 1e30f, std::fabs(sn) > 1e-6f ? hh / std::fabs(sn) : 1e30f);
+        float t = std::min(std::fabs(cs) > 1e-6f ? hw / std::fabs(cs) : 1e30f,
+                           std::fabs(sn) > 1e-6f ? hh / std::fabs(sn) : 1e30f);
         return Vec2{c.x + cs * t, c.y + sn * t};
     };
     auto uv = [&](Vec2 p) { return Vec2{(p.x - r.x) / r.w, 1 - (p.y - r.y) / r.h}; };
@@ -82,14 +87,22 @@ void Radial(Emitter& e, Rect r, float fill, int origin, bool clockwise) {
     }
 }
 
-void EmitImage(const UiNode& n, const Image& img, DrawList& out) {
+void EmitImage(const UiNode& n, const Image& img, DrawList& out)
+{
     float a = img.color.a * n.alpha;
     if (a <= 0.001f) return;
     Rect r = n.obj->LocalRect();
     if (img.preserveAspect && img.sprite && img.sprite->width > 0 && img.sprite->height > 0) {
         float sa = float(img.sprite->width) / float(img.sprite->height);
-        if (r.w / r.h > sa) { float w = r.h * sa; r.x += (r.w - w) / 2; r.w = w; }
-        else { float h = r.w / sa; r.y += (r.h - h) / 2; r.h = h; }
+        if (r.w / r.h > sa) {
+            float w = r.h * sa;
+            r.x += (r.w - w) / 2;
+            r.w = w;
+        } else {
+            float h = r.w / sa;
+            r.y += (r.h - h) / 2;
+            r.h = h;
+        }
     }
     DrawItem item;
     item.sprite = img.sprite;
@@ -119,7 +132,8 @@ void EmitImage(const UiNode& n, const Image& img, DrawList& out) {
     if (!item.vertices.empty()) out.items.push_back(std::move(item));
 }
 
-void EmitText(const UiNode& n, const Text& t, DrawList& out) {
+void EmitText(const UiNode& n, const Text& t, DrawList& out)
+{
     float a = t.color.a * n.alpha;
     if (a <= 0.001f || t.text.empty()) return;
     Rect r = n.obj->LocalRect();
@@ -146,7 +160,8 @@ void EmitText(const UiNode& n, const Text& t, DrawList& out) {
 }
 // Whether `item` is one opaque picture, at full strength, covering the whole screen: nothing drawn
 // before it can show.
-bool CoversScreen(const DrawItem& item, const Rect& screen) {
+bool CoversScreen(const DrawItem& item, const Rect& screen)
+{
     if (item.kind != DrawItem::Kind::Triangles || !item.sprite || !item.sprite->opaque) return false;
     if (item.vertices.size() != 6) return false;
     if (item.clipped && (item.clip.x > screen.x || item.clip.y > screen.y || item.clip.x + item.clip.w < screen.w ||
@@ -168,7 +183,8 @@ bool CoversScreen(const DrawItem& item, const Rect& screen) {
 }
 }  // namespace
 
-DrawList Engine::BuildDrawList() {
+DrawList Engine::BuildDrawList()
+{
     DrawList out;
     out.screenWidth = Screen::width();
     out.screenHeight = Screen::height();

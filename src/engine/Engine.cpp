@@ -60,7 +60,8 @@ struct EngineState {
     std::string systemLanguage;
 };
 
-EngineState& E() {
+EngineState& E()
+{
     static EngineState s;
     return s;
 }
@@ -68,14 +69,16 @@ EngineState& E() {
 // The components of `obj` and its descendants in hierarchy order: all of them with
 // `includeInactive`; else those of objects active in the hierarchy, the disabled ones only with
 // `includeDisabled`.
-void Collect(GameObject* obj, std::vector<Component*>& out, bool includeInactive, bool includeDisabled) {
+void Collect(GameObject* obj, std::vector<Component*>& out, bool includeInactive, bool includeDisabled)
+{
     if (!includeInactive && !obj->activeSelf()) return;
     for (auto& c : obj->components())
         if (!c->IsDestroyed() && (includeInactive || includeDisabled || c->enabled())) out.push_back(c.get());
     for (size_t i = 0; i < obj->childCount(); ++i) Collect(obj->GetChild(i), out, includeInactive, includeDisabled);
 }
 
-void CollectAll(std::vector<Component*>& out, bool includeInactive, bool includeDisabled = false) {
+void CollectAll(std::vector<Component*>& out, bool includeInactive, bool includeDisabled = false)
+{
     out.clear();
     for (Scene* scene : SceneSystem::LoadedScenes())
         for (auto& root : scene->roots()) Collect(root.get(), out, includeInactive, includeDisabled);
@@ -85,7 +88,8 @@ void CollectAll(std::vector<Component*>& out, bool includeInactive, bool include
 // goes on. The label is only built when something was thrown, as this runs for every component
 // every frame.
 template <class F>
-void RunHook(const Component* c, const char* phase, F&& hook) {
+void RunHook(const Component* c, const char* phase, F&& hook)
+{
     try {
         hook();
     } catch (const std::exception& e) {
@@ -95,7 +99,8 @@ void RunHook(const Component* c, const char* phase, F&& hook) {
     }
 }
 
-void RunDestroys() {
+void RunDestroys()
+{
     auto& st = E();
     // Destroy hooks may destroy more; loop until the queues are empty.
     for (int guard = 0; guard < 64 && (!st.destroyObjects.empty() || !st.destroyComponents.empty()); ++guard) {
@@ -108,7 +113,8 @@ void RunDestroys() {
     }
 }
 
-void ProcessInput() {
+void ProcessInput()
+{
     std::vector<PointerInput> pointers;
     std::vector<std::string> texts;
     std::vector<int> keys;
@@ -121,33 +127,53 @@ void ProcessInput() {
     for (auto& p : pointers) {
         Vec2 world = Canvas::ScreenToWorld(p.screen);
         switch (p.type) {
-            case PointerInput::Type::Down: InputSystem::PointerDown(world, p.pointerId); break;
-            case PointerInput::Type::Move: InputSystem::PointerMove(world, p.pointerId); break;
-            case PointerInput::Type::Up: InputSystem::PointerUp(world, p.pointerId); break;
+            case PointerInput::Type::Down:
+                InputSystem::PointerDown(world, p.pointerId);
+                break;
+            case PointerInput::Type::Move:
+                InputSystem::PointerMove(world, p.pointerId);
+                break;
+            case PointerInput::Type::Up:
+                InputSystem::PointerUp(world, p.pointerId);
+                break;
         }
     }
     auto* field = dynamic_cast<InputField*>(InputSystem::Focused());
     if (!field) return;
     for (auto& t : texts) field->Type(t);
     for (int k : keys) {
-        if (k == 8) field->Backspace();
-        else if (k == 13) field->Submit();
+        if (k == 8)
+            field->Backspace();
+        else if (k == 13)
+            field->Submit();
     }
 }
 }  // namespace
 
 namespace internal {
-void QueueDestroy(std::shared_ptr<GameObject> obj) { E().destroyObjects.push_back(std::move(obj)); }
-void QueueDestroy(std::shared_ptr<Component> c) { E().destroyComponents.push_back(std::move(c)); }
-void DestroyLater(std::weak_ptr<GameObject> obj, float delay) {
+void QueueDestroy(std::shared_ptr<GameObject> obj)
+{
+    E().destroyObjects.push_back(std::move(obj));
+}
+void QueueDestroy(std::shared_ptr<Component> c)
+{
+    E().destroyComponents.push_back(std::move(c));
+}
+void DestroyLater(std::weak_ptr<GameObject> obj, float delay)
+{
     E().delayedDestroys.push_back({std::move(obj), Time::time() + delay});
 }
-void DestroyObjectNow(GameObject* obj) { obj->DestroyNow(); }
-void CancelSchedules(Component* owner) {
+void DestroyObjectNow(GameObject* obj)
+{
+    obj->DestroyNow();
+}
+void CancelSchedules(Component* owner)
+{
     for (auto& s : E().schedules)
         if (s.owner == owner) s.cancelled = true;
 }
-void DestroyComponentNow(Component* c) {
+void DestroyComponentNow(Component* c)
+{
     if (c->destroyed_) return;
     GameObject* obj = c->gameObject_;
     if (c->enabledCalled_) {
@@ -167,17 +193,23 @@ void DestroyComponentNow(Component* c) {
 }
 }  // namespace internal
 
-void Component::Invoke(std::function<void()> fn, float delay) {
+void Component::Invoke(std::function<void()> fn, float delay)
+{
     E().schedules.push_back({this, weak_from_this(), Time::time() + delay, 0, std::move(fn)});
 }
 
-void Component::InvokeRepeating(std::function<void()> fn, float delay, float rate) {
+void Component::InvokeRepeating(std::function<void()> fn, float delay, float rate)
+{
     E().schedules.push_back({this, weak_from_this(), Time::time() + delay, rate > 0 ? rate : 0.0001f, std::move(fn)});
 }
 
-void Component::CancelInvoke() { internal::CancelSchedules(this); }
+void Component::CancelInvoke()
+{
+    internal::CancelSchedules(this);
+}
 
-bool Component::IsInvoking() const {
+bool Component::IsInvoking() const
+{
     for (auto& s : E().schedules)
         if (s.owner == this && !s.cancelled) return true;
     return false;
@@ -187,7 +219,8 @@ namespace {
 void HandleFailedUrls();
 }  // namespace
 
-void Engine::Step(float dt) {
+void Engine::Step(float dt)
+{
     auto& st = E();
     if (dt < 0) dt = 0;
     Time::unscaledDeltaTime_ = dt;
@@ -236,8 +269,10 @@ void Engine::Step(float dt) {
             continue;
         }
         auto fn = st.schedules[i].fn;
-        if (st.schedules[i].rate > 0) st.schedules[i].at += st.schedules[i].rate;
-        else st.schedules[i].cancelled = true;
+        if (st.schedules[i].rate > 0)
+            st.schedules[i].at += st.schedules[i].rate;
+        else
+            st.schedules[i].cancelled = true;
         GuardedCall("Invoke", fn);
     }
     std::erase_if(st.schedules, [](const Schedule& s) { return s.cancelled; });
@@ -264,15 +299,18 @@ void Engine::Step(float dt) {
     if (st.renderer) st.renderer->Draw(BuildDrawList());
 }
 
-void Engine::StepFrames(int frames, float dt) {
+void Engine::StepFrames(int frames, float dt)
+{
     for (int i = 0; i < frames && !E().quitRequested; ++i) Step(dt);
 }
 
-void Engine::Reset() {
+void Engine::Reset()
+{
     auto& st = E();
     st.collectedValid = false;
     for (Scene* scene : SceneSystem::LoadedScenes())
-        for (auto& root : std::vector<std::shared_ptr<GameObject>>(scene->roots())) internal::DestroyObjectNow(root.get());
+        for (auto& root : std::vector<std::shared_ptr<GameObject>>(scene->roots()))
+            internal::DestroyObjectNow(root.get());
     RunDestroys();
     RoutineScheduler::Clear();
     Tweens::Clear();
@@ -300,22 +338,26 @@ void Engine::Reset() {
     Time::timeScale_ = 1;
 }
 
-void Engine::QueuePointer(const PointerInput& input) {
+void Engine::QueuePointer(const PointerInput& input)
+{
     std::lock_guard lock(E().inputMutex);
     E().pointers.push_back(input);
 }
 
-void Engine::QueueText(const std::string& utf8) {
+void Engine::QueueText(const std::string& utf8)
+{
     std::lock_guard lock(E().inputMutex);
     E().texts.push_back(utf8);
 }
 
-void Engine::QueueKey(int key) {
+void Engine::QueueKey(int key)
+{
     std::lock_guard lock(E().inputMutex);
     E().keys.push_back(key);
 }
 
-void Engine::SetFocus(bool focused) {
+void Engine::SetFocus(bool focused)
+{
     if (E().focused == focused) return;
     E().focused = focused;
     std::vector<Component*> comps;
@@ -326,7 +368,8 @@ void Engine::SetFocus(bool focused) {
     }
 }
 
-void Engine::Quit() {
+void Engine::Quit()
+{
     if (E().quitRequested) return;
     E().quitRequested = true;
     std::vector<Component*> comps;
@@ -334,20 +377,37 @@ void Engine::Quit() {
     for (Component* c : comps) GuardedCall(c->name() + ".OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
-bool Engine::QuitRequested() { return E().quitRequested; }
-void Engine::SetRenderer(Renderer* r) { E().renderer = r; }
-Renderer* Engine::GetRenderer() { return E().renderer; }
-void Engine::AtEndOfFrame(std::function<void()> fn) { E().endOfFrame.push_back(std::move(fn)); }
+bool Engine::QuitRequested()
+{
+    return E().quitRequested;
+}
+void Engine::SetRenderer(Renderer* r)
+{
+    E().renderer = r;
+}
+Renderer* Engine::GetRenderer()
+{
+    return E().renderer;
+}
+void Engine::AtEndOfFrame(std::function<void()> fn)
+{
+    E().endOfFrame.push_back(std::move(fn));
+}
 
-void Engine::ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive) {
+void Engine::ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive)
+{
     std::vector<Component*> comps;
     CollectAll(comps, includeInactive);
     for (Component* c : comps) fn(*c);
 }
 
-bool Application::isFocused() { return E().focused; }
+bool Application::isFocused()
+{
+    return E().focused;
+}
 
-std::string Application::systemLanguage() {
+std::string Application::systemLanguage()
+{
     if (!E().systemLanguage.empty()) return E().systemLanguage;
     // The locale variables in the order gettext reads them for messages: LANGUAGE (a list such
     // as "zh_CN:en", first entry wins) before LC_ALL, LC_MESSAGES and LANG.
@@ -379,9 +439,13 @@ std::string Application::systemLanguage() {
     return "English";
 }
 
-void Application::SetSystemLanguage(const std::string& language) { E().systemLanguage = language; }
+void Application::SetSystemLanguage(const std::string& language)
+{
+    E().systemLanguage = language;
+}
 
-bool Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url)
+{
     E().openedUrls.push_back(url);
     Log::Info("OpenURL: " + url);
     if (!E().urlOpener || E().urlOpener(url)) return true;
@@ -390,19 +454,28 @@ bool Application::OpenURL(const std::string& url) {
     return false;
 }
 
-const std::vector<std::string>& Application::OpenedUrls() { return E().openedUrls; }
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { E().urlOpener = std::move(opener); }
-void Application::SetUrlFailureHandler(std::function<void(const std::string&)> handler) {
+const std::vector<std::string>& Application::OpenedUrls()
+{
+    return E().openedUrls;
+}
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener)
+{
+    E().urlOpener = std::move(opener);
+}
+void Application::SetUrlFailureHandler(std::function<void(const std::string&)> handler)
+{
     E().urlFailureHandler = std::move(handler);
 }
 
-void Application::ReportUrlFailure(const std::string& url) {
+void Application::ReportUrlFailure(const std::string& url)
+{
     std::lock_guard lock(E().urlFailureMutex);
     E().failedUrls.push_back(url);
 }
 
 namespace {
-void HandleFailedUrls() {
+void HandleFailedUrls()
+{
     std::vector<std::string> failed;
     {
         std::lock_guard lock(E().urlFailureMutex);

@@ -33,9 +33,9 @@ public:
 
     static void QueuePointer(const PointerInput& input);
     static void QueueText(const std::string& utf8);  // typed text for the focused input field
-    static void QueueKey(int key);                    // backspace (8) and enter (13) for input fields
-    static void SetFocus(bool focused);               // application focus change
-    static void Quit();                               // runs quit hooks, sets QuitRequested
+    static void QueueKey(int key);                   // backspace (8) and enter (13) for input fields
+    static void SetFocus(bool focused);              // application focus change
+    static void Quit();                              // runs quit hooks, sets QuitRequested
     static bool QuitRequested();
 
     static void SetRenderer(Renderer* renderer);
@@ -54,7 +54,11 @@ class Screen {
 public:
     static int width() { return width_; }
     static int height() { return height_; }
-    static void SetSize(int w, int h) { width_ = w; height_ = h; }
+    static void SetSize(int w, int h)
+    {
+        width_ = w;
+        height_ = h;
+    }
 
 private:
     static inline int width_ = 1080, height_ = 1920;

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-void GuardedCall(const std::string& what, const std::function<void()>& fn) {
+void GuardedCall(const std::string& what, const std::function<void()>& fn)
+{
     if (!fn) return;
     try {
         fn();

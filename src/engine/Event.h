@@ -15,16 +15,25 @@ public:
         std::string label;
         std::function<void(Args...)> fn;
     };
-    void AddListener(const std::string& label, std::function<void(Args...)> fn) { listeners_.push_back({label, std::move(fn)}); }
-    void RemoveListener(const std::string& label) { std::erase_if(listeners_, [&](auto& l) { return l.label == label; }); }
+    void AddListener(const std::string& label, std::function<void(Args...)> fn)
+    {
+        listeners_.push_back({label, std::move(fn)});
+    }
+    void RemoveListener(const std::string& label)
+    {
+        std::erase_if(listeners_, [&](auto& l) { return l.label == label; });
+    }
     void RemoveAllListeners() { listeners_.clear(); }
-    bool HasLabel(const std::string& label) const {
-        for (auto& l : listeners_) if (l.label == label) return true;
+    bool HasLabel(const std::string& label) const
+    {
+        for (auto& l : listeners_)
+            if (l.label == label) return true;
         return false;
     }
     bool empty() const { return listeners_.empty(); }
     const std::vector<Listener>& listeners() const { return listeners_; }
-    void Invoke(Args... args) const {
+    void Invoke(Args... args) const
+    {
         auto copy = listeners_;  // listeners may change the list
         for (auto& l : copy) Guard(l.label, [&] { l.fn(args...); });
     }
@@ -38,6 +47,9 @@ private:
 void GuardedCall(const std::string& what, const std::function<void()>& fn);
 
 template <class... Args>
-void Event<Args...>::Guard(const std::string& label, const std::function<void()>& fn) { GuardedCall(label, fn); }
+void Event<Args...>::Guard(const std::string& label, const std::function<void()>& fn)
+{
+    GuardedCall(label, fn);
+}
 
 }  // namespace engine

@@ -13,7 +13,8 @@
 namespace engine {
 
 namespace {
-std::vector<std::string> SplitPath(const std::string& path) {
+std::vector<std::string> SplitPath(const std::string& path)
+{
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= path.size()) {
@@ -26,13 +27,15 @@ std::vector<std::string> SplitPath(const std::string& path) {
 }
 }  // namespace
 
-GameObject::~GameObject() {
+GameObject::~GameObject()
+{
     // A child kept alive elsewhere (say, queued for destruction) must not point at a parent gone.
     for (auto& ch : children_)
         if (ch->parent_ == this) ch->parent_ = nullptr, ++hierarchyChanges_;
 }
 
-void GameObject::Adopt(std::shared_ptr<GameObject> obj, GameObject* parent) {
+void GameObject::Adopt(std::shared_ptr<GameObject> obj, GameObject* parent)
+{
     GameObject* raw = obj.get();
     if (parent) {
         raw->parent_ = parent;
@@ -46,21 +49,24 @@ void GameObject::Adopt(std::shared_ptr<GameObject> obj, GameObject* parent) {
     }
 }
 
-GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
+GameObject* GameObject::Create(const std::string& name, GameObject* parent)
+{
     std::shared_ptr<GameObject> obj(new GameObject(name));
     GameObject* raw = obj.get();
     Adopt(std::move(obj), parent);
     return raw;
 }
 
-GameObject* GameObject::CreateUI(const std::string& name, GameObject* parent, Vec2 size) {
+GameObject* GameObject::CreateUI(const std::string& name, GameObject* parent, Vec2 size)
+{
     GameObject* obj = Create(name, parent);
     obj->hasRect_ = true;
     obj->rect_.sizeDelta = size;
     return obj;
 }
 
-void GameObject::Attach(std::shared_ptr<Component> c, const std::function<void()>& init) {
+void GameObject::Attach(std::shared_ptr<Component> c, const std::function<void()>& init)
+{
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
@@ -73,7 +79,8 @@ void GameObject::Attach(std::shared_ptr<Component> c, const std::function<void()
     }
 }
 
-GameObject* GameObject::CloneTree(const GameObject* src, GameObject* parent, CloneMap& map) {
+GameObject* GameObject::CloneTree(const GameObject* src, GameObject* parent, CloneMap& map)
+{
     std::shared_ptr<GameObject> obj(new GameObject(src->name_));
     GameObject* raw = obj.get();
     raw->activeSelf_ = src->activeSelf_;
@@ -104,7 +111,8 @@ GameObject* GameObject::CloneTree(const GameObject* src, GameObject* parent, Clo
     return raw;
 }
 
-GameObject* GameObject::Instantiate(const GameObject* prototype, GameObject* parent) {
+GameObject* GameObject::Instantiate(const GameObject* prototype, GameObject* parent)
+{
     if (!prototype) return nullptr;
     CloneMap map;
     GameObject* copy = CloneTree(prototype, parent, map);
@@ -125,7 +133,8 @@ GameObject* GameObject::Instantiate(const GameObject* prototype, GameObject* par
     return copy;
 }
 
-void GameObject::Destroy(GameObject* obj, float delay) {
+void GameObject::Destroy(GameObject* obj, float delay)
+{
     if (!obj || obj->pendingDestroy_) return;
     if (delay > 0) {
         internal::DestroyLater(obj->weak_from_this(), delay);
@@ -135,12 +144,14 @@ void GameObject::Destroy(GameObject* obj, float delay) {
     internal::QueueDestroy(obj->shared_from_this());
 }
 
-void GameObject::Destroy(Component* component) {
+void GameObject::Destroy(Component* component)
+{
     if (!component || component->destroyed_) return;
     internal::QueueDestroy(component->shared_from_this());
 }
 
-GameObject* GameObject::Find(const std::string& pathOrName) {
+GameObject* GameObject::Find(const std::string& pathOrName)
+{
     auto parts = SplitPath(pathOrName);
     if (parts.empty()) return nullptr;
     for (Scene* scene : SceneSystem::LoadedScenes()) {
@@ -155,8 +166,12 @@ GameObject* GameObject::Find(const std::string& pathOrName) {
                 GameObject* found = nullptr;
                 std::function<bool(GameObject*)> dfs = [&](GameObject* o) {
                     if (!o->activeSelf_ || o->pendingDestroy_) return false;
-                    if (o->name_ == parts[0]) { found = o; return true; }
-                    for (auto& ch : o->children_) if (dfs(ch.get())) return true;
+                    if (o->name_ == parts[0]) {
+                        found = o;
+                        return true;
+                    }
+                    for (auto& ch : o->children_)
+                        if (dfs(ch.get())) return true;
                     return false;
                 };
                 if (dfs(root.get())) return found;
@@ -166,13 +181,15 @@ GameObject* GameObject::Find(const std::string& pathOrName) {
     return nullptr;
 }
 
-std::string GameObject::Path() const {
+std::string GameObject::Path() const
+{
     std::string p = name_;
     for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
     return p;
 }
 
-void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
+void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition)
+{
     if (newParent == parent_) return;
     if (newParent && (newParent == this || newParent->IsChildOf(this))) {
         Log::Error("SetParent: " + name_ + " cannot become a child of its own descendant");
@@ -202,26 +219,32 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     if (wasActive != nowActive) PropagateActive(nowActive);
 }
 
-GameObject* GameObject::FindChild(const std::string& path) const {
+GameObject* GameObject::FindChild(const std::string& path) const
+{
     const GameObject* cur = this;
     for (auto& part : SplitPath(path)) {
         const GameObject* next = nullptr;
         for (auto& ch : cur->children_)
-            if (!ch->pendingDestroy_ && ch->name_ == part) { next = ch.get(); break; }
+            if (!ch->pendingDestroy_ && ch->name_ == part) {
+                next = ch.get();
+                break;
+            }
         if (!next) return nullptr;
         cur = next;
     }
     return cur == this ? nullptr : const_cast<GameObject*>(cur);
 }
 
-int GameObject::GetSiblingIndex() const {
+int GameObject::GetSiblingIndex() const
+{
     const auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return int(i);
     return 0;
 }
 
-void GameObject::SetSiblingIndex(int index) {
+void GameObject::SetSiblingIndex(int index)
+{
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     auto self = shared_from_this();
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
@@ -230,32 +253,40 @@ void GameObject::SetSiblingIndex(int index) {
     ++hierarchyChanges_;
 }
 
-void GameObject::SetAsLastSibling() {
+void GameObject::SetAsLastSibling()
+{
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     SetSiblingIndex(int(list.size()));
 }
 
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsFirstSibling()
+{
+    SetSiblingIndex(0);
+}
 
-bool GameObject::IsChildOf(const GameObject* ancestor) const {
+bool GameObject::IsChildOf(const GameObject* ancestor) const
+{
     for (const GameObject* o = parent_; o; o = o->parent_)
         if (o == ancestor) return true;
     return false;
 }
 
-GameObject* GameObject::Root() {
+GameObject* GameObject::Root()
+{
     GameObject* o = this;
     while (o->parent_) o = o->parent_;
     return o;
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::activeInHierarchy() const
+{
     for (const GameObject* o = this; o; o = o->parent_)
         if (!o->activeSelf_) return false;
     return true;
 }
 
-void GameObject::SetActive(bool active) {
+void GameObject::SetActive(bool active)
+{
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
@@ -264,7 +295,8 @@ void GameObject::SetActive(bool active) {
     if (was != now) PropagateActive(now);
 }
 
-void GameObject::PropagateActive(bool nowActive) {
+void GameObject::PropagateActive(bool nowActive)
+{
     auto comps = components_;
     for (auto& c : comps) {
         if (c->destroyed_) continue;
@@ -282,7 +314,8 @@ void GameObject::PropagateActive(bool nowActive) {
         if (ch->activeSelf_) ch->PropagateActive(nowActive);
 }
 
-void GameObject::DestroyNow() {
+void GameObject::DestroyNow()
+{
     // The subtree says goodbye first, then leaves the tree in one piece.
     Tweens::OnObjectDestroyed(this);
     Visit([](GameObject& o) {
@@ -301,13 +334,15 @@ void GameObject::DestroyNow() {
     }
 }
 
-void GameObject::Visit(const std::function<void(GameObject&)>& fn) {
+void GameObject::Visit(const std::function<void(GameObject&)>& fn)
+{
     fn(*this);
     auto kids = children_;
     for (auto& ch : kids) ch->Visit(fn);
 }
 
-Vec2 GameObject::size() const {
+Vec2 GameObject::size() const
+{
     if (!hasRect_) return rect_.sizeDelta;
     if (parent_ && parent_->hasRect_) {
         Vec2 ps = parent_->size();
@@ -317,26 +352,33 @@ Vec2 GameObject::size() const {
     return rect_.sizeDelta;
 }
 
-void GameObject::SetSize(Vec2 s) {
+void GameObject::SetSize(Vec2 s)
+{
     hasRect_ = true;
     Vec2 ps = (parent_ && parent_->hasRect_) ? parent_->size() : Vec2{0, 0};
     rect_.sizeDelta = {s.x - (rect_.anchorMax.x - rect_.anchorMin.x) * ps.x,
                        s.y - (rect_.anchorMax.y - rect_.anchorMin.y) * ps.y};
 }
 
-RectTransform& GameObject::rect() {
+RectTransform& GameObject::rect()
+{
     hasRect_ = true;
     return rect_;
 }
 
-const RectTransform& GameObject::rect() const { return rect_; }
+const RectTransform& GameObject::rect() const
+{
+    return rect_;
+}
 
-Rect GameObject::LocalRect() const {
+Rect GameObject::LocalRect() const
+{
     Vec2 s = size();
     return {-rect_.pivot.x * s.x, -rect_.pivot.y * s.y, s.x, s.y};
 }
 
-Vec2 GameObject::ParentOffset() const {
+Vec2 GameObject::ParentOffset() const
+{
     Vec2 lp{localPosition_.x, localPosition_.y};
     if (!hasRect_ || !parent_ || !parent_->hasRect_) return lp;
     Rect pr = parent_->LocalRect();
@@ -346,21 +388,24 @@ Vec2 GameObject::ParentOffset() const {
     return ref + lp;
 }
 
-Affine GameObject::LocalToWorld() const {
+Affine GameObject::LocalToWorld() const
+{
     Vec2 off = ParentOffset();
     Affine m = Affine::Translate(off.x, off.y) * Affine::RotateDegrees(localRotation_) *
                Affine::Scale(localScale_.x, localScale_.y);
     return parent_ ? parent_->LocalToWorld() * m : m;
 }
 
-Vec3 GameObject::position() const {
+Vec3 GameObject::position() const
+{
     Vec2 p = LocalToWorld().Apply({0, 0});
     float z = 0;
     for (const GameObject* o = this; o; o = o->parent_) z += o->localPosition_.z;
     return {p.x, p.y, z};
 }
 
-void GameObject::SetPosition(Vec3 world) {
+void GameObject::SetPosition(Vec3 world)
+{
     Vec2 target{world.x, world.y};
     Vec2 inParent = parent_ ? parent_->LocalToWorld().Inverse().Apply(target) : target;
     Vec2 off = ParentOffset();
@@ -371,13 +416,15 @@ void GameObject::SetPosition(Vec3 world) {
     localPosition_ = {inParent.x - anchorRef.x, inParent.y - anchorRef.y, world.z - parentZ};
 }
 
-float GameObject::rotation() const {
+float GameObject::rotation() const
+{
     float r = 0;
     for (const GameObject* o = this; o; o = o->parent_) r += o->localRotation_;
     return r;
 }
 
-Vec3 GameObject::lossyScale() const {
+Vec3 GameObject::lossyScale() const
+{
     Vec3 s{1, 1, 1};
     for (const GameObject* o = this; o; o = o->parent_)
         s = {s.x * o->localScale_.x, s.y * o->localScale_.y, s.z * o->localScale_.z};

@@ -2,8 +2,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -13,7 +13,10 @@ namespace engine {
 
 class Component;
 class GameObject;
-namespace internal { void DestroyComponentNow(Component* component); void DestroyObjectNow(GameObject* obj); }
+namespace internal {
+void DestroyComponentNow(Component* component);
+void DestroyObjectNow(GameObject* obj);
+}  // namespace internal
 
 class Scene;
 
@@ -30,11 +33,14 @@ struct RectTransform {
 struct CloneMap {
     std::unordered_map<const GameObject*, GameObject*> objects;
     std::unordered_map<const Component*, Component*> components;
-    GameObject* Map(GameObject* o) const {
+    GameObject* Map(GameObject* o) const
+    {
         auto it = objects.find(o);
         return it == objects.end() ? o : it->second;
     }
-    template <class T> T* Map(T* c) const {
+    template <class T>
+    T* Map(T* c) const
+    {
         if (!c) return c;
         auto it = components.find(c);
         return it == components.end() ? c : static_cast<T*>(it->second);
@@ -120,20 +126,26 @@ public:
     Vec2 ParentOffset() const;
 
     // Components.
-    template <class T, class... Args> T* AddComponent(Args&&... args) {
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args)
+    {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         Attach(std::move(c), {});
         return raw;
     }
     // Adds a component, lets `init` set its fields (as a scene file would), then runs Awake.
-    template <class T> T* AddComponentWith(const std::function<void(T&)>& init) {
+    template <class T>
+    T* AddComponentWith(const std::function<void(T&)>& init)
+    {
         auto c = std::make_shared<T>();
         T* raw = c.get();
         Attach(std::move(c), [&] { init(*raw); });
         return raw;
     }
-    template <class T> T* GetComponent() const {
+    template <class T>
+    T* GetComponent() const
+    {
         for (auto& c : components_)
             if (auto p = dynamic_cast<T*>(c.get()); p && !c->destroyed_) return p;
         return nullptr;
@@ -141,7 +153,9 @@ public:
     // GetComponent for the few kinds asked for by every frame's walk of the interface (canvas
     // groups, masks, images, texts): the answer is kept until the hierarchy changes (see
     // HierarchyChanges), which adding or removing a component does.
-    template <class T> T* GetComponentRemembered() const {
+    template <class T>
+    T* GetComponentRemembered() const
+    {
         if (rememberedAt_ != hierarchyChanges_) {
             rememberedCount_ = 0;
             rememberedAt_ = hierarchyChanges_;
@@ -153,19 +167,25 @@ public:
         if (rememberedCount_ < kRemembered) remembered_[rememberedCount_++] = {kind, found};
         return found;
     }
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const
+    {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (auto p = GetComponent<T>()) return p;
         for (auto& ch : children_)
             if (auto p = ch->GetComponentInChildren<T>(includeInactive)) return p;
         return nullptr;
     }
-    template <class T> T* GetComponentInParent() const {
+    template <class T>
+    T* GetComponentInParent() const
+    {
         for (const GameObject* o = this; o; o = o->parent_)
             if (auto p = o->GetComponent<T>()) return p;
         return nullptr;
     }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    {
         if (!includeInactive && !activeSelf_) return;
         for (auto& c : components_)
             if (auto p = dynamic_cast<T*>(c.get()); p && !c->destroyed_) out.push_back(p);
@@ -217,6 +237,10 @@ private:
     RectTransform rect_{};
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject_ ? gameObject_->GetComponent<T>() : nullptr; }
+template <class T>
+T* Component::GetComponent() const
+{
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
 
 }  // namespace engine

@@ -42,10 +42,11 @@ public:
     static constexpr size_t DefaultMaxBodyBytes = 64u << 20;
 
     // Starts a GET; poll the handle. timeoutMs 0: the default limit.
-    static std::shared_ptr<HttpGet> Get(const std::string& url, long timeoutMs = 0, size_t maxBodyBytes = DefaultMaxBodyBytes);
+    static std::shared_ptr<HttpGet> Get(const std::string& url, long timeoutMs = 0,
+                                        size_t maxBodyBytes = DefaultMaxBodyBytes);
     // POSTs `body` with `headers`; `completion` runs on a worker thread with the response.
-    static void Post(const std::string& url, const std::map<std::string, std::string>& headers,
-                     std::string body, long timeoutMs, std::function<void(const HttpResponse&)> completion);
+    static void Post(const std::string& url, const std::map<std::string, std::string>& headers, std::string body,
+                     long timeoutMs, std::function<void(const HttpResponse&)> completion);
     // Synchronous exchange, used by the two above and by tools. timeoutMs 0: the default limit.
     static HttpResponse Perform(const std::string& method, const std::string& url,
                                 const std::map<std::string, std::string>& headers, const std::string& body,

@@ -26,19 +26,23 @@ struct InputState {
     std::weak_ptr<Component> focused;
 };
 
-InputState& I() {
+InputState& I()
+{
     static InputState s;
     return s;
 }
 
-bool IsTarget(GameObject* obj) {
+bool IsTarget(GameObject* obj)
+{
     if (auto* img = obj->GetComponentRemembered<Image>(); img && img->enabled() && img->raycastTarget) return true;
     if (auto* txt = obj->GetComponentRemembered<Text>(); txt && txt->enabled() && txt->raycastTarget) return true;
     return false;
 }
 
 // The first object from `obj` up whose active, enabled components include a handler of type H.
-template <class H> GameObject* HandlerUp(GameObject* obj, H** handler = nullptr) {
+template <class H>
+GameObject* HandlerUp(GameObject* obj, H** handler = nullptr)
+{
     for (GameObject* o = obj; o; o = o->parent()) {
         for (auto& c : o->components()) {
             if (c->IsDestroyed() || !c->enabled()) continue;
@@ -51,7 +55,9 @@ template <class H> GameObject* HandlerUp(GameObject* obj, H** handler = nullptr)
     return nullptr;
 }
 
-template <class H> H* HandlerOn(const std::weak_ptr<GameObject>& w) {
+template <class H>
+H* HandlerOn(const std::weak_ptr<GameObject>& w)
+{
     auto o = w.lock();
     if (!o || o->IsDestroyed() || !o->activeInHierarchy()) return nullptr;
     H* h = nullptr;
@@ -61,10 +67,14 @@ template <class H> H* HandlerOn(const std::weak_ptr<GameObject>& w) {
     return nullptr;
 }
 
-std::weak_ptr<GameObject> WeakOf(GameObject* o) { return o ? o->weak_from_this() : std::weak_ptr<GameObject>(); }
+std::weak_ptr<GameObject> WeakOf(GameObject* o)
+{
+    return o ? o->weak_from_this() : std::weak_ptr<GameObject>();
+}
 }  // namespace
 
-std::vector<GameObject*> InputSystem::RaycastAll(Vec2 world) {
+std::vector<GameObject*> InputSystem::RaycastAll(Vec2 world)
+{
     std::vector<GameObject*> hits;
     Vec2 screen = Canvas::WorldToScreen(world);
     WalkUi([&](const UiNode& n) {
@@ -84,17 +94,20 @@ std::vector<GameObject*> InputSystem::RaycastAll(Vec2 world) {
     return hits;
 }
 
-GameObject* InputSystem::Raycast(Vec2 world) {
+GameObject* InputSystem::Raycast(Vec2 world)
+{
     auto hits = RaycastAll(world);
     return hits.empty() ? nullptr : hits.front();
 }
 
-GameObject* InputSystem::ClickTargetAt(Vec2 world) {
+GameObject* InputSystem::ClickTargetAt(Vec2 world)
+{
     GameObject* hit = Raycast(world);
     return hit ? HandlerUp<IPointerClickHandler>(hit) : nullptr;
 }
 
-void InputSystem::PointerDown(Vec2 world, int pointerId) {
+void InputSystem::PointerDown(Vec2 world, int pointerId)
+{
     auto& ps = I().pointers[pointerId];
     ps = PointerState{};
     GameObject* hit = Raycast(world);
@@ -118,7 +131,8 @@ void InputSystem::PointerDown(Vec2 world, int pointerId) {
     if (down) down->OnPointerDown(ps.event);
 }
 
-void InputSystem::PointerMove(Vec2 world, int pointerId) {
+void InputSystem::PointerMove(Vec2 world, int pointerId)
+{
     auto it = I().pointers.find(pointerId);
     if (it == I().pointers.end() || !it->second.pressed) return;
     auto& ps = it->second;
@@ -135,7 +149,8 @@ void InputSystem::PointerMove(Vec2 world, int pointerId) {
         if (auto* drag = HandlerOn<IDragHandler>(ps.dragObj)) drag->OnDrag(ps.event);
 }
 
-void InputSystem::PointerUp(Vec2 world, int pointerId) {
+void InputSystem::PointerUp(Vec2 world, int pointerId)
+{
     auto it = I().pointers.find(pointerId);
     if (it == I().pointers.end() || !it->second.pressed) return;
     PointerState ps = it->second;
@@ -154,12 +169,14 @@ void InputSystem::PointerUp(Vec2 world, int pointerId) {
         if (auto* drag = HandlerOn<IDragHandler>(ps.dragObj)) drag->OnEndDrag(ps.event);
 }
 
-void InputSystem::Tap(Vec2 world) {
+void InputSystem::Tap(Vec2 world)
+{
     PointerDown(world);
     PointerUp(world);
 }
 
-bool InputSystem::IsInteractable(const GameObject* obj) {
+bool InputSystem::IsInteractable(const GameObject* obj)
+{
     if (!obj || obj->IsDestroyed() || !obj->activeInHierarchy()) return false;
     for (const GameObject* o = obj; o; o = o->parent()) {
         auto* g = o->GetComponent<CanvasGroup>();
@@ -170,7 +187,8 @@ bool InputSystem::IsInteractable(const GameObject* obj) {
     return true;
 }
 
-bool InputSystem::IsVisible(const GameObject* obj) {
+bool InputSystem::IsVisible(const GameObject* obj)
+{
     if (!obj || obj->IsDestroyed() || !obj->activeInHierarchy()) return false;
     for (const GameObject* o = obj; o; o = o->parent()) {
         auto* g = o->GetComponent<CanvasGroup>();
@@ -182,16 +200,19 @@ bool InputSystem::IsVisible(const GameObject* obj) {
     return c.x >= 0 && c.y >= 0 && c.x <= Screen::width() && c.y <= Screen::height();
 }
 
-void InputSystem::SetFocus(Component* field) {
+void InputSystem::SetFocus(Component* field)
+{
     I().focused = field ? field->weak_from_this() : std::weak_ptr<Component>();
 }
 
-Component* InputSystem::Focused() {
+Component* InputSystem::Focused()
+{
     auto f = I().focused.lock();
     return f ? f.get() : nullptr;
 }
 
-void InputSystem::Clear() {
+void InputSystem::Clear()
+{
     I().pointers.clear();
     I().focused.reset();
 }

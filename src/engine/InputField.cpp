@@ -18,10 +18,20 @@ size_t CodePointLength(const std::string& s, size_t pos)
     unsigned min;
     unsigned cp;
     if (b < 0x80) return 1;
-    if ((b & 0xE0) == 0xC0) { len = 2; min = 0x80; cp = b & 0x1F; }
-    else if ((b & 0xF0) == 0xE0) { len = 3; min = 0x800; cp = b & 0x0F; }
-    else if ((b & 0xF8) == 0xF0) { len = 4; min = 0x10000; cp = b & 0x07; }
-    else return 0;
+    if ((b & 0xE0) == 0xC0) {
+        len = 2;
+        min = 0x80;
+        cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        len = 3;
+        min = 0x800;
+        cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        len = 4;
+        min = 0x10000;
+        cp = b & 0x07;
+    } else
+        return 0;
     if (pos + len > s.size()) return 0;
     for (size_t i = 1; i < len; ++i) {
         if ((byte(pos + i) & 0xC0) != 0x80) return 0;
@@ -125,11 +135,20 @@ void InputField::Submit()
     onEndEdit.Invoke(text_);
 }
 
-bool InputField::focused() const { return InputSystem::Focused() == this; }
+bool InputField::focused() const
+{
+    return InputSystem::Focused() == this;
+}
 
-void InputField::OnEnable() { Refresh(); }
+void InputField::OnEnable()
+{
+    Refresh();
+}
 
-void InputField::Start() { Refresh(); }
+void InputField::Start()
+{
+    Refresh();
+}
 
 void InputField::Update()
 {

@@ -46,8 +46,7 @@ std::string CaptureStackTrace()
     int count = backtrace(frames, TraceFrames);
     std::string trace;
     char** symbols = backtrace_symbols(frames, count);
-    if (!symbols)
-        return trace;
+    if (!symbols) return trace;
     for (int i = SkippedFrames; i < count; ++i) {
         trace += symbols[i];
         trace += '\n';
@@ -65,8 +64,7 @@ void Write(LogType type, const std::string& message)
     {
         std::lock_guard lock(state.mutex);
         state.recent.push_back(line);
-        if (state.recent.size() > RecentCapacity)
-            state.recent.pop_front();
+        if (state.recent.size() > RecentCapacity) state.recent.pop_front();
         subscribers = state.subscribers;
         echo = state.echo;
     }
@@ -74,13 +72,13 @@ void Write(LogType type, const std::string& message)
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
-    if (insideSubscriber || subscribers->empty())
-        return;
+    if (insideSubscriber || subscribers->empty()) return;
 
     // Traces are costly (symbol lookup); only errors and exceptions carry one, as the error
     // report is the one reader that needs them.
     std::string trace = (type == LogType::Error || type == LogType::Exception || type == LogType::Assert)
-                            ? CaptureStackTrace() : std::string();
+                            ? CaptureStackTrace()
+                            : std::string();
     insideSubscriber = true;
     for (const auto& [id, subscriber] : *subscribers) {
         try {
@@ -94,10 +92,22 @@ void Write(LogType type, const std::string& message)
 
 }  // namespace
 
-void Log::Info(const std::string& message) { Write(LogType::Log, message); }
-void Log::Warning(const std::string& message) { Write(LogType::Warning, message); }
-void Log::Error(const std::string& message) { Write(LogType::Error, message); }
-void Log::Exception(const std::string& message) { Write(LogType::Exception, message); }
+void Log::Info(const std::string& message)
+{
+    Write(LogType::Log, message);
+}
+void Log::Warning(const std::string& message)
+{
+    Write(LogType::Warning, message);
+}
+void Log::Error(const std::string& message)
+{
+    Write(LogType::Error, message);
+}
+void Log::Exception(const std::string& message)
+{
+    Write(LogType::Exception, message);
+}
 
 int Log::Subscribe(Subscriber subscriber)
 {
@@ -137,11 +147,16 @@ void Log::SetEcho(bool echo)
 const char* Log::TypeName(LogType type)
 {
     switch (type) {
-    case LogType::Log: return "Log";
-    case LogType::Warning: return "Warning";
-    case LogType::Error: return "Error";
-    case LogType::Exception: return "Exception";
-    case LogType::Assert: return "Assert";
+        case LogType::Log:
+            return "Log";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Error:
+            return "Error";
+        case LogType::Exception:
+            return "Exception";
+        case LogType::Assert:
+            return "Assert";
     }
     return "Log";
 }

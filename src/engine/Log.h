@@ -8,7 +8,8 @@ namespace engine {
 enum class LogType { Log, Warning, Error, Exception, Assert };
 
 // Process-wide log: every line goes to standard error and to each subscriber, with its
-// condition (the message), a stack trace (errors, exceptions and asserts only; empty otherwise) and its type. Thread-safe.
+// condition (the message), a stack trace (errors, exceptions and asserts only; empty otherwise) and its type.
+// Thread-safe.
 class Log {
 public:
     using Subscriber = std::function<void(const std::string& condition, const std::string& stackTrace, LogType type)>;

@@ -75,7 +75,8 @@ Row ReadRow(sqlite3_stmt* statement)
         row.floatValue = sqlite3_column_double(statement, 2);
     } else if (row.valueType == SQLITE_TEXT || row.valueType == SQLITE_BLOB) {
         const void* data = sqlite3_column_blob(statement, 2);
-        row.textValue.assign(static_cast<const char*>(data ? data : ""), static_cast<size_t>(sqlite3_column_bytes(statement, 2)));
+        row.textValue.assign(static_cast<const char*>(data ? data : ""),
+                             static_cast<size_t>(sqlite3_column_bytes(statement, 2)));
     }
     return row;
 }
@@ -88,8 +89,7 @@ int64_t ReadRows(sqlite3_stmt* statement, std::map<std::string, Row>& rows)
     while (sqlite3_step(statement) == SQLITE_ROW) {
         Row row = ReadRow(statement);
         lastRowId = row.rowid = sqlite3_column_int64(statement, 3);
-        if (!row.key.empty())
-            rows.emplace(row.key, std::move(row));
+        if (!row.key.empty()) rows.emplace(row.key, std::move(row));
     }
     sqlite3_reset(statement);
     return lastRowId;
@@ -98,8 +98,7 @@ int64_t ReadRows(sqlite3_stmt* statement, std::map<std::string, Row>& rows)
 int64_t ScanRows(sqlite3* db, const char* sql, std::map<std::string, Row>& rows)
 {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        return -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return -1;
     int64_t lastRowId = ReadRows(statement, rows);
     sqlite3_finalize(statement);
     return lastRowId;
@@ -108,19 +107,15 @@ int64_t ScanRows(sqlite3* db, const char* sql, std::map<std::string, Row>& rows)
 // Valid UTF-8 without control characters (`key`: nor empty).
 bool IsPlainText(const std::string& text, bool key)
 {
-    if (key && text.empty())
-        return false;
+    if (key && text.empty()) return false;
     size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        if (length == 1 && (c < 0x20 || c == 0x7F) && !(!key && (c == '\n' || c == '\r' || c == '\t')))
-            return false;
+        if (length == 0 || i + length > text.size()) return false;
+        if (length == 1 && (c < 0x20 || c == 0x7F) && !(!key && (c == '\n' || c == '\r' || c == '\t'))) return false;
         for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
         i += length;
     }
     return true;
@@ -129,15 +124,14 @@ bool IsPlainText(const std::string& text, bool key)
 // A row as the store writes it: a plain key, a known type, and a value of that type.
 bool LooksWritten(const Row& row)
 {
-    if (!IsPlainText(row.key, true))
-        return false;
+    if (!IsPlainText(row.key, true)) return false;
     switch (static_cast<Type>(row.type)) {
-    case Type::Int:
-        return row.valueType == SQLITE_INTEGER && row.intValue >= INT_MIN && row.intValue <= INT_MAX;
-    case Type::Float:
-        return row.valueType == SQLITE_FLOAT || row.valueType == SQLITE_INTEGER;
-    case Type::String:
-        return row.valueType == SQLITE_TEXT && IsPlainText(row.textValue, false);
+        case Type::Int:
+            return row.valueType == SQLITE_INTEGER && row.intValue >= INT_MIN && row.intValue <= INT_MAX;
+        case Type::Float:
+            return row.valueType == SQLITE_FLOAT || row.valueType == SQLITE_INTEGER;
+        case Type::String:
+            return row.valueType == SQLITE_TEXT && IsPlainText(row.textValue, false);
     }
     return false;
 }
@@ -153,7 +147,8 @@ std::map<int64_t, std::string> ReadKeyIndex(sqlite3* db)
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 const unsigned char* key = sqlite3_column_text(statement, 0);
                 keys.emplace(sqlite3_column_int64(statement, 1),
-                             std::string(key ? reinterpret_cast<const char*>(key) : "", static_cast<size_t>(sqlite3_column_bytes(statement, 0))));
+                             std::string(key ? reinterpret_cast<const char*>(key) : "",
+                                         static_cast<size_t>(sqlite3_column_bytes(statement, 0))));
             }
         sqlite3_finalize(statement);
     }
@@ -182,9 +177,8 @@ std::map<std::string, Row> SalvageRows(const std::string& file)
     int64_t last = backwardLast > 0 ? backwardLast - 1 : first + MaxProbedRows;
     last = std::min(last, first + MaxProbedRows);
     sqlite3_stmt* probe = nullptr;
-    if (first <= last
-        && sqlite3_prepare_v2(db, "SELECT key, type, value, rowid FROM prefs WHERE rowid = ?", -1, &probe, nullptr)
-               == SQLITE_OK) {
+    if (first <= last && sqlite3_prepare_v2(db, "SELECT key, type, value, rowid FROM prefs WHERE rowid = ?", -1, &probe,
+                                            nullptr) == SQLITE_OK) {
         for (int64_t id = first; id <= last; ++id) {
             sqlite3_bind_int64(probe, 1, id);
             ReadRows(probe, rows);
@@ -197,9 +191,9 @@ std::map<std::string, Row> SalvageRows(const std::string& file)
     // Only rows that look like what this store writes, and that the key index does not contradict.
     std::map<std::string, Row> trusted;
     for (auto& [key, row] : rows) {
-        if (!LooksWritten(row))
-            continue;
-        if (auto entry = indexed.find(row.rowid); entry != indexed.end() && entry->second != key && IsPlainText(entry->second, true))
+        if (!LooksWritten(row)) continue;
+        if (auto entry = indexed.find(row.rowid);
+            entry != indexed.end() && entry->second != key && IsPlainText(entry->second, true))
             continue;  // table and index disagree about this row's key and either may be the garbled one
         trusted.emplace(key, std::move(row));
     }
@@ -220,16 +214,15 @@ public:
         path_ = path;
         std::string reason;
         OpenResult result = TryOpen(path, reason);
-        if (result == OpenResult::Ok)
-            return true;
+        if (result == OpenResult::Ok) return true;
         Close();
-        if (result == OpenResult::Damaged)
-            return Recover(path, reason);
-        Report(LogType::Error, "Preferences: cannot open " + path + " (" + reason + "); keeping preferences in memory only");
+        if (result == OpenResult::Damaged) return Recover(path, reason);
+        Report(LogType::Error,
+               "Preferences: cannot open " + path + " (" + reason + "); keeping preferences in memory only");
         // The file may be locked or read-only rather than damaged: leave it as it is, but start
         // from what can be read of it.
         OpenMemory(SalvageRows(path));
-            return false;
+        return false;
     }
 
     void Close()
@@ -238,8 +231,7 @@ public:
             sqlite3_finalize(*statement);
             *statement = nullptr;
         }
-        if (db_)
-            sqlite3_close(db_);
+        if (db_) sqlite3_close(db_);
         db_ = nullptr;
         path_.clear();
         unsaved_.clear();
@@ -263,12 +255,10 @@ public:
             row.valueType = SQLITE_FLOAT;
             row.floatValue = f;
         }
-        if (!EnsureOpen())
-            return Unsaved(std::move(row), "no database");
+        if (!EnsureOpen()) return Unsaved(std::move(row), "no database");
         sqlite3_reset(set_);
         int code = BindKey(set_, key);
-        if (code == SQLITE_OK)
-            code = sqlite3_bind_int(set_, 2, static_cast<int>(type));
+        if (code == SQLITE_OK) code = sqlite3_bind_int(set_, 2, static_cast<int>(type));
         if (code == SQLITE_OK) {
             if (text)
                 code = text->size() > static_cast<size_t>(Preferences::MaxValueBytes)
@@ -283,13 +273,12 @@ public:
             sqlite3_clear_bindings(set_);
             std::string reason = sqlite3_errstr(code);
             if (code == SQLITE_TOOBIG && text)
-                reason = "a value of " + std::to_string(text->size()) + " bytes is larger than the "
-                         + std::to_string(Preferences::MaxValueBytes) + " the store takes";
+                reason = "a value of " + std::to_string(text->size()) + " bytes is larger than the " +
+                         std::to_string(Preferences::MaxValueBytes) + " the store takes";
             ReportFailure("set", key, reason);
             return Unsaved(std::move(row), reason);
         }
-        if (!Step(set_, "set", key))
-            return Unsaved(std::move(row), lastError_);
+        if (!Step(set_, "set", key)) return Unsaved(std::move(row), lastError_);
         unsaved_.erase(key);
         lastError_.clear();
         return true;
@@ -301,12 +290,10 @@ public:
     bool Get(const std::string& key, Row& row)
     {
         if (auto kept = unsaved_.find(key); kept != unsaved_.end()) {
-            if (kept->second)
-                row = *kept->second;
+            if (kept->second) row = *kept->second;
             return kept->second.has_value();
         }
-        if (!EnsureOpen())
-            return false;
+        if (!EnsureOpen()) return false;
         sqlite3_reset(get_);
         BindKey(get_, key);
         int code = sqlite3_step(get_);
@@ -321,10 +308,8 @@ public:
 
     bool Has(const std::string& key)
     {
-        if (auto kept = unsaved_.find(key); kept != unsaved_.end())
-            return kept->second.has_value();
-        if (!EnsureOpen())
-            return false;
+        if (auto kept = unsaved_.find(key); kept != unsaved_.end()) return kept->second.has_value();
+        if (!EnsureOpen()) return false;
         sqlite3_reset(has_);
         BindKey(has_, key);
         bool found = sqlite3_step(has_) == SQLITE_ROW;
@@ -334,8 +319,7 @@ public:
 
     bool Delete(const std::string& key)
     {
-        if (!EnsureOpen())
-            return false;
+        if (!EnsureOpen()) return false;
         sqlite3_reset(delete_);
         if (BindKey(delete_, key) != SQLITE_OK || !Step(delete_, "delete", key)) {
             unsaved_[key] = std::nullopt;  // gone for this run all the same
@@ -348,15 +332,13 @@ public:
 
     bool DeleteAll()
     {
-        if (!EnsureOpen())
-            return false;
+        if (!EnsureOpen()) return false;
         sqlite3_reset(deleteAll_);
         bool ok = Step(deleteAll_, "delete all", "");
         unsaved_.clear();
         if (!ok) {
             // Whatever the file still holds is gone for this run.
-            for (const auto& entry : DumpStored())
-                unsaved_[entry.key] = std::nullopt;
+            for (const auto& entry : DumpStored()) unsaved_[entry.key] = std::nullopt;
             return false;
         }
         lastError_.clear();
@@ -366,8 +348,7 @@ public:
     std::vector<Preferences::Entry> Dump()
     {
         std::map<std::string, Preferences::Entry> merged;
-        for (auto& entry : DumpStored())
-            merged.emplace(entry.key, std::move(entry));
+        for (auto& entry : DumpStored()) merged.emplace(entry.key, std::move(entry));
         for (const auto& [key, row] : unsaved_) {
             if (row)
                 merged[key] = EntryOf(*row);
@@ -375,8 +356,7 @@ public:
                 merged.erase(key);
         }
         std::vector<Preferences::Entry> entries;
-        for (auto& [key, entry] : merged)
-            entries.push_back(std::move(entry));
+        for (auto& [key, entry] : merged) entries.push_back(std::move(entry));
         return entries;
     }
 
@@ -385,27 +365,23 @@ public:
         Preferences::Entry entry{row.key, static_cast<Type>(row.type), ""};
         if (row.valueType == SQLITE_INTEGER)
             entry.value = row.type == static_cast<int>(Type::Float) ? FloatText(static_cast<double>(row.intValue))
-                                                                  : std::to_string(row.intValue);
+                                                                    : std::to_string(row.intValue);
         else if (row.valueType == SQLITE_FLOAT)
             entry.value = FloatText(row.floatValue);
         else
             entry.value = row.textValue;
-        if (row.type < 0 || row.type > static_cast<int>(Type::String))
-            entry.type = Type::String;
+        if (row.type < 0 || row.type > static_cast<int>(Type::String)) entry.type = Type::String;
         return entry;
     }
 
     std::vector<Preferences::Entry> DumpStored()
     {
         std::vector<Preferences::Entry> entries;
-        if (!EnsureOpen())
-            return entries;
+        if (!EnsureOpen()) return entries;
         sqlite3_reset(dump_);
         int code;
-        while ((code = sqlite3_step(dump_)) == SQLITE_ROW)
-            entries.push_back(EntryOf(ReadRow(dump_)));
-        if (code != SQLITE_DONE)
-            ReportFailure("list", "", sqlite3_errmsg(db_));
+        while ((code = sqlite3_step(dump_)) == SQLITE_ROW) entries.push_back(EntryOf(ReadRow(dump_)));
+        if (code != SQLITE_DONE) ReportFailure("list", "", sqlite3_errmsg(db_));
         sqlite3_reset(dump_);
         return entries;
     }
@@ -460,8 +436,7 @@ private:
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
         };
         for (const char* sql : setup)
-            if (!Exec(sql, reason, code))
-                return IsDamageCode(code) ? OpenResult::Damaged : OpenResult::Failed;
+            if (!Exec(sql, reason, code)) return IsDamageCode(code) ? OpenResult::Damaged : OpenResult::Failed;
         if (!memory) {
             std::string check;
             sqlite3_stmt* statement = nullptr;
@@ -480,14 +455,14 @@ private:
             int stepCode = statement ? sqlite3_errcode(db_) : code;
             sqlite3_finalize(statement);
             if (check != "ok") {
-                if (reason.empty())
-                    reason = sqlite3_errstr(stepCode);
+                if (reason.empty()) reason = sqlite3_errstr(stepCode);
                 return IsDamageCode(stepCode) || !check.empty() ? OpenResult::Damaged : OpenResult::Failed;
             }
         }
         const std::pair<sqlite3_stmt**, const char*> statements[] = {
-            {&set_, "INSERT INTO prefs (key, type, value) VALUES (?, ?, ?) "
-                      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+            {&set_,
+             "INSERT INTO prefs (key, type, value) VALUES (?, ?, ?) "
+             "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
             {&get_, "SELECT key, type, value FROM prefs WHERE key = ?"},
             {&has_, "SELECT 1 FROM prefs WHERE key = ?"},
             {&delete_, "DELETE FROM prefs WHERE key = ?"},
@@ -527,8 +502,9 @@ private:
         } while (std::filesystem::exists(aside, error));
         std::filesystem::rename(path, aside, error);
         if (error) {
-            Report(LogType::Error, "Preferences: database " + path + " is damaged (" + reason + ") and cannot be moved aside ("
-                       + error.message() + "); keeping preferences in memory only");
+            Report(LogType::Error, "Preferences: database " + path + " is damaged (" + reason +
+                                       ") and cannot be moved aside (" + error.message() +
+                                       "); keeping preferences in memory only");
             OpenMemory(SalvageRows(path));
             return false;
         }
@@ -537,8 +513,9 @@ private:
         std::filesystem::remove(path + "-shm", error);
 
         std::map<std::string, Row> rows = SalvageRows(aside);
-        Report(LogType::Error, "Preferences: database " + path + " is damaged (" + reason + "); kept it as " + aside
-                   + " and carried " + std::to_string(rows.size()) + " readable entries into a fresh database");
+        Report(LogType::Error, "Preferences: database " + path + " is damaged (" + reason + "); kept it as " + aside +
+                                   " and carried " + std::to_string(rows.size()) +
+                                   " readable entries into a fresh database");
         std::string fresh;
         if (TryOpen(path, fresh) == OpenResult::Ok) {
             path_ = path;
@@ -546,7 +523,8 @@ private:
             return true;
         }
         Close();
-        Report(LogType::Error, "Preferences: cannot create " + path + " (" + fresh + "); keeping preferences in memory only");
+        Report(LogType::Error,
+               "Preferences: cannot create " + path + " (" + fresh + "); keeping preferences in memory only");
         OpenMemory(rows);
         return false;
     }
@@ -577,9 +555,11 @@ private:
             else if (row.valueType == SQLITE_FLOAT)
                 sqlite3_bind_double(set_, 3, row.floatValue);
             else if (row.valueType == SQLITE_TEXT)
-                sqlite3_bind_text(set_, 3, row.textValue.data(), static_cast<int>(row.textValue.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(set_, 3, row.textValue.data(), static_cast<int>(row.textValue.size()),
+                                  SQLITE_TRANSIENT);
             else if (row.valueType == SQLITE_BLOB)
-                sqlite3_bind_blob(set_, 3, row.textValue.data(), static_cast<int>(row.textValue.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_blob(set_, 3, row.textValue.data(), static_cast<int>(row.textValue.size()),
+                                  SQLITE_TRANSIENT);
             else
                 sqlite3_bind_null(set_, 3);
             Step(set_, "restore", key);
@@ -590,8 +570,7 @@ private:
     // Preferences used before Open still work, for the session only.
     bool EnsureOpen()
     {
-        if (db_)
-            return true;
+        if (db_) return true;
         Report(LogType::Warning, "Preferences: used before Open; keeping preferences in memory only");
         return OpenMemory({});
     }
@@ -608,8 +587,7 @@ private:
     bool Step(sqlite3_stmt* statement, const char* what, const std::string& key)
     {
         bool ok = sqlite3_step(statement) == SQLITE_DONE;
-        if (!ok)
-            ReportFailure(what, key, sqlite3_errmsg(db_));
+        if (!ok) ReportFailure(what, key, sqlite3_errmsg(db_));
         sqlite3_reset(statement);
         return ok;
     }
@@ -617,15 +595,14 @@ private:
     void ReportFailure(const char* what, const std::string& key, const std::string& reason = "")
     {
         lastError_ = reason.empty() ? std::string(sqlite3_errmsg(db_)) : reason;
-        Report(LogType::Error, std::string("Preferences: ") + what + (key.empty() ? "" : " of \"" + key + "\"") + " failed in "
-                   + path_ + ": " + lastError_);
+        Report(LogType::Error, std::string("Preferences: ") + what + (key.empty() ? "" : " of \"" + key + "\"") +
+                                   " failed in " + path_ + ": " + lastError_);
     }
 
     // Keeps a value whose write failed for the rest of the run; answers false.
     bool Unsaved(Row row, const std::string& reason)
     {
-        if (!reason.empty())
-            lastError_ = reason;
+        if (!reason.empty()) lastError_ = reason;
         std::string key = row.key;
         unsaved_[key] = std::move(row);
         return false;
@@ -645,8 +622,7 @@ auto WithStore(Action action)
     Store& store = TheStore();
     std::vector<std::pair<LogType, std::string>> reports;
     auto flush = [&] {
-        for (auto& [type, message] : reports)
-            type == LogType::Error ? Log::Error(message) : Log::Warning(message);
+        for (auto& [type, message] : reports) type == LogType::Error ? Log::Error(message) : Log::Warning(message);
     };
     if constexpr (std::is_void_v<decltype(action(store))>) {
         {
@@ -700,8 +676,8 @@ bool Preferences::SetString(const std::string& key, const std::string& value)
 int Preferences::GetInt(const std::string& key, int defaultValue)
 {
     Row row;
-    if (!WithStore([&](Store& store) { return store.Get(key, row); }) || row.type != static_cast<int>(Type::Int)
-        || row.valueType != SQLITE_INTEGER || row.intValue < INT_MIN || row.intValue > INT_MAX)
+    if (!WithStore([&](Store& store) { return store.Get(key, row); }) || row.type != static_cast<int>(Type::Int) ||
+        row.valueType != SQLITE_INTEGER || row.intValue < INT_MIN || row.intValue > INT_MAX)
         return defaultValue;
     return static_cast<int>(row.intValue);
 }
@@ -711,18 +687,16 @@ float Preferences::GetFloat(const std::string& key, float defaultValue)
     Row row;
     if (!WithStore([&](Store& store) { return store.Get(key, row); }) || row.type != static_cast<int>(Type::Float))
         return defaultValue;
-    if (row.valueType == SQLITE_FLOAT)
-        return static_cast<float>(row.floatValue);
-    if (row.valueType == SQLITE_INTEGER)
-        return static_cast<float>(row.intValue);
+    if (row.valueType == SQLITE_FLOAT) return static_cast<float>(row.floatValue);
+    if (row.valueType == SQLITE_INTEGER) return static_cast<float>(row.intValue);
     return defaultValue;
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue)
 {
     Row row;
-    if (!WithStore([&](Store& store) { return store.Get(key, row); }) || row.type != static_cast<int>(Type::String)
-        || row.valueType != SQLITE_TEXT)
+    if (!WithStore([&](Store& store) { return store.Get(key, row); }) || row.type != static_cast<int>(Type::String) ||
+        row.valueType != SQLITE_TEXT)
         return defaultValue;
     return row.textValue;
 }

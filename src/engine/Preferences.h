@@ -41,7 +41,7 @@ public:
     static std::string LastWriteError();
     // The largest value the store takes.
     static constexpr int MaxValueBytes = 16 << 20;
-    static void Save() {}  // every set is already on disk
+    static void Save() {}              // every set is already on disk
     static std::vector<Entry> Dump();  // sorted by key
 };
 

@@ -53,8 +53,7 @@ void Random::Seed(uint64_t seed)
 
 int Random::Range(int min, int max)
 {
-    if (max <= min)
-        return min;
+    if (max <= min) return min;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
     return static_cast<int>(min + static_cast<int64_t>(Below(span)));
 }
@@ -79,7 +78,7 @@ std::string Random::NewGuid(bool hyphens)
 {
     uint64_t high = Next();
     uint64_t low = Next();
-    high = (high & ~0xF000ull) | 0x4000ull;                    // version 4
+    high = (high & ~0xF000ull) | 0x4000ull;                       // version 4
     low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // RFC 4122 variant
     static const char* digits = "0123456789abcdef";
     std::string out;
@@ -87,8 +86,7 @@ std::string Random::NewGuid(bool hyphens)
     for (int i = 0; i < 32; ++i) {
         uint64_t word = i < 16 ? high : low;
         int shift = 60 - 4 * (i % 16);
-        if (hyphens && (i == 8 || i == 12 || i == 16 || i == 20))
-            out += '-';
+        if (hyphens && (i == 8 || i == 12 || i == 16 || i == 20)) out += '-';
         out += digits[(word >> shift) & 0xF];
     }
     return out;

@@ -7,7 +7,10 @@ void RecordingAudioDevice::Play(int voice, const std::shared_ptr<const AudioClip
     calls_.push_back({Call::Kind::Play, voice, clip ? clip->name : "", volume, loop, false});
 }
 
-void RecordingAudioDevice::Stop(int voice) { calls_.push_back({Call::Kind::Stop, voice, "", 0, false, false}); }
+void RecordingAudioDevice::Stop(int voice)
+{
+    calls_.push_back({Call::Kind::Stop, voice, "", 0, false, false});
+}
 
 void RecordingAudioDevice::SetVolume(int voice, float volume)
 {

@@ -13,9 +13,9 @@ public:
     struct Call {
         enum class Kind { Play, Stop, SetVolume, Pause } kind;
         int voice = 0;
-        std::string clip;  // Play: the clip's resource name
-        float volume = 0;  // Play, SetVolume
-        bool loop = false;  // Play
+        std::string clip;     // Play: the clip's resource name
+        float volume = 0;     // Play, SetVolume
+        bool loop = false;    // Play
         bool paused = false;  // Pause
     };
 

@@ -38,7 +38,8 @@ public:
     static std::vector<std::pair<std::string, std::string>> LoadAllText(const std::string& folder);
     // The same for each of `folders`, in their order, read side by side on a few threads: for
     // many small files nearly all of the time goes to opening them.
-    static std::vector<std::vector<std::pair<std::string, std::string>>> LoadAllText(const std::vector<std::string>& folders);
+    static std::vector<std::vector<std::pair<std::string, std::string>>> LoadAllText(
+        const std::vector<std::string>& folders);
     // Sprites are cached; the PNG header gives the size. Missing: nullptr.
     static std::shared_ptr<const Sprite> LoadSprite(const std::string& path);
     // ".wav" or ".ogg"; the WAV header gives the length. Missing: nullptr.

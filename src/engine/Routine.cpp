@@ -28,19 +28,22 @@ struct SchedulerState {
     Entry* current = nullptr;  // the routine being resumed
 };
 
-SchedulerState& S() {
+SchedulerState& S()
+{
     static SchedulerState s;
     return s;
 }
 
-void Finish(Entry& e) {
+void Finish(Entry& e)
+{
     if (e.handle) e.handle.destroy();
     e.handle = {};
     e.finished = true;
 }
 
 // Resumes a routine once; false when it ended (done, or stopped while it ran).
-void ResumeEntry(Entry& e) {
+void ResumeEntry(Entry& e)
+{
     Entry* outer = S().current;
     S().current = &e;
     e.running = true;
@@ -50,24 +53,32 @@ void ResumeEntry(Entry& e) {
     if (e.stopRequested || e.handle.done()) Finish(e);
 }
 
-bool Ready(const RoutineWait& w) {
+bool Ready(const RoutineWait& w)
+{
     switch (w.kind) {
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::EndOfFrame: return false;
-        case RoutineWait::Kind::Seconds: return Time::time() >= w.until;
-        case RoutineWait::Kind::RealSeconds: return Time::realtimeSinceStartup() >= w.until;
-        case RoutineWait::Kind::Until: return !w.condition || w.condition();
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::EndOfFrame:
+            return false;
+        case RoutineWait::Kind::Seconds:
+            return Time::time() >= w.until;
+        case RoutineWait::Kind::RealSeconds:
+            return Time::realtimeSinceStartup() >= w.until;
+        case RoutineWait::Kind::Until:
+            return !w.condition || w.condition();
     }
     return true;
 }
 
-void Compact() {
+void Compact()
+{
     if (S().current) return;  // never while a routine runs
     std::erase_if(S().entries, [](const std::unique_ptr<Entry>& e) { return e->finished; });
 }
 }  // namespace
 
-void Routine::promise_type::unhandled_exception() {
+void Routine::promise_type::unhandled_exception()
+{
     try {
         throw;
     } catch (const std::exception& ex) {
@@ -77,7 +88,8 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-Routine& Routine::operator=(Routine&& o) noexcept {
+Routine& Routine::operator=(Routine&& o) noexcept
+{
     if (this != &o) {
         if (handle_) handle_.destroy();
         handle_ = o.handle_;
@@ -86,25 +98,42 @@ Routine& Routine::operator=(Routine&& o) noexcept {
     return *this;
 }
 
-Routine::~Routine() {
+Routine::~Routine()
+{
     if (handle_) handle_.destroy();
 }
 
-void Routine::await_suspend(Handle parent) {
+void Routine::await_suspend(Handle parent)
+{
     Entry* cur = S().current;
     int child = cur ? RoutineScheduler::Start(cur->owner, std::move(*this), "") : 0;
-    parent.promise().wait = RoutineWait{RoutineWait::Kind::Until, 0, [child] { return !RoutineScheduler::IsRunning(child); }};
+    parent.promise().wait =
+        RoutineWait{RoutineWait::Kind::Until, 0, [child] { return !RoutineScheduler::IsRunning(child); }};
 }
 
-detail::WaitAwaiter NextFrame() { return {RoutineWait{RoutineWait::Kind::NextFrame, 0, {}}}; }
-detail::WaitAwaiter EndOfFrame() { return {RoutineWait{RoutineWait::Kind::EndOfFrame, 0, {}}}; }
-detail::WaitAwaiter Seconds(double s) { return {RoutineWait{RoutineWait::Kind::Seconds, Time::time() + s, {}}}; }
-detail::WaitAwaiter RealSeconds(double s) {
+detail::WaitAwaiter NextFrame()
+{
+    return {RoutineWait{RoutineWait::Kind::NextFrame, 0, {}}};
+}
+detail::WaitAwaiter EndOfFrame()
+{
+    return {RoutineWait{RoutineWait::Kind::EndOfFrame, 0, {}}};
+}
+detail::WaitAwaiter Seconds(double s)
+{
+    return {RoutineWait{RoutineWait::Kind::Seconds, Time::time() + s, {}}};
+}
+detail::WaitAwaiter RealSeconds(double s)
+{
     return {RoutineWait{RoutineWait::Kind::RealSeconds, Time::realtimeSinceStartup() + s, {}}};
 }
-detail::WaitAwaiter Until(std::function<bool()> c) { return {RoutineWait{RoutineWait::Kind::Until, 0, std::move(c)}}; }
+detail::WaitAwaiter Until(std::function<bool()> c)
+{
+    return {RoutineWait{RoutineWait::Kind::Until, 0, std::move(c)}};
+}
 
-int RoutineScheduler::Start(Component* owner, Routine routine, const std::string& name) {
+int RoutineScheduler::Start(Component* owner, Routine routine, const std::string& name)
+{
     if (!routine.Valid()) return 0;
     if (!owner || owner->IsDestroyed()) return 0;
     if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
@@ -128,48 +157,63 @@ int RoutineScheduler::Start(Component* owner, Routine routine, const std::string
     return id;
 }
 
-void RoutineScheduler::Stop(Component* owner, const std::string& name) {
+void RoutineScheduler::Stop(Component* owner, const std::string& name)
+{
     for (auto& e : S().entries) {
         if (e->finished || e->owner != owner || e->name != name || name.empty()) continue;
-        if (e->running) e->stopRequested = true;
-        else Finish(*e);
+        if (e->running)
+            e->stopRequested = true;
+        else
+            Finish(*e);
     }
 }
 
-void RoutineScheduler::Stop(int id) {
+void RoutineScheduler::Stop(int id)
+{
     for (auto& e : S().entries) {
         if (e->finished || e->id != id) continue;
-        if (e->running) e->stopRequested = true;
-        else Finish(*e);
+        if (e->running)
+            e->stopRequested = true;
+        else
+            Finish(*e);
     }
 }
 
-void RoutineScheduler::StopAll(Component* owner) {
+void RoutineScheduler::StopAll(Component* owner)
+{
     for (auto& e : S().entries) {
         if (e->finished || e->owner != owner) continue;
-        if (e->running) e->stopRequested = true;
-        else Finish(*e);
+        if (e->running)
+            e->stopRequested = true;
+        else
+            Finish(*e);
     }
 }
 
-bool RoutineScheduler::IsRunning(int id) {
+bool RoutineScheduler::IsRunning(int id)
+{
     for (auto& e : S().entries)
         if (e->id == id) return !e->finished;
     return false;
 }
 
-size_t RoutineScheduler::Count() {
+size_t RoutineScheduler::Count()
+{
     size_t n = 0;
     for (auto& e : S().entries) n += !e->finished;
     return n;
 }
 
-void RoutineScheduler::ResumeFrame() {
+void RoutineScheduler::ResumeFrame()
+{
     int64_t frame = Time::frameCount();
     for (size_t i = 0; i < S().entries.size(); ++i) {
         Entry* e = S().entries[i].get();
         if (e->finished || e->running) continue;
-        if (e->ownerAlive.expired() || e->owner->IsDestroyed()) { Finish(*e); continue; }
+        if (e->ownerAlive.expired() || e->owner->IsDestroyed()) {
+            Finish(*e);
+            continue;
+        }
         if (e->startedFrame == frame) continue;  // started this frame: its first wait begins now
         if (!Ready(e->handle.promise().wait)) continue;
         ResumeEntry(*e);
@@ -177,18 +221,23 @@ void RoutineScheduler::ResumeFrame() {
     Compact();
 }
 
-void RoutineScheduler::ResumeEndOfFrame() {
+void RoutineScheduler::ResumeEndOfFrame()
+{
     for (size_t i = 0; i < S().entries.size(); ++i) {
         Entry* e = S().entries[i].get();
         if (e->finished || e->running) continue;
-        if (e->ownerAlive.expired() || e->owner->IsDestroyed()) { Finish(*e); continue; }
+        if (e->ownerAlive.expired() || e->owner->IsDestroyed()) {
+            Finish(*e);
+            continue;
+        }
         if (e->handle.promise().wait.kind != RoutineWait::Kind::EndOfFrame) continue;
         ResumeEntry(*e);
     }
     Compact();
 }
 
-void RoutineScheduler::Clear() {
+void RoutineScheduler::Clear()
+{
     for (auto& e : S().entries)
         if (!e->finished) Finish(*e);
     S().entries.clear();

@@ -42,7 +42,12 @@ public:
     Routine& operator=(Routine&& o) noexcept;
     Routine(const Routine&) = delete;
     ~Routine();
-    Handle Release() { Handle h = handle_; handle_ = {}; return h; }
+    Handle Release()
+    {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
     bool Valid() const { return bool(handle_); }
 
     // Awaiting a routine from another routine starts it on the same component and waits for its end.
@@ -74,7 +79,9 @@ detail::WaitAwaiter RealSeconds(double seconds);
 // Waits until `condition` answers true (checked once a frame).
 detail::WaitAwaiter Until(std::function<bool()> condition);
 // Waits until an operation with isDone() is done.
-template <class Op> detail::WaitAwaiter WaitFor(std::shared_ptr<Op> op) {
+template <class Op>
+detail::WaitAwaiter WaitFor(std::shared_ptr<Op> op)
+{
     return Until([op] { return !op || op->isDone(); });
 }
 

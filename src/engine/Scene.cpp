@@ -15,19 +15,22 @@ struct SceneState {
     std::vector<std::shared_ptr<AsyncOperation>> pending;
     std::vector<std::function<void(const std::string&)>> loadedListeners;
 };
-SceneState& State() {
+SceneState& State()
+{
     static SceneState s;
     return s;
 }
 }  // namespace
 
-void Scene::AddRoot(std::shared_ptr<GameObject> obj) {
+void Scene::AddRoot(std::shared_ptr<GameObject> obj)
+{
     obj->scene_ = this;
     roots_.push_back(std::move(obj));
     ++GameObject::hierarchyChanges_;
 }
 
-std::shared_ptr<GameObject> Scene::RemoveRoot(GameObject* obj) {
+std::shared_ptr<GameObject> Scene::RemoveRoot(GameObject* obj)
+{
     for (auto it = roots_.begin(); it != roots_.end(); ++it) {
         if (it->get() == obj) {
             auto keep = *it;
@@ -39,11 +42,18 @@ std::shared_ptr<GameObject> Scene::RemoveRoot(GameObject* obj) {
     return nullptr;
 }
 
-void SceneSystem::Register(const std::string& name, Builder builder) { State().builders[name] = std::move(builder); }
+void SceneSystem::Register(const std::string& name, Builder builder)
+{
+    State().builders[name] = std::move(builder);
+}
 
-bool SceneSystem::IsRegistered(const std::string& name) { return State().builders.count(name) > 0; }
+bool SceneSystem::IsRegistered(const std::string& name)
+{
+    return State().builders.count(name) > 0;
+}
 
-static bool BuildScene(const std::string& name) {
+static bool BuildScene(const std::string& name)
+{
     auto& st = State();
     auto it = st.builders.find(name);
     if (it == st.builders.end()) {
@@ -52,8 +62,7 @@ static bool BuildScene(const std::string& name) {
     }
     // The previous scene's objects go at the end of this frame; the new one becomes active now.
     for (auto& scene : st.scenes)
-        for (auto& root : std::vector<std::shared_ptr<GameObject>>(scene->roots()))
-            GameObject::Destroy(root.get());
+        for (auto& root : std::vector<std::shared_ptr<GameObject>>(scene->roots())) GameObject::Destroy(root.get());
     auto old = std::move(st.scenes);
     st.scenes.clear();
     st.scenes.push_back(std::make_unique<Scene>(name));
@@ -65,9 +74,13 @@ static bool BuildScene(const std::string& name) {
     return true;
 }
 
-bool SceneSystem::LoadScene(const std::string& name) { return BuildScene(name); }
+bool SceneSystem::LoadScene(const std::string& name)
+{
+    return BuildScene(name);
+}
 
-std::shared_ptr<AsyncOperation> SceneSystem::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncOperation> SceneSystem::LoadSceneAsync(const std::string& name)
+{
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName_ = name;
     if (!IsRegistered(name)) {
@@ -80,7 +93,8 @@ std::shared_ptr<AsyncOperation> SceneSystem::LoadSceneAsync(const std::string& n
     return op;
 }
 
-void SceneSystem::StepLoads() {
+void SceneSystem::StepLoads()
+{
     auto& st = State();
     // Drop scenes whose objects are all gone.
     std::erase_if(st.scenes, [&](const std::unique_ptr<Scene>& s) {
@@ -102,15 +116,20 @@ void SceneSystem::StepLoads() {
     }
 }
 
-Scene* SceneSystem::ActiveScene() {
+Scene* SceneSystem::ActiveScene()
+{
     auto& st = State();
     if (st.scenes.empty()) st.scenes.push_back(std::make_unique<Scene>("Untitled"));
     return st.scenes.front().get();
 }
 
-Scene* SceneSystem::DontDestroyScene() { return State().dontDestroy.get(); }
+Scene* SceneSystem::DontDestroyScene()
+{
+    return State().dontDestroy.get();
+}
 
-std::vector<Scene*> SceneSystem::LoadedScenes() {
+std::vector<Scene*> SceneSystem::LoadedScenes()
+{
     std::vector<Scene*> out;
     ActiveScene();
     for (auto& s : State().scenes) out.push_back(s.get());
@@ -118,7 +137,8 @@ std::vector<Scene*> SceneSystem::LoadedScenes() {
     return out;
 }
 
-void SceneSystem::MarkDontDestroyOnLoad(GameObject* obj) {
+void SceneSystem::MarkDontDestroyOnLoad(GameObject* obj)
+{
     if (!obj) return;
     GameObject* root = obj->Root();
     if (root->scene() == DontDestroyScene()) return;
@@ -128,7 +148,8 @@ void SceneSystem::MarkDontDestroyOnLoad(GameObject* obj) {
     root->Visit([](GameObject& o) { o.scene_ = DontDestroyScene(); });
 }
 
-void SceneSystem::Clear() {
+void SceneSystem::Clear()
+{
     auto& st = State();
     st.pending.clear();
     st.scenes.clear();
@@ -137,7 +158,8 @@ void SceneSystem::Clear() {
     st.loadedListeners.clear();
 }
 
-void SceneSystem::OnSceneLoaded(std::function<void(const std::string&)> listener) {
+void SceneSystem::OnSceneLoaded(std::function<void(const std::string&)> listener)
+{
     State().loadedListeners.push_back(std::move(listener));
 }
 

@@ -56,9 +56,18 @@ Rect BoundsIn(const GameObject& obj, const GameObject* frame)
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-float& Axis(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Min(const Rect& r, int axis) { return axis == 0 ? r.x : r.y; }
-float Size(const Rect& r, int axis) { return axis == 0 ? r.w : r.h; }
+float& Axis(Vec2& v, int axis)
+{
+    return axis == 0 ? v.x : v.y;
+}
+float Min(const Rect& r, int axis)
+{
+    return axis == 0 ? r.x : r.y;
+}
+float Size(const Rect& r, int axis)
+{
+    return axis == 0 ? r.w : r.h;
+}
 
 }  // namespace
 
@@ -99,15 +108,19 @@ Vec2 ScrollRect::Overshoot(Vec2 contentPos) const
     if (horizontal) {
         float minOffset = view.x - (bounds.x + delta.x);
         float maxOffset = (view.x + view.w) - (bounds.x + bounds.w + delta.x);
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (vertical) {
         // A list taller than the view rests against its top edge first.
         float minOffset = view.y - (bounds.y + delta.y);
         float maxOffset = (view.y + view.h) - (bounds.y + bounds.h + delta.y);
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return offset;
 }
@@ -178,7 +191,10 @@ void ScrollRect::SetNormalizedPosition(Vec2 p)
     SetContentPosition(pos);
 }
 
-void ScrollRect::OnPointerDown(const PointerEvent&) { StopMovement(); }
+void ScrollRect::OnPointerDown(const PointerEvent&)
+{
+    StopMovement();
+}
 
 void ScrollRect::OnBeginDrag(const PointerEvent& e)
 {
@@ -205,7 +221,10 @@ void ScrollRect::OnDrag(const PointerEvent& e)
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEvent&)
+{
+    dragging_ = false;
+}
 
 void ScrollRect::OnDisable()
 {

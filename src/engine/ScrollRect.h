@@ -45,7 +45,7 @@ private:
     Rect ContentBounds() const;  // same frame
     Vec2 Overshoot(Vec2 contentPos) const;
     void SetContentPosition(Vec2 p);  // enabled axes only; reports the move
-    void NotifyIfMoved();              // reports a move made by others
+    void NotifyIfMoved();             // reports a move made by others
     Vec2 PointerInContentFrame(Vec2 world) const;
     Vec2 velocity_{};
     bool dragging_ = false;

@@ -31,13 +31,25 @@ float Slider::normalizedValue() const
     return Clamp01((value_ - minValue) / span);
 }
 
-void Slider::OnPointerDown(const PointerEvent& e) { SetFromPointer(e.position); }
+void Slider::OnPointerDown(const PointerEvent& e)
+{
+    SetFromPointer(e.position);
+}
 
-void Slider::OnDrag(const PointerEvent& e) { SetFromPointer(e.position); }
+void Slider::OnDrag(const PointerEvent& e)
+{
+    SetFromPointer(e.position);
+}
 
-void Slider::OnEnable() { SetValueWithoutNotify(value_); }
+void Slider::OnEnable()
+{
+    SetValueWithoutNotify(value_);
+}
 
-void Slider::Start() { SetValueWithoutNotify(value_); }
+void Slider::Start()
+{
+    SetValueWithoutNotify(value_);
+}
 
 void Slider::RemapReferences(const CloneMap& map)
 {

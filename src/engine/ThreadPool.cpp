@@ -25,8 +25,7 @@ public:
     void Queue(std::function<void()> work)
     {
         std::lock_guard lock(mutex_);
-        if (workers_.empty())
-            Start();
+        if (workers_.empty()) Start();
         queue_.push_back(std::move(work));
         wake_.notify_one();
     }
@@ -60,8 +59,7 @@ public:
                     return;
                 }
             }
-            for (std::thread& worker : workers)
-                worker.join();
+            for (std::thread& worker : workers) worker.join();
         }
     }
 
@@ -78,8 +76,7 @@ private:
     void Start()
     {
         unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
-        for (unsigned i = 0; i < count; ++i)
-            workers_.emplace_back([this] { Run(); });
+        for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Run(); });
     }
 
     void Run()
@@ -89,8 +86,7 @@ private:
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             // Stopping drains the queue first: queued work always runs.
-            if (queue_.empty())
-                return;
+            if (queue_.empty()) return;
             std::function<void()> work = std::move(queue_.front());
             queue_.pop_front();
             ++busy_;
@@ -99,8 +95,7 @@ private:
             work = nullptr;  // captured state is released outside the lock too
             lock.lock();
             --busy_;
-            if (queue_.empty() && busy_ == 0)
-                idle_.notify_all();
+            if (queue_.empty() && busy_ == 0) idle_.notify_all();
         }
     }
 
@@ -126,8 +121,7 @@ Pool& ThePool()
 
 void ThreadPool::QueueUserWorkItem(std::function<void()> work)
 {
-    if (work)
-        ThePool().Queue(std::move(work));
+    if (work) ThePool().Queue(std::move(work));
 }
 
 void ThreadPool::WaitIdle()

@@ -23,11 +23,20 @@ void Toggle::OnPointerClick(const PointerEvent&)
     if (interactable && InputSystem::IsInteractable(gameObject())) SetIsOn(!isOn_);
 }
 
-void Toggle::OnEnable() { ShowGraphic(); }
+void Toggle::OnEnable()
+{
+    ShowGraphic();
+}
 
-void Toggle::Start() { ShowGraphic(); }
+void Toggle::Start()
+{
+    ShowGraphic();
+}
 
-void Toggle::RemapReferences(const CloneMap& map) { graphic = map.Map(graphic); }
+void Toggle::RemapReferences(const CloneMap& map)
+{
+    graphic = map.Map(graphic);
+}
 
 void Toggle::ShowGraphic()
 {

@@ -15,7 +15,7 @@ public:
     GameObject* graphic = nullptr;
 
     bool isOn() const { return isOn_; }
-    void SetIsOn(bool on);              // fires the event when it changes
+    void SetIsOn(bool on);  // fires the event when it changes
     void SetIsOnWithoutNotify(bool on);
     void OnPointerClick(const PointerEvent& e) override;
     void RemapReferences(const CloneMap& map) override;

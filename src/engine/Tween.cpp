@@ -35,7 +35,8 @@ struct Facility {
     bool dirty = false;
 };
 
-Facility& F() {
+Facility& F()
+{
     static Facility facility;
     return facility;
 }
@@ -48,24 +49,67 @@ const std::string OnKillLabel = "Tween.OnKill";
 const std::string OnValueLabel = "Tween.Value";
 const std::string CallbackLabel = "Sequence.Callback";
 
-float Mix(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
-Vec3 Mix(Vec3 a, Vec3 b, float t) { return {Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t)}; }
-Color Mix(Color a, Color b, float t) { return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)}; }
-float Add(float a, float b) { return a + b; }
-Vec3 Add(Vec3 a, Vec3 b) { return a + b; }
-Color Add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-float Sub(float a, float b) { return a - b; }
-Vec3 Sub(Vec3 a, Vec3 b) { return a - b; }
-Color Sub(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
-float Times(float a, float s) { return a * s; }
-Vec3 Times(Vec3 a, float s) { return a * s; }
-Color Times(Color a, float s) { return {a.r * s, a.g * s, a.b * s, a.a * s}; }
+float Mix(float a, float b, float t)
+{
+    return t == 1 ? b : a + (b - a) * t;
+}
+Vec3 Mix(Vec3 a, Vec3 b, float t)
+{
+    return {Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t)};
+}
+Color Mix(Color a, Color b, float t)
+{
+    return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)};
+}
+float Add(float a, float b)
+{
+    return a + b;
+}
+Vec3 Add(Vec3 a, Vec3 b)
+{
+    return a + b;
+}
+Color Add(Color a, Color b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+float Sub(float a, float b)
+{
+    return a - b;
+}
+Vec3 Sub(Vec3 a, Vec3 b)
+{
+    return a - b;
+}
+Color Sub(Color a, Color b)
+{
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
+float Times(float a, float s)
+{
+    return a * s;
+}
+Vec3 Times(Vec3 a, float s)
+{
+    return a * s;
+}
+Color Times(Color a, float s)
+{
+    return {a.r * s, a.g * s, a.b * s, a.a * s};
+}
 
-float OutBounce(float t) {
+float OutBounce(float t)
+{
     constexpr float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
@@ -75,7 +119,9 @@ float OutBounce(float t) {
 struct Life {
     std::weak_ptr<const void> ref;
     bool tracked = false;
-    template <class T> static Life Of(T* p) {
+    template <class T>
+    static Life Of(T* p)
+    {
         Life life;
         if (p)
             if (auto strong = p->weak_from_this().lock()) {
@@ -94,11 +140,13 @@ public:
     PropertyTween(Access access, V to) : access_(std::move(access)), to_(to) {}
 
 protected:
-    void Begin() override {
+    void Begin() override
+    {
         start_ = access_.Get();
         end_ = relative_ ? Add(start_, to_) : to_;
     }
-    void Apply(float eased, float, int loop) override {
+    void Apply(float eased, float, int loop) override
+    {
         if (loopType_ != LoopType::Incremental || loop == 0) {
             access_.Set(Mix(start_, end_, eased));
             return;
@@ -120,7 +168,8 @@ struct PositionAccess {
     unsigned mask;
     Life life;
     Vec3 Get() const { return world ? obj->position() : obj->localPosition(); }
-    void Set(Vec3 v) const {
+    void Set(Vec3 v) const
+    {
         if (mask != 7) {
             Vec3 cur = Get();
             if (mask & 1) cur.x = v.x;
@@ -128,8 +177,10 @@ struct PositionAccess {
             if (mask & 4) cur.z = v.z;
             v = cur;
         }
-        if (world) obj->SetPosition(v);
-        else obj->SetLocalPosition(v);
+        if (world)
+            obj->SetPosition(v);
+        else
+            obj->SetLocalPosition(v);
     }
     bool Alive() const { return life.Alive(); }
 };
@@ -189,14 +240,18 @@ struct FillAccess : ComponentAccess<Image> {
 class ValueTween final : public Tween {
 public:
     ValueTween(float from, float to, std::function<void(float)> onValue)
-        : from_(from), to_(to), onValue_(std::move(onValue)) {
+        : from_(from), to_(to), onValue_(std::move(onValue))
+    {
         // Built once, so the per-frame call copies nothing.
-        call_ = [this] { if (onValue_) onValue_(current_); };
+        call_ = [this] {
+            if (onValue_) onValue_(current_);
+        };
     }
 
 protected:
     void Begin() override { end_ = relative_ ? from_ + to_ : to_; }
-    void Apply(float eased, float, int loop) override {
+    void Apply(float eased, float, int loop) override
+    {
         float change = end_ - from_;
         float a = from_, b = end_;
         if (loopType_ == LoopType::Incremental && loop > 0) {
@@ -206,7 +261,8 @@ protected:
         current_ = Mix(a, b, eased);
         Fire(call_, OnValueLabel);
     }
-    void ReleaseCallbacks() override {
+    void ReleaseCallbacks() override
+    {
         Tween::ReleaseCallbacks();
         onValue_ = nullptr;
     }
@@ -225,74 +281,139 @@ protected:
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
+float Evaluate(Ease ease, float t)
+{
     if (!(t > 0)) return 0;
     if (t >= 1) return 1;
     constexpr float c1 = BackOvershoot, c2 = BackOvershoot * 1.525f, c3 = BackOvershoot + 1;
     constexpr float c4 = 2 * Pi / 3;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: { float u = t - 1; return u * u * u + 1; }
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic: {
+            float u = t - 1;
+            return u * u * u + 1;
+        }
         case Ease::InOutCubic: {
             if (t < 0.5f) return 4 * t * t * t;
             float u = -2 * t + 2;
             return 1 - u * u * u / 2;
         }
-        case Ease::InSine: return 1 - std::cos(t * Pi / 2);
-        case Ease::OutSine: return std::sin(t * Pi / 2);
-        case Ease::InOutSine: return -(std::cos(Pi * t) - 1) / 2;
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutBack: { float u = t - 1; return 1 + c3 * u * u * u + c1 * u * u; }
+        case Ease::InSine:
+            return 1 - std::cos(t * Pi / 2);
+        case Ease::OutSine:
+            return std::sin(t * Pi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(Pi * t) - 1) / 2;
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBack: {
+            float u = t - 1;
+            return 1 + c3 * u * u * u + c1 * u * u;
+        }
         case Ease::InOutBack: {
             if (t < 0.5f) return (2 * t) * (2 * t) * ((c2 + 1) * 2 * t - c2) / 2;
             float u = 2 * t - 2;
             return (u * u * ((c2 + 1) * u + c2) + 2) / 2;
         }
-        case Ease::InBounce: return 1 - OutBounce(1 - t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InElastic: return -std::pow(2.0f, 10 * t - 10) * std::sin((10 * t - 10.75f) * c4);
-        case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * c4) + 1;
+        case Ease::InBounce:
+            return 1 - OutBounce(1 - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InElastic:
+            return -std::pow(2.0f, 10 * t - 10) * std::sin((10 * t - 10.75f) * c4);
+        case Ease::OutElastic:
+            return std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * c4) + 1;
     }
     return t;
 }
 
 // ---- Tween ----
 
-Tween& Tween::SetEase(Ease ease) { ease_ = ease; return *this; }
-Tween& Tween::SetDelay(float seconds) { delay_ = seconds > 0 ? seconds : 0; return *this; }
-Tween& Tween::SetLoops(int loops, LoopType type) {
+Tween& Tween::SetEase(Ease ease)
+{
+    ease_ = ease;
+    return *this;
+}
+Tween& Tween::SetDelay(float seconds)
+{
+    delay_ = seconds > 0 ? seconds : 0;
+    return *this;
+}
+Tween& Tween::SetLoops(int loops, LoopType type)
+{
     loops_ = loops < 0 ? -1 : std::max(1, loops);
     loopType_ = type;
     return *this;
 }
-Tween& Tween::SetUpdate(bool independentOfTimeScale) { independent_ = independentOfTimeScale; return *this; }
-Tween& Tween::SetRelative(bool relative) { relative_ = relative; return *this; }
-Tween& Tween::SetTarget(const void* target) { target_ = target; return *this; }
-Tween& Tween::OnStart(std::function<void()> fn) { onStart_ = std::move(fn); return *this; }
-Tween& Tween::OnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return *this; }
-Tween& Tween::OnStepComplete(std::function<void()> fn) { onStepComplete_ = std::move(fn); return *this; }
-Tween& Tween::OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
-Tween& Tween::OnKill(std::function<void()> fn) { onKill_ = std::move(fn); return *this; }
+Tween& Tween::SetUpdate(bool independentOfTimeScale)
+{
+    independent_ = independentOfTimeScale;
+    return *this;
+}
+Tween& Tween::SetRelative(bool relative)
+{
+    relative_ = relative;
+    return *this;
+}
+Tween& Tween::SetTarget(const void* target)
+{
+    target_ = target;
+    return *this;
+}
+Tween& Tween::OnStart(std::function<void()> fn)
+{
+    onStart_ = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnUpdate(std::function<void()> fn)
+{
+    onUpdate_ = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnStepComplete(std::function<void()> fn)
+{
+    onStepComplete_ = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> fn)
+{
+    onComplete_ = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnKill(std::function<void()> fn)
+{
+    onKill_ = std::move(fn);
+    return *this;
+}
 
-void Tween::Pause() {
+void Tween::Pause()
+{
     if (!killed_ && !nested_) paused_ = true;
 }
 
-void Tween::Play() {
+void Tween::Play()
+{
     if (!killed_ && !nested_) paused_ = false;
 }
 
-void Tween::Restart() {
+void Tween::Restart()
+{
     if (killed_ || nested_) return;
     Rewind();
     paused_ = false;
 }
 
-void Tween::Rewind() {
+void Tween::Rewind()
+{
     if (killed_ || nested_) return;
     ++resets_;
     RewindValues();
@@ -300,9 +421,13 @@ void Tween::Rewind() {
     paused_ = true;
 }
 
-void Tween::Complete() {
+void Tween::Complete()
+{
     if (killed_ || nested_) return;
-    if (!TargetAlive()) { KillNow(); return; }
+    if (!TargetAlive()) {
+        KillNow();
+        return;
+    }
     auto self = shared_from_this();  // a callback may drop the last other reference
     ++resets_;
     delayElapsed_ = delay_;
@@ -324,7 +449,8 @@ void Tween::Complete() {
     if (completed_ && !killed_) KillNow();
 }
 
-void Tween::Kill(bool complete) {
+void Tween::Kill(bool complete)
+{
     if (killed_) return;
     if (complete && !nested_) {
         auto self = shared_from_this();
@@ -335,9 +461,13 @@ void Tween::Kill(bool complete) {
     KillNow();
 }
 
-void Tween::Advance(float dt) {
+void Tween::Advance(float dt)
+{
     if (killed_ || paused_ || completed_ || nested_) return;
-    if (!TargetAlive()) { KillNow(); return; }
+    if (!TargetAlive()) {
+        KillNow();
+        return;
+    }
     if (!(dt > 0)) dt = 0;  // negative or NaN frame times stand still
     if (delayElapsed_ < delay_) {
         delayElapsed_ += dt;
@@ -356,7 +486,8 @@ void Tween::Advance(float dt) {
     if (completed_ && !killed_) KillNow();
 }
 
-void Tween::PlayForward(float dt) {
+void Tween::PlayForward(float dt)
+{
     const int resets = resets_;
     elapsed_ += dt;
     int crossed = 0;
@@ -380,8 +511,10 @@ void Tween::PlayForward(float dt) {
                 if (!(elapsed_ >= 0 && elapsed_ < duration_)) elapsed_ = 0;
                 // The count stays far from overflow; its parity keeps a yoyo's direction.
                 double next = double(completedLoops_) + whole;
-                if (!std::isfinite(next)) next = double(1 << 30);
-                else if (next > double(1 << 30)) next = double(1 << 30) + std::fmod(next, 2.0);
+                if (!std::isfinite(next))
+                    next = double(1 << 30);
+                else if (next > double(1 << 30))
+                    next = double(1 << 30) + std::fmod(next, 2.0);
                 completedLoops_ = int(next);
             } else {
                 elapsed_ = 0;
@@ -399,7 +532,8 @@ void Tween::PlayForward(float dt) {
     Fire(onUpdate_, OnUpdateLabel);
 }
 
-void Tween::ApplyAt(int loop, float loopTime, float progress) {
+void Tween::ApplyAt(int loop, float loopTime, float progress)
+{
     if (loopType_ == LoopType::Yoyo && (loop & 1)) {
         progress = 1 - progress;
         loopTime = duration_ - loopTime;
@@ -407,9 +541,13 @@ void Tween::ApplyAt(int loop, float loopTime, float progress) {
     Apply(Evaluate(ease_, progress), loopTime, loop);
 }
 
-void Tween::Seek(float t) {
+void Tween::Seek(float t)
+{
     if (killed_) return;
-    if (!TargetAlive()) { KillNow(); return; }
+    if (!TargetAlive()) {
+        KillNow();
+        return;
+    }
     float play = t - delay_;
     bool fresh = false;
     if (!started_) {
@@ -473,7 +611,8 @@ void Tween::Seek(float t) {
     }
 }
 
-void Tween::RewindValues() {
+void Tween::RewindValues()
+{
     completedLoops_ = 0;
     elapsed_ = 0;
     completed_ = false;
@@ -482,7 +621,8 @@ void Tween::RewindValues() {
     ApplyAt(0, 0, 0);
 }
 
-void Tween::KillNow() {
+void Tween::KillNow()
+{
     if (killed_) return;
     killed_ = true;
     F().dirty = true;
@@ -490,13 +630,15 @@ void Tween::KillNow() {
     Fire(onKill_, OnKillLabel);
 }
 
-bool Tween::OwnedBy(const GameObject* obj) const {
+bool Tween::OwnedBy(const GameObject* obj) const
+{
     for (const GameObject* o = owner_; o; o = o->parent())
         if (o == obj) return true;
     return false;
 }
 
-void Tween::Fire(const std::function<void()>& fn, const std::string& label) {
+void Tween::Fire(const std::function<void()>& fn, const std::string& label)
+{
     if (!fn) return;
     auto& f = F();
     ++f.callbackDepth;
@@ -504,7 +646,8 @@ void Tween::Fire(const std::function<void()>& fn, const std::string& label) {
     --f.callbackDepth;
 }
 
-void Tween::ReleaseCallbacks() {
+void Tween::ReleaseCallbacks()
+{
     onStart_ = nullptr;
     onUpdate_ = nullptr;
     onStepComplete_ = nullptr;
@@ -514,14 +657,21 @@ void Tween::ReleaseCallbacks() {
 
 // ---- Sequence ----
 
-bool Sequence::Accepts(const TweenPtr& t) {
+bool Sequence::Accepts(const TweenPtr& t)
+{
     const char* why = nullptr;
-    if (started_) why = "the sequence is already playing";
-    else if (!t) why = "no tween";
-    else if (t.get() == this) why = "a sequence cannot hold itself";
-    else if (t->killed_) why = "the tween has ended";
-    else if (t->nested_) why = "the tween is already in a sequence";
-    else if (t->started_ || t->delayElapsed_ > 0) why = "the tween is already playing";
+    if (started_)
+        why = "the sequence is already playing";
+    else if (!t)
+        why = "no tween";
+    else if (t.get() == this)
+        why = "a sequence cannot hold itself";
+    else if (t->killed_)
+        why = "the tween has ended";
+    else if (t->nested_)
+        why = "the tween is already in a sequence";
+    else if (t->started_ || t->delayElapsed_ > 0)
+        why = "the tween is already playing";
     if (why) {
         Log::Warning(std::string("Sequence: tween not added: ") + why);
         return false;
@@ -530,7 +680,8 @@ bool Sequence::Accepts(const TweenPtr& t) {
     return true;
 }
 
-void Sequence::Place(float at, const TweenPtr& t) {
+void Sequence::Place(float at, const TweenPtr& t)
+{
     if (!Accepts(t)) return;
     at = std::max(0.0f, at);
     t->nested_ = true;
@@ -541,7 +692,8 @@ void Sequence::Place(float at, const TweenPtr& t) {
     duration_ = std::max(duration_, at + t->delay_ + t->duration_ * float(t->PlayLoops()));
 }
 
-void Sequence::PlaceCallback(float at, std::function<void()> fn) {
+void Sequence::PlaceCallback(float at, std::function<void()> fn)
+{
     if (started_) {
         Log::Warning("Sequence: callback not added: the sequence is already playing");
         return;
@@ -553,11 +705,24 @@ void Sequence::PlaceCallback(float at, std::function<void()> fn) {
     duration_ = std::max(duration_, at);
 }
 
-Sequence& Sequence::Append(const TweenPtr& t) { Place(duration_, t); return *this; }
-Sequence& Sequence::Join(const TweenPtr& t) { Place(lastStart_, t); return *this; }
-Sequence& Sequence::Insert(float at, const TweenPtr& t) { Place(at, t); return *this; }
+Sequence& Sequence::Append(const TweenPtr& t)
+{
+    Place(duration_, t);
+    return *this;
+}
+Sequence& Sequence::Join(const TweenPtr& t)
+{
+    Place(lastStart_, t);
+    return *this;
+}
+Sequence& Sequence::Insert(float at, const TweenPtr& t)
+{
+    Place(at, t);
+    return *this;
+}
 
-Sequence& Sequence::AppendInterval(float seconds) {
+Sequence& Sequence::AppendInterval(float seconds)
+{
     if (started_) {
         Log::Warning("Sequence: interval not added: the sequence is already playing");
         return *this;
@@ -567,15 +732,25 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) { PlaceCallback(duration_, std::move(fn)); return *this; }
-Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) { PlaceCallback(at, std::move(fn)); return *this; }
+Sequence& Sequence::AppendCallback(std::function<void()> fn)
+{
+    PlaceCallback(duration_, std::move(fn));
+    return *this;
+}
+Sequence& Sequence::InsertCallback(float at, std::function<void()> fn)
+{
+    PlaceCallback(at, std::move(fn));
+    return *this;
+}
 
-void Sequence::Begin() {
+void Sequence::Begin()
+{
     lastTime_ = -1;
     lastLoop_ = 0;
 }
 
-void Sequence::Apply(float easedProgress, float loopTime, int completedLoops) {
+void Sequence::Apply(float easedProgress, float loopTime, int completedLoops)
+{
     const int resets = resets_;
     const float p = ease_ == Ease::Linear ? loopTime : easedProgress * duration_;
     if (completedLoops != lastLoop_) {
@@ -604,14 +779,16 @@ void Sequence::Apply(float easedProgress, float loopTime, int completedLoops) {
     lastTime_ = p;
 }
 
-void Sequence::RewindChildren() {
+void Sequence::RewindChildren()
+{
     for (size_t i = items_.size(); i-- > 0;) {
         auto& t = items_[i].tween;
         if (t && t->started_ && !t->killed_) t->RewindValues();
     }
 }
 
-void Sequence::RewindValues() {
+void Sequence::RewindValues()
+{
     completedLoops_ = 0;
     elapsed_ = 0;
     completed_ = false;
@@ -621,27 +798,33 @@ void Sequence::RewindValues() {
     lastLoop_ = 0;
 }
 
-void Sequence::KillChildren() {
+void Sequence::KillChildren()
+{
     for (size_t i = 0; i < items_.size(); ++i)
         if (auto t = items_[i].tween) t->KillNow();
 }
 
-void Sequence::KillChildrenOwnedBy(const GameObject* obj) {
+void Sequence::KillChildrenOwnedBy(const GameObject* obj)
+{
     for (size_t i = 0; i < items_.size(); ++i) {
         auto t = items_[i].tween;
         if (!t || t->killed_) continue;
-        if (t->target_ == obj || !t->TargetAlive() || t->OwnedBy(obj)) t->KillNow();
-        else t->KillChildrenOwnedBy(obj);
+        if (t->target_ == obj || !t->TargetAlive() || t->OwnedBy(obj))
+            t->KillNow();
+        else
+            t->KillChildrenOwnedBy(obj);
     }
 }
 
-void Sequence::KillSilently() {
+void Sequence::KillSilently()
+{
     killed_ = true;
     for (auto& it : items_)
         if (it.tween) it.tween->KillSilently();
 }
 
-void Sequence::ReleaseCallbacks() {
+void Sequence::ReleaseCallbacks()
+{
     Tween::ReleaseCallbacks();
     for (auto& it : items_)
         if (it.tween) it.tween->ReleaseCallbacks();
@@ -650,7 +833,8 @@ void Sequence::ReleaseCallbacks() {
 
 // ---- Tweens ----
 
-TweenPtr Tweens::Register(TweenPtr t, const void* target, GameObject* owner) {
+TweenPtr Tweens::Register(TweenPtr t, const void* target, GameObject* owner)
+{
     auto& f = F();
     t->id_ = ++f.nextId;
     t->target_ = target;
@@ -659,7 +843,8 @@ TweenPtr Tweens::Register(TweenPtr t, const void* target, GameObject* owner) {
     return t;
 }
 
-TweenPtr Tweens::Start(TweenPtr t, float duration, const void* target, GameObject* owner, const char* factory) {
+TweenPtr Tweens::Start(TweenPtr t, float duration, const void* target, GameObject* owner, const char* factory)
+{
     t->duration_ = duration > 0 ? duration : 0;
     if (target) return Register(std::move(t), target, owner);
     // Callers chain on the answer, so a null target still gets a tween: an ended one.
@@ -671,110 +856,139 @@ TweenPtr Tweens::Start(TweenPtr t, float duration, const void* target, GameObjec
 
 namespace {
 template <class V, class Access>
-TweenPtr Make(Access access, V to) { return std::make_shared<PropertyTween<V, Access>>(std::move(access), to); }
+TweenPtr Make(Access access, V to)
+{
+    return std::make_shared<PropertyTween<V, Access>>(std::move(access), to);
+}
 
-PositionAccess Position(GameObject* obj, bool world, unsigned mask) { return {obj, world, mask, Life::Of(obj)}; }
+PositionAccess Position(GameObject* obj, bool world, unsigned mask)
+{
+    return {obj, world, mask, Life::Of(obj)};
+}
 }  // namespace
 
-TweenPtr Tweens::Move(GameObject* obj, Vec3 to, float duration) {
+TweenPtr Tweens::Move(GameObject* obj, Vec3 to, float duration)
+{
     return Start(Make(Position(obj, true, 7), to), duration, obj, obj, "Move");
 }
 
-TweenPtr Tweens::MoveX(GameObject* obj, float to, float duration) {
+TweenPtr Tweens::MoveX(GameObject* obj, float to, float duration)
+{
     return Start(Make(Position(obj, true, 1), Vec3{to, 0, 0}), duration, obj, obj, "MoveX");
 }
 
-TweenPtr Tweens::MoveY(GameObject* obj, float to, float duration) {
+TweenPtr Tweens::MoveY(GameObject* obj, float to, float duration)
+{
     return Start(Make(Position(obj, true, 2), Vec3{0, to, 0}), duration, obj, obj, "MoveY");
 }
 
-TweenPtr Tweens::LocalMove(GameObject* obj, Vec3 to, float duration) {
+TweenPtr Tweens::LocalMove(GameObject* obj, Vec3 to, float duration)
+{
     return Start(Make(Position(obj, false, 7), to), duration, obj, obj, "LocalMove");
 }
 
-TweenPtr Tweens::LocalMoveX(GameObject* obj, float to, float duration) {
+TweenPtr Tweens::LocalMoveX(GameObject* obj, float to, float duration)
+{
     return Start(Make(Position(obj, false, 1), Vec3{to, 0, 0}), duration, obj, obj, "LocalMoveX");
 }
 
-TweenPtr Tweens::LocalMoveY(GameObject* obj, float to, float duration) {
+TweenPtr Tweens::LocalMoveY(GameObject* obj, float to, float duration)
+{
     return Start(Make(Position(obj, false, 2), Vec3{0, to, 0}), duration, obj, obj, "LocalMoveY");
 }
 
-TweenPtr Tweens::Scale(GameObject* obj, Vec3 to, float duration) {
+TweenPtr Tweens::Scale(GameObject* obj, Vec3 to, float duration)
+{
     return Start(Make(ScaleAccess{obj, Life::Of(obj)}, to), duration, obj, obj, "Scale");
 }
 
-TweenPtr Tweens::Scale(GameObject* obj, float to, float duration) { return Scale(obj, Vec3{to, to, to}, duration); }
+TweenPtr Tweens::Scale(GameObject* obj, float to, float duration)
+{
+    return Scale(obj, Vec3{to, to, to}, duration);
+}
 
-TweenPtr Tweens::Rotate(GameObject* obj, float toDegrees, float duration) {
+TweenPtr Tweens::Rotate(GameObject* obj, float toDegrees, float duration)
+{
     return Start(Make(RotationAccess{obj, Life::Of(obj)}, toDegrees), duration, obj, obj, "Rotate");
 }
 
 // Component tweens: the target is the component, the owner its object.
-TweenPtr Tweens::Fade(CanvasGroup* group, float toAlpha, float duration) {
+TweenPtr Tweens::Fade(CanvasGroup* group, float toAlpha, float duration)
+{
     if (!group) return Start(std::make_shared<CallTween>(), duration, nullptr, nullptr, "Fade");
     return Start(Make(GroupAlphaAccess(group), toAlpha), duration, group, group->gameObject(), "Fade");
 }
 
-TweenPtr Tweens::Fade(Image* image, float toAlpha, float duration) {
+TweenPtr Tweens::Fade(Image* image, float toAlpha, float duration)
+{
     if (!image) return Start(std::make_shared<CallTween>(), duration, nullptr, nullptr, "Fade");
     return Start(Make(ColorAlphaAccess<Image>(image), toAlpha), duration, image, image->gameObject(), "Fade");
 }
 
-TweenPtr Tweens::Fade(Text* text, float toAlpha, float duration) {
+TweenPtr Tweens::Fade(Text* text, float toAlpha, float duration)
+{
     if (!text) return Start(std::make_shared<CallTween>(), duration, nullptr, nullptr, "Fade");
     return Start(Make(ColorAlphaAccess<Text>(text), toAlpha), duration, text, text->gameObject(), "Fade");
 }
 
-TweenPtr Tweens::ColorTo(Image* image, Color to, float duration) {
+TweenPtr Tweens::ColorTo(Image* image, Color to, float duration)
+{
     if (!image) return Start(std::make_shared<CallTween>(), duration, nullptr, nullptr, "ColorTo");
     return Start(Make(ColorAccess<Image>(image), to), duration, image, image->gameObject(), "ColorTo");
 }
 
-TweenPtr Tweens::ColorTo(Text* text, Color to, float duration) {
+TweenPtr Tweens::ColorTo(Text* text, Color to, float duration)
+{
     if (!text) return Start(std::make_shared<CallTween>(), duration, nullptr, nullptr, "ColorTo");
     return Start(Make(ColorAccess<Text>(text), to), duration, text, text->gameObject(), "ColorTo");
 }
 
-TweenPtr Tweens::FillAmount(Image* image, float to, float duration) {
+TweenPtr Tweens::FillAmount(Image* image, float to, float duration)
+{
     if (!image) return Start(std::make_shared<CallTween>(), duration, nullptr, nullptr, "FillAmount");
     return Start(Make(FillAccess(image), to), duration, image, image->gameObject(), "FillAmount");
 }
 
-TweenPtr Tweens::Value(float from, float to, float duration, std::function<void(float)> onValue) {
+TweenPtr Tweens::Value(float from, float to, float duration, std::function<void(float)> onValue)
+{
     TweenPtr t = std::make_shared<ValueTween>(from, to, std::move(onValue));
     t->duration_ = duration > 0 ? duration : 0;
     return Register(std::move(t), nullptr, nullptr);
 }
 
-TweenPtr Tweens::DelayedCall(float delay, std::function<void()> fn) {
+TweenPtr Tweens::DelayedCall(float delay, std::function<void()> fn)
+{
     auto t = std::make_shared<CallTween>();
     t->SetDelay(delay);
     t->OnComplete(std::move(fn));
     return Register(t, nullptr, nullptr);
 }
 
-SequencePtr Tweens::NewSequence() {
+SequencePtr Tweens::NewSequence()
+{
     auto s = std::make_shared<Sequence>();
     s->ease_ = Ease::Linear;
     Register(s, nullptr, nullptr);
     return s;
 }
 
-TweenPtr Tweens::Find(int id) {
+TweenPtr Tweens::Find(int id)
+{
     for (auto& t : F().list)
         if (t->id_ == id && t->Live()) return t;
     return nullptr;
 }
 
-bool Tweens::Kill(int id, bool complete) {
+bool Tweens::Kill(int id, bool complete)
+{
     TweenPtr t = Find(id);
     if (!t) return false;
     t->Kill(complete);
     return true;
 }
 
-int Tweens::KillTarget(const void* target, bool complete) {
+int Tweens::KillTarget(const void* target, bool complete)
+{
     if (!target) return 0;
     auto& f = F();
     int count = 0;
@@ -791,7 +1005,8 @@ int Tweens::KillTarget(const void* target, bool complete) {
     return count;
 }
 
-int Tweens::KillAll(bool complete) {
+int Tweens::KillAll(bool complete)
+{
     auto& f = F();
     int count = 0;
     const unsigned gen = f.generation;
@@ -805,7 +1020,8 @@ int Tweens::KillAll(bool complete) {
     return count;
 }
 
-int Tweens::PauseAll() {
+int Tweens::PauseAll()
+{
     int count = 0;
     for (auto& t : F().list)
         if (t->Live() && !t->paused_) {
@@ -815,7 +1031,8 @@ int Tweens::PauseAll() {
     return count;
 }
 
-int Tweens::PlayAll() {
+int Tweens::PlayAll()
+{
     int count = 0;
     for (auto& t : F().list)
         if (t->Live() && t->paused_) {
@@ -825,14 +1042,16 @@ int Tweens::PlayAll() {
     return count;
 }
 
-size_t Tweens::Count() {
+size_t Tweens::Count()
+{
     size_t count = 0;
     for (auto& t : F().list)
         if (t->Live()) ++count;
     return count;
 }
 
-void Tweens::Update(float scaledDt, float realDt) {
+void Tweens::Update(float scaledDt, float realDt)
+{
     auto& f = F();
     if (f.updating) return;  // a callback stepping the frame again would walk the list twice
     f.updating = true;
@@ -849,7 +1068,8 @@ void Tweens::Update(float scaledDt, float realDt) {
     Compact();
 }
 
-void Tweens::OnObjectDestroyed(GameObject* obj) {
+void Tweens::OnObjectDestroyed(GameObject* obj)
+{
     if (!obj) return;
     auto& f = F();
     const unsigned gen = f.generation;
@@ -858,12 +1078,15 @@ void Tweens::OnObjectDestroyed(GameObject* obj) {
         TweenPtr t = f.list[i];
         if (t->killed_ || t->nested_) continue;
         // A dead target is never dereferenced: its tween just ends.
-        if (t->target_ == obj || !t->TargetAlive() || t->OwnedBy(obj)) t->KillNow();
-        else t->KillChildrenOwnedBy(obj);
+        if (t->target_ == obj || !t->TargetAlive() || t->OwnedBy(obj))
+            t->KillNow();
+        else
+            t->KillChildrenOwnedBy(obj);
     }
 }
 
-void Tweens::Clear() {
+void Tweens::Clear()
+{
     auto& f = F();
     auto old = std::move(f.list);
     f.list.clear();
@@ -875,7 +1098,8 @@ void Tweens::Clear() {
         for (auto& t : old) t->ReleaseCallbacks();
 }
 
-void Tweens::Compact() {
+void Tweens::Compact()
+{
     auto& f = F();
     if (!f.dirty || f.updating || f.callbackDepth > 0) return;
     f.dirty = false;

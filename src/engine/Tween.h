@@ -13,8 +13,23 @@ class Image;
 class Text;
 
 enum class Ease {
-    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine,
-    InBack, OutBack, InOutBack, InBounce, OutBounce, InElastic, OutElastic,
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InBack,
+    OutBack,
+    InOutBack,
+    InBounce,
+    OutBounce,
+    InElastic,
+    OutElastic,
     Default = OutQuad
 };
 enum class LoopType { Restart, Yoyo, Incremental };
@@ -58,7 +73,7 @@ public:
     bool IsPlaying() const { return !killed_ && !paused_; }
     bool IsComplete() const { return completed_; }
     float Duration() const { return duration_; }  // one loop, without delay
-    float Elapsed() const { return elapsed_; }  // time into the current loop
+    float Elapsed() const { return elapsed_; }    // time into the current loop
     const void* target() const { return target_; }
     GameObject* owner() const { return owner_; }
 
@@ -110,8 +125,8 @@ protected:
     bool independent_ = false, relative_ = false, paused_ = false, killed_ = false, completed_ = false;
     bool started_ = false, nested_ = false;
     int completedLoops_ = 0;
-    int resets_ = 0;         // bumped by Rewind, so a loop in progress notices a callback restarting it
-    float seekPos_ = -1;     // nested: play position last applied (-1 = before the start)
+    int resets_ = 0;      // bumped by Rewind, so a loop in progress notices a callback restarting it
+    float seekPos_ = -1;  // nested: play position last applied (-1 = before the start)
     const void* target_ = nullptr;
     GameObject* owner_ = nullptr;  // killed with this object
     std::function<void()> onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;

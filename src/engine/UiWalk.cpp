@@ -11,13 +11,20 @@ namespace engine {
 
 namespace {
 void Walk(GameObject* obj, const Affine& parentM, const UiNode& parent, bool hasParent,
-          const std::function<bool(const UiNode&)>& fn) {
+          const std::function<bool(const UiNode&)>& fn)
+{
     if (!obj->activeSelf() || obj->IsDestroyed()) return;
     Vec2 off = obj->ParentOffset();
     Vec3 s = obj->localScale();
-    Affine local = Affine::Translate(off.x, off.y) * Affine::RotateDegrees(obj->localRotation()) * Affine::Scale(s.x, s.y);
-    UiNode node{obj, hasParent ? parentM * local : local, parent.alpha, parent.blocksRaycasts, parent.interactable,
-                parent.clipped, parent.clip};
+    Affine local =
+        Affine::Translate(off.x, off.y) * Affine::RotateDegrees(obj->localRotation()) * Affine::Scale(s.x, s.y);
+    UiNode node{obj,
+                hasParent ? parentM * local : local,
+                parent.alpha,
+                parent.blocksRaycasts,
+                parent.interactable,
+                parent.clipped,
+                parent.clip};
     if (auto* g = obj->GetComponentRemembered<CanvasGroup>(); g && g->enabled()) {
         if (g->ignoreParentGroups) {
             node.alpha = g->alpha;
@@ -39,19 +46,27 @@ void Walk(GameObject* obj, const Affine& parentM, const UiNode& parent, bool has
 }
 }  // namespace
 
-Rect ScreenBounds(const Affine& m, const Rect& r) {
+Rect ScreenBounds(const Affine& m, const Rect& r)
+{
     Vec2 pts[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (auto& p : pts) {
         Vec2 sp = Canvas::WorldToScreen(m.Apply(p));
-        x0 = std::min(x0, sp.x); y0 = std::min(y0, sp.y);
-        x1 = std::max(x1, sp.x); y1 = std::max(y1, sp.y);
+        x0 = std::min(x0, sp.x);
+        y0 = std::min(y0, sp.y);
+        x1 = std::max(x1, sp.x);
+        y1 = std::max(y1, sp.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void WalkUi(const std::function<bool(const UiNode&)>& fn) {
-    struct RootRef { GameObject* obj; int order; size_t seq; };
+void WalkUi(const std::function<bool(const UiNode&)>& fn)
+{
+    struct RootRef {
+        GameObject* obj;
+        int order;
+        size_t seq;
+    };
     std::vector<RootRef> roots;
     size_t seq = 0;
     for (Scene* scene : SceneSystem::LoadedScenes())

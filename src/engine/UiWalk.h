@@ -11,11 +11,11 @@ class GameObject;
 struct UiNode {
     GameObject* obj;
     Affine localToWorld;
-    float alpha;         // product of the canvas-group alphas above and on it
-    bool blocksRaycasts; // every group above lets raycasts through to targets
+    float alpha;          // product of the canvas-group alphas above and on it
+    bool blocksRaycasts;  // every group above lets raycasts through to targets
     bool interactable;
     bool clipped;
-    Rect clip;           // screen pixels
+    Rect clip;  // screen pixels
 };
 
 // Visits every active object of the loaded scenes in draw order (canvas sorting order, then

@@ -81,8 +81,7 @@ bool ReadNumber(const std::string& text, size_t& pos, int width, bool flexible, 
 
 bool Expect(const std::string& text, size_t& pos, char c)
 {
-    if (pos >= text.size() || text[pos] != c)
-        return false;
+    if (pos >= text.size() || text[pos] != c) return false;
     ++pos;
     return true;
 }
@@ -116,22 +115,19 @@ bool DateTime::Parse(const std::string& text, DateTime& out, Kind kind)
 {
     size_t pos = 0;
     int year, month, day, hour = 0, minute = 0, second = 0;
-    if (!ReadNumber(text, pos, 4, false, year) || !Expect(text, pos, '-') || !ReadNumber(text, pos, 2, true, month)
-        || !Expect(text, pos, '-') || !ReadNumber(text, pos, 2, true, day))
+    if (!ReadNumber(text, pos, 4, false, year) || !Expect(text, pos, '-') || !ReadNumber(text, pos, 2, true, month) ||
+        !Expect(text, pos, '-') || !ReadNumber(text, pos, 2, true, day))
         return false;
     if (pos < text.size()) {
-        if (text[pos] != 'T' && text[pos] != ' ')
-            return false;
+        if (text[pos] != 'T' && text[pos] != ' ') return false;
         ++pos;
         if (!ReadNumber(text, pos, 2, true, hour) || !Expect(text, pos, ':') || !ReadNumber(text, pos, 2, true, minute))
             return false;
-        if (pos < text.size() && (!Expect(text, pos, ':') || !ReadNumber(text, pos, 2, true, second)))
-            return false;
-        if (pos != text.size())
-            return false;
+        if (pos < text.size() && (!Expect(text, pos, ':') || !ReadNumber(text, pos, 2, true, second))) return false;
+        if (pos != text.size()) return false;
     }
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59
-        || second > 59)
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+        second > 59)
         return false;
     out = FromParts(year, month, day, hour, minute, second, kind);
     return true;
@@ -150,18 +146,38 @@ bool DateTime::IsLeapYear(int year)
 int DateTime::DaysInMonth(int year, int month)
 {
     static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
-        return 0;
+    if (month < 1 || month > 12) return 0;
     return month == 2 && IsLeapYear(year) ? 29 : lengths[month - 1];
 }
 
-int DateTime::Year() const { return static_cast<int>(CivilOf(ticks).year); }
-int DateTime::Month() const { return CivilOf(ticks).month; }
-int DateTime::Day() const { return CivilOf(ticks).day; }
-int DateTime::Hour() const { return static_cast<int>(TimeOfDay(ticks) / TicksPerHour); }
-int DateTime::Minute() const { return static_cast<int>(TimeOfDay(ticks) / TicksPerMinute % 60); }
-int DateTime::Second() const { return static_cast<int>(TimeOfDay(ticks) / TicksPerSecond % 60); }
-int DateTime::Millisecond() const { return static_cast<int>(TimeOfDay(ticks) / TicksPerMillisecond % 1000); }
+int DateTime::Year() const
+{
+    return static_cast<int>(CivilOf(ticks).year);
+}
+int DateTime::Month() const
+{
+    return CivilOf(ticks).month;
+}
+int DateTime::Day() const
+{
+    return CivilOf(ticks).day;
+}
+int DateTime::Hour() const
+{
+    return static_cast<int>(TimeOfDay(ticks) / TicksPerHour);
+}
+int DateTime::Minute() const
+{
+    return static_cast<int>(TimeOfDay(ticks) / TicksPerMinute % 60);
+}
+int DateTime::Second() const
+{
+    return static_cast<int>(TimeOfDay(ticks) / TicksPerSecond % 60);
+}
+int DateTime::Millisecond() const
+{
+    return static_cast<int>(TimeOfDay(ticks) / TicksPerMillisecond % 1000);
+}
 
 int DateTime::DayOfWeek() const
 {
@@ -205,8 +221,7 @@ DateTime DateTime::AddMonths(int months) const
 
 DateTime DateTime::ToUtc() const
 {
-    if (kind == Kind::Utc)
-        return *this;
+    if (kind == Kind::Utc) return *this;
     Civil c = CivilOf(ticks);
     int64_t timeOfDay = TimeOfDay(ticks);
     std::tm local{};
@@ -224,13 +239,11 @@ DateTime DateTime::ToUtc() const
 
 DateTime DateTime::ToLocal() const
 {
-    if (kind == Kind::Local)
-        return *this;
+    if (kind == Kind::Local) return *this;
     int64_t sinceEpoch = ticks - UnixEpochTicks;
     std::time_t seconds = static_cast<std::time_t>(FloorDiv(sinceEpoch, TicksPerSecond));
     std::tm local{};
-    if (!localtime_r(&seconds, &local))
-        return {ticks, Kind::Local};
+    if (!localtime_r(&seconds, &local)) return {ticks, Kind::Local};
     return {ticks + static_cast<int64_t>(local.tm_gmtoff) * TicksPerSecond, Kind::Local};
 }
 
@@ -248,8 +261,7 @@ DateTime WallClock::Now()
     {
         ClockState& clock = Clock();
         std::lock_guard lock(clock.mutex);
-        if (clock.set)
-            return {clock.localTicks, DateTime::Kind::Local};
+        if (clock.set) return {clock.localTicks, DateTime::Kind::Local};
     }
     return DateTime{SystemUtcTicks(), DateTime::Kind::Utc}.ToLocal();
 }
@@ -259,8 +271,7 @@ DateTime WallClock::UtcNow()
     {
         ClockState& clock = Clock();
         std::lock_guard lock(clock.mutex);
-        if (clock.set)
-            return DateTime{clock.localTicks, DateTime::Kind::Local}.ToUtc();
+        if (clock.set) return DateTime{clock.localTicks, DateTime::Kind::Local}.ToUtc();
     }
     // Straight from the system clock: going through local time would be ambiguous in the
     // repeated hour when daylight saving time ends.
@@ -285,8 +296,7 @@ void WallClock::Advance(double seconds)
 {
     ClockState& clock = Clock();
     std::lock_guard lock(clock.mutex);
-    if (clock.set)
-        clock.localTicks += std::llround(seconds * DateTime::TicksPerSecond);
+    if (clock.set) clock.localTicks += std::llround(seconds * DateTime::TicksPerSecond);
 }
 
 void WallClock::UseSystemClock()

@@ -57,7 +57,7 @@ struct DateTime {
 // step's real frame time so the set clock keeps running with the game.
 class WallClock {
 public:
-    static DateTime Now();     // local
+    static DateTime Now();  // local
     static DateTime UtcNow();
     static int64_t UnixMillis();  // current UTC time in Unix milliseconds
 

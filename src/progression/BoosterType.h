@@ -8,11 +8,17 @@ enum class BoosterType { prompt = 0, Dynamite = 1 };
 inline std::string BoosterRewardName(int type)
 {
     switch (type) {
-        case 0: return "提示";
-        case 1: return "重新排列";
-        default: return "";
+        case 0:
+            return "提示";
+        case 1:
+            return "重新排列";
+        default:
+            return "";
     }
 }
 
 // The preference key counting boosters of `type`.
-inline std::string BoosterCountKey(int type) { return "num_boosters_" + std::to_string(type); }
+inline std::string BoosterCountKey(int type)
+{
+    return "num_boosters_" + std::to_string(type);
+}

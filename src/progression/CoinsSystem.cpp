@@ -6,7 +6,10 @@
 
 #include "engine/Preferences.h"
 
-int CoinsSystem::GetCoins() const { return engine::Preferences::GetInt(CoinsKey, 0); }
+int CoinsSystem::GetCoins() const
+{
+    return engine::Preferences::GetInt(CoinsKey, 0);
+}
 
 void CoinsSystem::BuyCoins(int amount)
 {
@@ -21,4 +24,7 @@ void CoinsSystem::Subscribe(const std::string& label, std::function<void(int)> l
     onCoinsUpdated_.AddListener(label, std::move(listener));
 }
 
-void CoinsSystem::Unsubscribe(const std::string& label) { onCoinsUpdated_.RemoveListener(label); }
+void CoinsSystem::Unsubscribe(const std::string& label)
+{
+    onCoinsUpdated_.RemoveListener(label);
+}

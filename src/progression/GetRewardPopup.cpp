@@ -36,13 +36,19 @@ void GetRewardPopup::OnShow()
     if (rewardImg) rewardImg->sprite = GetBoosterSprite(type);
 }
 
-void GetRewardPopup::OnClose() { Close(); }
+void GetRewardPopup::OnClose()
+{
+    Close();
+}
 
 std::shared_ptr<const engine::Sprite> GetRewardPopup::GetBoosterSprite(int boosterType) const
 {
     switch (boosterType) {
-        case 0: return HorizontalSprite;
-        case 1: return DynamiteSprite;
-        default: return nullptr;
+        case 0:
+            return HorizontalSprite;
+        case 1:
+            return DynamiteSprite;
+        default:
+            return nullptr;
     }
 }

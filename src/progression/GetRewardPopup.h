@@ -16,9 +16,9 @@ public:
     std::shared_ptr<const engine::Sprite> HorizontalSprite;  // the hint booster
     std::shared_ptr<const engine::Sprite> DynamiteSprite;    // the shuffle booster
     std::shared_ptr<const engine::Sprite> GoldSprite;        // coins
-    int maxRange = 0;                // filled when created; not read
-    std::map<int, float> rangeDic;   // filled when created; not read
-    CoinsSystem* coinsSystem = nullptr;  // the game's coin store (set by whoever opens the pop-up)
+    int maxRange = 0;                                        // filled when created; not read
+    std::map<int, float> rangeDic;                           // filled when created; not read
+    CoinsSystem* coinsSystem = nullptr;                      // the game's coin store (set by whoever opens the pop-up)
 
     // Fills the reward ranges, then takes the animator as every pop-up does.
     void Awake() override;

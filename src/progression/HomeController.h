@@ -12,7 +12,9 @@
 #include "engine/Toggle.h"
 
 class MapStageController;
-namespace TRFramework { class MapList; }
+namespace TRFramework {
+class MapList;
+}
 
 // The home screen of the main scene: the play button that opens the level map, the rate and
 // more-games links, the sound switch and the gift box that gives hints once every 8 hours with a
@@ -27,8 +29,8 @@ public:
     // One second in clock ticks, the countdown's step.
     static constexpr int64_t TicksPerSecond = 10'000'000;
 
-    engine::CanvasGroup* Home = nullptr;     // the screen panel, taken when created
-    engine::Image* GiftObj = nullptr;        // the gift box button's image
+    engine::CanvasGroup* Home = nullptr;      // the screen panel, taken when created
+    engine::Image* GiftObj = nullptr;         // the gift box button's image
     engine::GameObject* PopUpGift = nullptr;  // confirms the received gift
     engine::GameObject* TextTime = nullptr;   // the countdown group under the box
     engine::Text* TimeCountDown = nullptr;

@@ -5,7 +5,10 @@
 #include "engine/Time.h"
 #include "ui/BubbleManager.h"
 
-void HomeScene::Awake() { engine::Application::targetFrameRate = 60; }
+void HomeScene::Awake()
+{
+    engine::Application::targetFrameRate = 60;
+}
 
 void HomeScene::Start()
 {
@@ -63,4 +66,7 @@ engine::Routine HomeScene::WaitForLoad()
     _scene->allowSceneActivation = true;
 }
 
-void HomeScene::OpenPrivacyPolicy() { engine::Application::OpenURL(privacyPolicyUrl); }
+void HomeScene::OpenPrivacyPolicy()
+{
+    engine::Application::OpenURL(privacyPolicyUrl);
+}

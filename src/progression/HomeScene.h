@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "ui/BaseScene.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Toggle.h"
+#include "ui/BaseScene.h"
 
 // The launcher the application opens first: the privacy-policy switch and the play button. It
 // loads the main scene in the background and, once the player taps play with consent given,

@@ -24,4 +24,7 @@ void LevelAvatar::Update()
     t += dt * 2;
 }
 
-void LevelAvatar::RemapReferences(const engine::CloneMap& map) { portrait = map.Map(portrait); }
+void LevelAvatar::RemapReferences(const engine::CloneMap& map)
+{
+    portrait = map.Map(portrait);
+}

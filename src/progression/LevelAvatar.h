@@ -3,7 +3,10 @@
 
 #include "engine/Component.h"
 
-namespace engine { class Image; class Sprite; }
+namespace engine {
+class Image;
+class Sprite;
+}  // namespace engine
 
 // The marker of the current level on the map: one of two portraits by "avatar_selected", bobbing
 // gently once it has arrived.

@@ -23,15 +23,22 @@ void LevelButton::Awake()
     button->onClick.AddListener(ListenerLabel, [this] { OnButtonPressed(); });
 }
 
-void LevelButton::Start() { CheckSelfState(); }
+void LevelButton::Start()
+{
+    CheckSelfState();
+}
 
 engine::GameObject* LevelButton::StarSlot(int index) const
 {
     switch (index) {
-    case 0: return star1;
-    case 1: return star2;
-    case 2: return star3;
-    default: return nullptr;
+        case 0:
+            return star1;
+        case 1:
+            return star2;
+        case 2:
+            return star3;
+        default:
+            return nullptr;
     }
 }
 

@@ -24,15 +24,15 @@ public:
 
     static inline LevelController* instance = nullptr;
 
-    engine::CanvasGroup* Level = nullptr;        // the screen panel, taken from its own object
+    engine::CanvasGroup* Level = nullptr;         // the screen panel, taken from its own object
     engine::GameObject* TemplateLevel = nullptr;  // the cell prototype (inactive)
-    std::vector<engine::GameObject*> Pages;      // left, centre, right containers
+    std::vector<engine::GameObject*> Pages;       // left, centre, right containers
     std::vector<engine::CanvasGroup*> CanvasPage;
     std::vector<std::vector<TemplateLevelController*>> PoolListController;
-    engine::ScrollRect* ScrollRect = nullptr;    // the horizontal drag area
-    engine::GameObject* ScrollView = nullptr;    // the strip holding the containers
-    engine::GameObject* PosScroll = nullptr;     // parent of the page dots
-    engine::GameObject* TemplatePos = nullptr;   // the dot prototype (inactive)
+    engine::ScrollRect* ScrollRect = nullptr;   // the horizontal drag area
+    engine::GameObject* ScrollView = nullptr;   // the strip holding the containers
+    engine::GameObject* PosScroll = nullptr;    // parent of the page dots
+    engine::GameObject* TemplatePos = nullptr;  // the dot prototype (inactive)
     std::vector<engine::Image*> TemplatePosList;
     std::shared_ptr<const engine::Sprite> CurrentPos, NormalPos;
     int currentPage = 0;

@@ -2,7 +2,10 @@
 #include <map>
 #include <string>
 
-namespace engine { class Component; class GameObject; }
+namespace engine {
+class Component;
+class GameObject;
+}  // namespace engine
 
 namespace TRFramework {
 

@@ -22,7 +22,10 @@ const char* const kValueListener = "MapList.OnRectValueChanged";
 
 }  // namespace
 
-void MapList::Awake() { Instance = this; }
+void MapList::Awake()
+{
+    Instance = this;
+}
 
 void MapList::OnDestroy()
 {
@@ -190,7 +193,10 @@ void MapList::SetCurrLevel()
     walk->OnComplete(resume);
 }
 
-void MapList::RefreshList() { mapListItemManager.RefreshList(); }
+void MapList::RefreshList()
+{
+    mapListItemManager.RefreshList();
+}
 
 void MapList::RefreshMapSprite()
 {

@@ -6,7 +6,10 @@
 #include "engine/Routine.h"
 #include "progression/MapListItemManager.h"
 
-namespace engine { class GameObject; class ScrollRect; }
+namespace engine {
+class GameObject;
+class ScrollRect;
+}  // namespace engine
 
 namespace TRFramework {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 
 namespace TRFramework {
 

@@ -5,7 +5,10 @@
 #include "progression/MapData.h"
 #include "progression/MapListItemData.h"
 
-namespace engine { class GameObject; class ScrollRect; }
+namespace engine {
+class GameObject;
+class ScrollRect;
+}  // namespace engine
 
 namespace TRFramework {
 
@@ -23,7 +26,7 @@ public:
     int currOffset = 1;          // margin of entries added to the window
     float currListOffset = 0;
     bool isHorizontal = false;
-    int renderCount = 0;         // RenderList runs, for the scroll benchmark
+    int renderCount = 0;  // RenderList runs, for the scroll benchmark
 
     // Stores the scroll view, its rectangle and content; starts with no entries.
     void InitData(engine::ScrollRect* scroll);

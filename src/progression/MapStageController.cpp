@@ -132,7 +132,9 @@ void MapStageController::CheckSoundIcon()
 
 std::string MapStageController::DescribeJson() const
 {
-    return nlohmann::json{{"IsShowing", IsShowing}, {"worlds", AllTemplate.size()},
+    return nlohmann::json{{"IsShowing", IsShowing},
+                          {"worlds", AllTemplate.size()},
                           {"worldsShown", Worlds && Worlds->activeSelf()},
-                          {"blockShown", PopupBlock && PopupBlock->activeSelf()}}.dump();
+                          {"blockShown", PopupBlock && PopupBlock->activeSelf()}}
+        .dump();
 }

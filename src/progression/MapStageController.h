@@ -9,7 +9,9 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 
-namespace TRFramework { class MapList; }
+namespace TRFramework {
+class MapList;
+}
 class MapTemplateController;
 
 // The stage screen the home screen's play button opens: it hosts the scrolling level map, the
@@ -19,11 +21,11 @@ class MapStageController : public engine::Component {
 public:
     static inline MapStageController* instance = nullptr;
 
-    engine::CanvasGroup* Main = nullptr;       // the screen panel
-    engine::GameObject* Template = nullptr;    // the world card prototype (inactive)
-    engine::GameObject* MapBox = nullptr;      // parent of the cards
+    engine::CanvasGroup* Main = nullptr;     // the screen panel
+    engine::GameObject* Template = nullptr;  // the world card prototype (inactive)
+    engine::GameObject* MapBox = nullptr;    // parent of the cards
     std::vector<MapTemplateController*> AllTemplate;
-    engine::Text* Lobster = nullptr;           // number of won campaign levels
+    engine::Text* Lobster = nullptr;  // number of won campaign levels
     bool IsShowing = false;
     engine::GameObject* PopupBlock = nullptr;  // "this world is still locked"
     engine::Image* SoundIcon = nullptr;

@@ -19,8 +19,8 @@ public:
     ::MapStageController* MapController = nullptr;
     engine::Image* Bg = nullptr;
     std::shared_ptr<const engine::Sprite> LockBg, UnlockBg;
-    engine::Image* LockIcon = nullptr;   // shown only while locked
-    engine::Image* MainBg = nullptr;     // shown only while locked
+    engine::Image* LockIcon = nullptr;       // shown only while locked
+    engine::Image* MainBg = nullptr;         // shown only while locked
     engine::GameObject* So = nullptr;        // the progress group
     engine::GameObject* LockText = nullptr;  // the lock group
     engine::Text* Lock = nullptr;            // "N to unlock"

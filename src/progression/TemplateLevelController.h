@@ -17,8 +17,8 @@ public:
 
     std::vector<std::shared_ptr<const engine::Sprite>> LevelNumber;  // digit sprites, index = digit
     std::vector<engine::Image*> LevelName;                           // digit images, left to right
-    engine::Image* Star = nullptr;     // cleared mark
-    engine::Image* BgLevel = nullptr;  // lock cover
+    engine::Image* Star = nullptr;                                   // cleared mark
+    engine::Image* BgLevel = nullptr;                                // lock cover
     engine::Text* BestTime = nullptr;
     engine::Image* Gift = nullptr;
     int level = 0;  // place in its world, 1..60

@@ -14,7 +14,7 @@ class ThemeBackground : public engine::Cloneable<ThemeBackground> {
 public:
     static constexpr float kDimmed = 0.6f;  // brightness while the light is off
 
-    engine::Image* image = nullptr;                             // the picture (scene)
+    engine::Image* image = nullptr;  // the picture (scene)
     // Pictures that show the same background over the screens beneath them (the play screen's).
     std::vector<engine::Image*> copies;
     std::vector<std::shared_ptr<const engine::Sprite>> ListBg;  // the background choices (scene)

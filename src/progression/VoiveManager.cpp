@@ -3,7 +3,10 @@
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
 
-void VoiveManager::Start() { UpdateButtons(); }
+void VoiveManager::Start()
+{
+    UpdateButtons();
+}
 
 void VoiveManager::RemapReferences(const engine::CloneMap& map)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 
 // The scene builders (what a scene file holds): each creates its scene's objects and wires them.
 namespace scene {

@@ -1,8 +1,12 @@
 #pragma once
 #include "engine/Math.h"
 
-namespace engine { class GameObject; }
-namespace TRFramework { class MapList; }
+namespace engine {
+class GameObject;
+}
+namespace TRFramework {
+class MapList;
+}
 class LevelButton;
 class MapStageController;
 class LevelController;

@@ -33,7 +33,8 @@ public:
               0, 60);
     }
     // A row-wrapped grid of pictures, `perRow` across, each `size` with `gap` between.
-    void Grid(const std::vector<std::string>& paths, int perRow, Vec2 size, float gap, const std::vector<std::string>& captions = {})
+    void Grid(const std::vector<std::string>& paths, int perRow, Vec2 size, float gap,
+              const std::vector<std::string>& captions = {})
     {
         float rowW = perRow * size.x + (perRow - 1) * gap;
         float captionH = captions.empty() ? 0 : 34;
@@ -106,19 +107,28 @@ void BuildGallery()
         for (const char* state : {"", "_pressed", "_disabled"}) buttons.push_back(std::string("button_") + c + state);
     page.Grid(Ui(buttons), 6, {160, 63}, 12);
     page.Heading("Icons");
-    std::vector<std::string> icons = {"sound", "sound_off", "music", "music_off", "settings", "hint", "undo",
-                                      "shuffle", "shuffle_disabled", "pause", "home", "back", "close", "play", "theme", "gift", "lock",
-                                      "star_on", "star_off", "cup_none", "cup_bronze", "cup_silver", "cup_gold",
-                                      "red_packet", "tick", "badge_new", "arrow_left", "arrow_right", "calendar", "trophy", "day_done"};
+    std::vector<std::string> icons = {"sound",       "sound_off", "music",
+                                      "music_off",   "settings",  "hint",
+                                      "undo",        "shuffle",   "shuffle_disabled",
+                                      "pause",       "home",      "back",
+                                      "close",       "play",      "theme",
+                                      "gift",        "lock",      "star_on",
+                                      "star_off",    "cup_none",  "cup_bronze",
+                                      "cup_silver",  "cup_gold",  "red_packet",
+                                      "tick",        "badge_new", "arrow_left",
+                                      "arrow_right", "calendar",  "trophy",
+                                      "day_done"};
     page.Grid(Ui(icons), 8, {104, 104}, 18, icons);
     page.Heading("Controls and digits");
-    page.Grid(Ui({"toggle_on", "toggle_off", "setting_on", "setting_off", "setting_on_disabled", "setting_off_disabled"}),
-              6, {150, 78}, 16);
+    page.Grid(
+        Ui({"toggle_on", "toggle_off", "setting_on", "setting_off", "setting_on_disabled", "setting_off_disabled"}), 6,
+        {150, 78}, 16);
     std::vector<std::string> digits;
     for (int d = 0; d < 10; ++d) digits.push_back("digit_" + std::to_string(d));
     page.Grid(Ui(digits), 10, {72, 99}, 16);
-    page.Grid(Ui({"level_button", "level_button_current", "level_button_locked", "avatar_0", "avatar_1", "wheel_pointer"}),
-              6, {140, 140}, 20);
+    page.Grid(
+        Ui({"level_button", "level_button_current", "level_button_locked", "avatar_0", "avatar_1", "wheel_pointer"}), 6,
+        {140, 140}, 20);
     page.Grid(Ui({"day_cell", "day_block", "day_select"}), 3, {126, 124}, 20);
     page.Heading("Panels");
     page.Grid(Ui({"popup_frame", "panel_small", "panel_inner", "wheel"}), 4, {230, 230}, 20);

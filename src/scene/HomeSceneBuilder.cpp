@@ -33,15 +33,20 @@ engine::Toggle* BuildPrivacyRow(GameObject* parent, HomeScene* home)
         t.graphic = on->gameObject();
         t.SetIsOnWithoutNotify(false);
     });
-    kit::Localized(kit::Label("Agree", row, "PrivacyAgree", {-50, 0}, {300, 80}, 40, kCream, engine::TextAnchor::MiddleLeft))->bestFit = true;
+    kit::Localized(
+        kit::Label("Agree", row, "PrivacyAgree", {-50, 0}, {300, 80}, 40, kCream, engine::TextAnchor::MiddleLeft))
+        ->bestFit = true;
     GameObject* link = kit::Node("PolicyLink", row, {235, 0}, {260, 80});
     link->AddComponentWith<engine::Image>([](engine::Image& i) { i.color = {1, 1, 1, 0}; });
-    kit::Localized(kit::Label("Text", link, "PrivacyPolicyLink", {0, 0}, {260, 80}, 40, kGold, engine::TextAnchor::MiddleLeft))->bestFit = true;
+    kit::Localized(
+        kit::Label("Text", link, "PrivacyPolicyLink", {0, 0}, {260, 80}, 40, kGold, engine::TextAnchor::MiddleLeft))
+        ->bestFit = true;
     kit::Node("Underline", link, {0, -26}, {236, 3})->AddComponentWith<engine::Image>([&](engine::Image& i) {
         i.color = kGold;
         i.raycastTarget = false;
     });
-    link->AddComponent<engine::Button>()->onClick.AddListener("HomeScene.OpenPrivacyPolicy", [home] { home->OpenPrivacyPolicy(); });
+    link->AddComponent<engine::Button>()->onClick.AddListener("HomeScene.OpenPrivacyPolicy",
+                                                              [home] { home->OpenPrivacyPolicy(); });
     return toggle;
 }
 
@@ -53,18 +58,20 @@ void BuildHomeScene()
     GameObject* launcher = GameObject::Create("HomeScene");
     HomeScene* home = launcher->AddComponent<HomeScene>();
     GameObject* canvas = kit::Canvas("HomeCanvas");
-    auto* bg = kit::Picture("Background", canvas, "Backgrounds/" + std::to_string(ChosenBackground()), {0, 0}, {1080, 1920},
-                            {0.12f, 0.3f, 0.22f, 1});
+    auto* bg = kit::Picture("Background", canvas, "Backgrounds/" + std::to_string(ChosenBackground()), {0, 0},
+                            {1080, 1920}, {0.12f, 0.3f, 0.22f, 1});
     kit::Stretch(bg->gameObject());
     bg->preserveAspect = false;
     // A soft veil behind the logo keeps the title readable on every background.
     kit::Picture("Veil", canvas, "UI/glow", {0, 420}, {1500, 1300}, {0, 0, 0, 0})->color = {0.05f, 0.1f, 0.08f, 0.35f};
     kit::Logo(canvas, {0, 430}, true);
 
-    engine::Button* play = kit::LocalizedCaption(kit::SpriteButton("Play", canvas, "button_green", "LauncherPlay", {0, -390},
-                                                                   {570, 225}, "HomeScene.PerformTransition",
-                                                                   [home] { home->PerformTransition(); }));
-    engine::Tweens::Scale(play->gameObject(), 1.06f, 0.9f)->SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+    engine::Button* play =
+        kit::LocalizedCaption(kit::SpriteButton("Play", canvas, "button_green", "LauncherPlay", {0, -390}, {570, 225},
+                                                "HomeScene.PerformTransition", [home] { home->PerformTransition(); }));
+    engine::Tweens::Scale(play->gameObject(), 1.06f, 0.9f)
+        ->SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
 
     engine::Toggle* consent = BuildPrivacyRow(canvas, home);
 

@@ -41,10 +41,14 @@ engine::Toggle* BuildConsentRow(GameObject* parent, HomeController* home)
         t.graphic = on->gameObject();
         t.SetIsOnWithoutNotify(true);
     });
-    kit::Localized(kit::Label("Agree", row, "PrivacyAgree", {-50, 0}, {300, 80}, 40, kCream, engine::TextAnchor::MiddleLeft))->bestFit = true;
+    kit::Localized(
+        kit::Label("Agree", row, "PrivacyAgree", {-50, 0}, {300, 80}, 40, kCream, engine::TextAnchor::MiddleLeft))
+        ->bestFit = true;
     GameObject* link = kit::Node("PolicyLink", row, {235, 0}, {260, 80});
     link->AddComponentWith<engine::Image>([](engine::Image& i) { i.color = {1, 1, 1, 0}; });
-    kit::Localized(kit::Label("Text", link, "PrivacyPolicyLink", {0, 0}, {260, 80}, 40, kGold, engine::TextAnchor::MiddleLeft))->bestFit = true;
+    kit::Localized(
+        kit::Label("Text", link, "PrivacyPolicyLink", {0, 0}, {260, 80}, 40, kGold, engine::TextAnchor::MiddleLeft))
+        ->bestFit = true;
     link->AddComponent<engine::Button>()->onClick.AddListener("HomeController.OpenPolicyUrl",
                                                               [home] { home->OpenPolicyUrl(); });
     return toggle;
@@ -75,8 +79,8 @@ void BuildGiftPopUp(GameObject* parent, HomeController* home)
     veil->raycastTarget = true;
     kit::Picture("Panel", popUp, "UI/panel_small", {0, 0}, {760, 500}, kCream);
     kit::Picture("Icon", popUp, "UI/gift", {0, 120}, {170, 170});
-    kit::Label("Text", popUp, "You got a free hint!", {0, -20}, {680, 80}, 50, kBrown,
-               engine::TextAnchor::MiddleCenter, true);
+    kit::Label("Text", popUp, "You got a free hint!", {0, -20}, {680, 80}, 50, kBrown, engine::TextAnchor::MiddleCenter,
+               true);
     kit::SpriteButton("OK", popUp, "button_green", "OK", {0, -150}, {320, 126}, "HomeController.onButtonPopUpGiftClick",
                       [home] { home->onButtonPopUpGiftClick(); });
     home->PopUpGift = popUp;
@@ -90,8 +94,8 @@ HomeController* BuildHomeScreen(GameObject* canvas)
     GameObject* screen = kit::Node("HomeScreen", canvas, {0, 0}, {1080, 1920});
     kit::Stretch(screen);
     screen->AddComponent<engine::CanvasGroup>();
-    auto* home = screen->AddComponentWith<HomeController>(
-        [](HomeController& h) { h.privacyPolicyUrl = kPrivacyPolicyUrl; });
+    auto* home =
+        screen->AddComponentWith<HomeController>([](HomeController& h) { h.privacyPolicyUrl = kPrivacyPolicyUrl; });
 
     // A soft veil behind the logo keeps the title readable on every background.
     kit::Picture("Veil", screen, "UI/glow", {0, 420}, {1500, 1300}, {0, 0, 0, 0})->color = {0.05f, 0.1f, 0.08f, 0.35f};
@@ -102,10 +106,11 @@ HomeController* BuildHomeScreen(GameObject* canvas)
                                             "HomeController.OnRateClick", [home] { home->OnRateClick(); }));
     kit::LocalizedCaption(kit::SpriteButton("MoreGameLink", screen, "button_blue", "MoreGames", {200, -450}, {340, 134},
                                             "HomeController.OnMoreGameClick", [home] { home->OnMoreGameClick(); }));
-    engine::Button* sound =
-        IconButton("Sound", screen, "sound", {-400, 760}, "HomeController.OnSoundClick", [home] { home->OnSoundClick(); });
+    engine::Button* sound = IconButton("Sound", screen, "sound", {-400, 760}, "HomeController.OnSoundClick",
+                                       [home] { home->OnSoundClick(); });
     home->SoundIcon = sound->GetComponent<engine::Image>();
-    IconButton("Daily", screen, "calendar", {-330, -800}, "HomeController.OnDailyClick", [home] { home->OnDailyClick(); });
+    IconButton("Daily", screen, "calendar", {-330, -800}, "HomeController.OnDailyClick",
+               [home] { home->OnDailyClick(); });
     IconButton("Trophy", screen, "trophy", {-110, -800}, "HomeController.OnTrophyClick",
                [home] { home->OnTrophyClick(); });
     IconButton("Theme", screen, "theme", {110, -800}, "HomeController.OnThemeClick", [home] { home->OnThemeClick(); });

@@ -60,8 +60,8 @@ LevelButton* BuildLevelButton(GameObject* parent, engine::Vec2 pos)
     const engine::Vec2 places[] = {{-52, -8}, {0, 6}, {52, -8}};
     GameObject* slots[3] = {};
     for (int i = 0; i < 3; ++i) {
-        engine::Image* slot = kit::Picture("Star" + std::to_string(i + 1), stars, "UI/star_off", places[i],
-                                           {54, 54}, {0.6f, 0.6f, 0.6f, 1});
+        engine::Image* slot = kit::Picture("Star" + std::to_string(i + 1), stars, "UI/star_off", places[i], {54, 54},
+                                           {0.6f, 0.6f, 0.6f, 1});
         slot->preserveAspect = true;
         slots[i] = slot->gameObject();
     }

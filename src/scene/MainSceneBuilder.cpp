@@ -6,6 +6,7 @@
 #include "core/PuzzleMatchManager.h"
 #include "core/RoundResume.h"
 #include "core/SceneManager.h"
+#include "core/WinPopup.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
@@ -24,14 +25,13 @@
 #include "scene/DailyBuilders.h"
 #include "scene/RedPacketBuilder.h"
 #include "scene/RobBuilder.h"
-#include "scene/WheelBuilder.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
 #include "scene/ThemeSettingsBuilder.h"
+#include "scene/WheelBuilder.h"
 #include "ui/BackgroundMusic.h"
 #include "ui/BaseScene.h"
 #include "ui/SoundManager.h"
-#include "core/WinPopup.h"
 
 namespace scene {
 
@@ -45,9 +45,9 @@ constexpr int kBackgrounds = 5;
 constexpr const char* kMoreGameUrl = "https://www.tovrel.com/games";
 
 // The effect clips in SoundIngame id order.
-const char* const kEffects[] = {"FlipCard", "MatchCard", "MatchJoker", "AddStar", "OpenPopup",
-                                "NoMatch",  "Win",       "Lose",       "Click",   "Bonus",
-                                "Daily",    "PlayGameBtn", "star1",    "star2",   "star3"};
+const char* const kEffects[] = {"FlipCard", "MatchCard",   "MatchJoker", "AddStar", "OpenPopup",
+                                "NoMatch",  "Win",         "Lose",       "Click",   "Bonus",
+                                "Daily",    "PlayGameBtn", "star1",      "star2",   "star3"};
 
 // The sound manager with one source per effect and the music player on one looping source.
 void BuildSound()
@@ -78,8 +78,7 @@ void BuildSound()
 
 // How the campaign screens reach each other: the screens above the home screen's folder are
 // handed to it here, and the win and the loading screen reach the map through their hooks.
-void WireCampaign(HomeController* home, MapStageController* stage, LevelController* levels,
-                  LoadingController* loading)
+void WireCampaign(HomeController* home, MapStageController* stage, LevelController* levels, LoadingController* loading)
 {
     if (!stage->mapList) {
         // The map lies under the stage screen's bar and cards.
@@ -189,7 +188,7 @@ void BuildMainScene()
         c.MaxLevel = kMaxLevel;
         c.LevelPerMap = 60;
         c.MapName = {"Bamboo Grove", "Jade Hills", "Lantern Night", "Sakura Dawn", "Moon Sea",
-                     "Tea Terrace", "Crane Lake", "Silk Road", "Dragon Gate", "Golden Palace"};
+                     "Tea Terrace",  "Crane Lake", "Silk Road",     "Dragon Gate", "Golden Palace"};
         c.GiftPerDay = {1, 1, 2, 2, 3, 5};  // steps 0..5 of the daily-gift ladder
         c.BoxGift = 1;
         c.VideosGift = 1;

@@ -56,8 +56,8 @@ std::array<Places, kDesigns> LoadPlaces()
     }
     const auto& chunks = doc["chunks"];
     for (int i = 0; i < kDesigns && i < static_cast<int>(chunks.size()); ++i) {
-        const auto& placesJson = chunks[i].is_object() ? chunks[i].value("places", nlohmann::json::array())
-                                                       : nlohmann::json::array();
+        const auto& placesJson =
+            chunks[i].is_object() ? chunks[i].value("places", nlohmann::json::array()) : nlohmann::json::array();
         Places places;
         for (const auto& p : placesJson) {
             if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() || !p["y"].is_number())
@@ -118,10 +118,8 @@ GameObject* BuildAvatarPrefab(GameObject* parent)
 GameObject* BuildCloud(GameObject* parent, const std::string& name, Vec2 pos, float width)
 {
     GameObject* cloud = kit::Node(name, parent, pos, {width, width * 0.45f});
-    const std::array<std::array<float, 3>, 4> puffs = {{{-0.3f, -0.05f, 0.5f},
-                                                         {0.0f, 0.05f, 0.62f},
-                                                         {0.28f, -0.04f, 0.52f},
-                                                         {0.05f, -0.1f, 0.45f}}};
+    const std::array<std::array<float, 3>, 4> puffs = {
+        {{-0.3f, -0.05f, 0.5f}, {0.0f, 0.05f, 0.62f}, {0.28f, -0.04f, 0.52f}, {0.05f, -0.1f, 0.45f}}};
     for (size_t i = 0; i < puffs.size(); ++i) {
         float size = width * puffs[i][2];
         engine::Image* puff = kit::Picture("Puff" + std::to_string(i), cloud, "UI/glow",

@@ -125,7 +125,8 @@ engine::Button* SpriteButton(const std::string& name, GameObject* parent, const 
 
 engine::Text* Localized(engine::Text* text)
 {
-    text->gameObject()->AddComponentWith<TovrelGames::i18n::LangText>([&](TovrelGames::i18n::LangText& l) { l.text = text; });
+    text->gameObject()->AddComponentWith<TovrelGames::i18n::LangText>(
+        [&](TovrelGames::i18n::LangText& l) { l.text = text; });
     return text;
 }
 

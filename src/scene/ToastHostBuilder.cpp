@@ -2,9 +2,9 @@
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "ui/BubbleManager.h"
 #include "scene/Builders.h"
 #include "scene/SceneKit.h"
+#include "ui/BubbleManager.h"
 
 namespace scene {
 

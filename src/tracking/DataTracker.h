@@ -17,7 +17,8 @@ public:
     // Expires when this tracker is destroyed: whoever holds a plain pointer to it can tell.
     std::weak_ptr<const void> Lifetime() const { return lifetime_; }
     virtual void init(const std::string& parameters) = 0;
-    virtual void trackEvent(const std::string& eventName, const std::string& label, const TrackParameters& parameters) = 0;
+    virtual void trackEvent(const std::string& eventName, const std::string& label,
+                            const TrackParameters& parameters) = 0;
     virtual void trackLevel(const std::string& type, const std::string& level) = 0;
 
 private:

@@ -13,7 +13,8 @@ namespace TovrelGames::Tracking {
 
 namespace {
 template <class Fn>
-void Guarded(const char* what, Fn&& fn) {
+void Guarded(const char* what, Fn&& fn)
+{
     try {
         fn();
     } catch (const std::exception& e) {
@@ -24,7 +25,8 @@ void Guarded(const char* what, Fn&& fn) {
 }
 }  // namespace
 
-void DataTrackingManager::Init(const BuildTools::Config::AppConfig& config) {
+void DataTrackingManager::Init(const BuildTools::Config::AppConfig& config)
+{
     appConfig = &config;
     const std::string talkingDataKey = config.GetLocalizedConfig().talkingDataKey;
     const std::string channel = config.GetChannelID();
@@ -50,18 +52,21 @@ void DataTrackingManager::Init(const BuildTools::Config::AppConfig& config) {
     }
 }
 
-bool DataTrackingManager::RegisterTracker(std::shared_ptr<DataTracker> tracker) {
+bool DataTrackingManager::RegisterTracker(std::shared_ptr<DataTracker> tracker)
+{
     if (!tracker) return false;
     auto lifetime = tracker->Lifetime();
     return Register(std::move(tracker), std::move(lifetime));
 }
 
-bool DataTrackingManager::RegisterTracker(DataTracker* tracker) {
+bool DataTrackingManager::RegisterTracker(DataTracker* tracker)
+{
     if (!tracker) return false;
     return Register(std::shared_ptr<DataTracker>(tracker, [](DataTracker*) {}), tracker->Lifetime());
 }
 
-bool DataTrackingManager::Register(std::shared_ptr<DataTracker> tracker, std::weak_ptr<const void> lifetime) {
+bool DataTrackingManager::Register(std::shared_ptr<DataTracker> tracker, std::weak_ptr<const void> lifetime)
+{
     DropDestroyed();
     const std::type_index type(typeid(*tracker));
     for (const auto& registered : _dataTrackers) {
@@ -74,11 +79,13 @@ bool DataTrackingManager::Register(std::shared_ptr<DataTracker> tracker, std::we
     return true;
 }
 
-void DataTrackingManager::DropDestroyed() {
+void DataTrackingManager::DropDestroyed()
+{
     std::erase_if(_dataTrackers, [](const Registered& r) { return r.lifetime.expired(); });
 }
 
-void DataTrackingManager::trackEvent(const std::string& eventName, const TrackParameters& parameters) {
+void DataTrackingManager::trackEvent(const std::string& eventName, const TrackParameters& parameters)
+{
     Guarded("trackEvent", [&] {
         std::string rendering;
         if (parameters) rendering = Utils::GameUtils::DictionaryToJson(*parameters);
@@ -88,39 +95,51 @@ void DataTrackingManager::trackEvent(const std::string& eventName, const TrackPa
         // A copy: a tracker may register another while it is called.
         const auto trackers = _dataTrackers;
         for (const auto& r : trackers)
-            if (!r.lifetime.expired()) Guarded("tracker failed", [&] { r.tracker->trackEvent(eventName, label, parameters); });
+            if (!r.lifetime.expired())
+                Guarded("tracker failed", [&] { r.tracker->trackEvent(eventName, label, parameters); });
         auto& talkingData = TrackingPlatform::TalkingData();
         if (parameters)
             talkingData.OnEvent(eventName, label, *parameters);
         else
             talkingData.OnEvent(eventName);
         if (!_appFlyersKey.empty())
-            TrackingPlatform::AppsFlyer().TrackRichEvent(eventName, parameters ? *parameters : std::map<std::string, std::string>{});
+            TrackingPlatform::AppsFlyer().TrackRichEvent(
+                eventName, parameters ? *parameters : std::map<std::string, std::string>{});
     });
 }
 
-void DataTrackingManager::trackLevel(const std::string& type, const std::string& level) {
+void DataTrackingManager::trackLevel(const std::string& type, const std::string& level)
+{
     DropDestroyed();
     const auto trackers = _dataTrackers;
     for (const auto& r : trackers)
         if (!r.lifetime.expired()) Guarded("trackLevel failed", [&] { r.tracker->trackLevel(type, level); });
 }
 
-void DataTrackingManager::trackingLogin() { engine::Log::Info("tracking login:" + Utils::GameUtils::GetAccount()); }
+void DataTrackingManager::trackingLogin()
+{
+    engine::Log::Info("tracking login:" + Utils::GameUtils::GetAccount());
+}
 
-void DataTrackingManager::trackingRegister() { engine::Log::Info("tracking Register:" + Utils::GameUtils::GetAccount()); }
+void DataTrackingManager::trackingRegister()
+{
+    engine::Log::Info("tracking Register:" + Utils::GameUtils::GetAccount());
+}
 
-void DataTrackingManager::trackingIOManualInit() {
+void DataTrackingManager::trackingIOManualInit()
+{
     if (!appConfig || !appConfig->trackingIOManualInit) return;
     engine::Log::Info("TrackingIO manual init!");
     TrackingPlatform::TrackingIO().Init(appConfig->trackingIOKey, appConfig->GetChannelID());
 }
 
-void DataTrackingManager::OnApplicationFocus(bool focused) {
+void DataTrackingManager::OnApplicationFocus(bool focused)
+{
     TovrelDataTracker::trackBase(focused ? "Base_Reception" : "Base_Backstage");
 }
 
-void DataTrackingManager::OnDestroy() {
+void DataTrackingManager::OnDestroy()
+{
     TrackingPlatform::TalkingData().OnStop();
     engine::Log::Info("onDestroy");
 }

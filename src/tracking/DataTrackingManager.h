@@ -8,7 +8,9 @@
 #include "common/SingletonComponent.h"
 #include "tracking/DataTracker.h"
 
-namespace TovrelGames::BuildTools::Config { class AppConfig; }
+namespace TovrelGames::BuildTools::Config {
+class AppConfig;
+}
 
 namespace TovrelGames::Tracking {
 

@@ -18,7 +18,8 @@ namespace TovrelGames::Tracking {
 namespace {
 // Replaces every `prefix` that ends at a path boundary; `keepSeparator` false also swallows the
 // "/" after it (so "<data>/prefs.db" becomes "prefs.db").
-void ReplacePathPrefix(std::string& text, std::string prefix, const std::string& by, bool keepSeparator) {
+void ReplacePathPrefix(std::string& text, std::string prefix, const std::string& by, bool keepSeparator)
+{
     while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
     if (prefix.size() < 2) return;  // "" or "/": nothing worth hiding
     size_t pos = 0;
@@ -48,7 +49,8 @@ void ReplacePathPrefix(std::string& text, std::string prefix, const std::string&
 }
 }  // namespace
 
-std::string ErrorReport::HidePaths(const std::string& text) {
+std::string ErrorReport::HidePaths(const std::string& text)
+{
     std::string out = text;
     const std::string data = engine::Application::persistentDataPath;
     if (!data.empty()) {
@@ -61,20 +63,23 @@ std::string ErrorReport::HidePaths(const std::string& text) {
     return out;
 }
 
-void ErrorReport::Startup() {
+void ErrorReport::Startup()
+{
     {
         std::lock_guard lock(mutex_);
         userInfo = "APPIdentifier:" + engine::Application::identifier + "\nAppVersion:" + engine::Application::version +
                    "\nUDID:" + Utils::GameUtils::GetUDID() + "\nIDFA:" + Utils::DeviceUtils::getDeviceIdfa() +
                    "\nIMEI:" + GetIMEI();
         errDic.clear();
-        serverUrl = Config::ServerAddress::Resolve(BuildTools::Config::AppConfig::Instance().errorReportServer + "/MusicError");
+        serverUrl =
+            Config::ServerAddress::Resolve(BuildTools::Config::AppConfig::Instance().errorReportServer + "/MusicError");
     }
     if (subscription_ == 0) subscription_ = engine::Log::Subscribe(&ErrorReport::OnLogMessage);
     engine::Log::Info("错误日志汇报系统初始化");
 }
 
-void ErrorReport::Shutdown() {
+void ErrorReport::Shutdown()
+{
     if (subscription_ != 0) engine::Log::Unsubscribe(subscription_);
     subscription_ = 0;
     std::lock_guard lock(mutex_);
@@ -82,14 +87,16 @@ void ErrorReport::Shutdown() {
     lastPostTime = {};
 }
 
-void ErrorReport::OnLogMessage(const std::string& condition, const std::string& stackTrace, engine::LogType type) {
+void ErrorReport::OnLogMessage(const std::string& condition, const std::string& stackTrace, engine::LogType type)
+{
     if (type != engine::LogType::Error && type != engine::LogType::Exception) return;
     auto remote = Config::GameConfigHelper::Holder();
     if (!remote || !remote->shouldOpenErrorReport()) return;
     AddError(condition, stackTrace);
 }
 
-void ErrorReport::AddError(const std::string& condition, const std::string& stackTrace) {
+void ErrorReport::AddError(const std::string& condition, const std::string& stackTrace)
+{
     std::string text, url;
     {
         std::lock_guard lock(mutex_);
@@ -103,18 +110,22 @@ void ErrorReport::AddError(const std::string& condition, const std::string& stac
         }
         lastPostTime = now;
         errDic[condition] = stackTrace;
-        text = userInfo + "\nTime:" + now.ToString() + "\nErrorCondition:" + HidePaths(condition) + "\nErrorStackTrace" +
-               HidePaths(stackTrace) + "\n";
+        text = userInfo + "\nTime:" + now.ToString() + "\nErrorCondition:" + HidePaths(condition) +
+               "\nErrorStackTrace" + HidePaths(stackTrace) + "\n";
         url = serverUrl;
     }
     engine::Log::Info("错误日志汇报:" + text);
     HttpPost(url, text, timeOut);
 }
 
-void ErrorReport::HttpPost(const std::string& url, const std::string& payload, int32_t timeOutMs) {
+void ErrorReport::HttpPost(const std::string& url, const std::string& payload, int32_t timeOutMs)
+{
     HttpReport::HttpPost(url, payload, timeOutMs);
 }
 
-std::string ErrorReport::GetIMEI() { return Utils::GamePlugin::GetIMEI(); }
+std::string ErrorReport::GetIMEI()
+{
+    return Utils::GamePlugin::GetIMEI();
+}
 
 }  // namespace TovrelGames::Tracking

@@ -5,7 +5,8 @@
 
 namespace TovrelGames::Tracking {
 
-EventReport& EventReport::GetInstance() {
+EventReport& EventReport::GetInstance()
+{
     static EventReport* report = [] {
         auto* r = new EventReport;
         const auto& app = BuildTools::Config::AppConfig::Instance();
@@ -15,6 +16,9 @@ EventReport& EventReport::GetInstance() {
     return *report;
 }
 
-void EventReport::SendEvent(const std::string& condition) { HttpPost(severUrl, condition, timeOut); }
+void EventReport::SendEvent(const std::string& condition)
+{
+    HttpPost(severUrl, condition, timeOut);
+}
 
 }  // namespace TovrelGames::Tracking

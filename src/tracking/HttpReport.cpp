@@ -7,7 +7,8 @@
 
 namespace TovrelGames::Tracking {
 
-std::string HttpReport::Frame(const std::string& payload) {
+std::string HttpReport::Frame(const std::string& payload)
+{
     const size_t n = payload.size();
     if (n + 4 < 32768) {
         std::string body = payload;
@@ -24,7 +25,8 @@ std::string HttpReport::Frame(const std::string& payload) {
     return body;
 }
 
-void HttpReport::HttpPost(const std::string& url, const std::string& payload, int32_t timeOutMs) {
+void HttpReport::HttpPost(const std::string& url, const std::string& payload, int32_t timeOutMs)
+{
     try {
         if (url.empty()) throw std::runtime_error("no report address");
         engine::HttpClient::Post(url, {}, Frame(payload), timeOutMs, nullptr);

@@ -10,18 +10,21 @@ namespace {
 bool hooksRan = false;
 }  // namespace
 
-void InstallStartupHooks() {
+void InstallStartupHooks()
+{
     engine::SceneSystem::OnSceneLoaded([](const std::string&) { RunStartupHooks(); });
 }
 
-void RunStartupHooks() {
+void RunStartupHooks()
+{
     if (hooksRan) return;
     hooksRan = true;
     TovrelDataTracker::Startup();
     ErrorReport::Startup();
 }
 
-void ResetStartupHooks() {
+void ResetStartupHooks()
+{
     hooksRan = false;
     ErrorReport::Shutdown();
     TovrelDataTracker::ResetState();

@@ -16,14 +16,16 @@
 namespace TovrelGames::Tracking {
 
 namespace {
-std::pair<std::string, std::string> DeviceModelAndSystem() {
+std::pair<std::string, std::string> DeviceModelAndSystem()
+{
     utsname u{};
     if (uname(&u) != 0) return {"desktop", "unknown"};
     return {std::string(u.machine), std::string(u.sysname) + " " + u.release};
 }
 }  // namespace
 
-void TovrelDataTracker::Startup() {
+void TovrelDataTracker::Startup()
+{
     const auto [model, system] = DeviceModelAndSystem();
     const std::string idfa = Utils::DeviceUtils::getDeviceIdfa();
     const std::string now = std::to_string(Utils::GameUtils::CurrentTimeMillis());
@@ -38,19 +40,25 @@ void TovrelDataTracker::Startup() {
                    {"identifier", identifier},
                    {"udid", Utils::GameUtils::GetUDID()}};
     userInfo = {{"idfa", idfa}, {"currentTimeMillis", now}, {"identifier", identifier}};
-    if (TovrelDataTracker* tracker = Instance()) DataTrackingManager::Instance()->RegisterTracker(static_cast<DataTracker*>(tracker));
+    if (TovrelDataTracker* tracker = Instance())
+        DataTrackingManager::Instance()->RegisterTracker(static_cast<DataTracker*>(tracker));
 }
 
-void TovrelDataTracker::ResetState() {
+void TovrelDataTracker::ResetState()
+{
     IsRegister = false;
     IsTrackInit = false;
     userInfo.clear();
     allUserInfo.clear();
 }
 
-void TovrelDataTracker::AwakeValidly() { IsRegister = true; }
+void TovrelDataTracker::AwakeValidly()
+{
+    IsRegister = true;
+}
 
-void TovrelDataTracker::Update() {
+void TovrelDataTracker::Update()
+{
     if (IsTrackInit) return;
     auto remote = Config::GameConfigHelper::Holder();
     if (!remote || !remote->shouldOpenDataTracker()) return;
@@ -60,24 +68,28 @@ void TovrelDataTracker::Update() {
 
 void TovrelDataTracker::init(const std::string&) {}
 
-void TovrelDataTracker::trackEvent(const std::string& eventName, const std::string&, const TrackParameters& parameters) {
+void TovrelDataTracker::trackEvent(const std::string& eventName, const std::string&, const TrackParameters& parameters)
+{
     trackDirect(eventName, parameters);
 }
 
 void TovrelDataTracker::trackLevel(const std::string&, const std::string&) {}
 
-void TovrelDataTracker::trackDirect(const std::string& eventName, const TrackParameters& parameters) {
+void TovrelDataTracker::trackDirect(const std::string& eventName, const TrackParameters& parameters)
+{
     auto remote = Config::GameConfigHelper::Holder();
     if (remote && remote->shouldOpenDataTracker()) Send(eventName, userInfo, parameters);
 }
 
-void TovrelDataTracker::trackBase(const std::string& eventName, const TrackParameters& parameters) {
+void TovrelDataTracker::trackBase(const std::string& eventName, const TrackParameters& parameters)
+{
     auto remote = Config::GameConfigHelper::Holder();
     if (remote && remote->shouldOpenDataTrackerBase()) Send(eventName, userInfo, parameters);
 }
 
 std::string TovrelDataTracker::BuildRecord(const std::string& eventName, const std::map<std::string, std::string>& info,
-                                           const TrackParameters& parameters) {
+                                           const TrackParameters& parameters)
+{
     nlohmann::ordered_json record;
     record["eventName"] = eventName;
     record["userInfo"] = info;
@@ -86,7 +98,8 @@ std::string TovrelDataTracker::BuildRecord(const std::string& eventName, const s
 }
 
 void TovrelDataTracker::Send(const std::string& eventName, std::map<std::string, std::string>& info,
-                             const TrackParameters& parameters) {
+                             const TrackParameters& parameters)
+{
     if (!IsRegister) return;
     engine::Log::Info("####Tovrel DataTracker: eventId:" + eventName);
     info["currentTimeMillis"] = std::to_string(Utils::GameUtils::CurrentTimeMillis());

@@ -39,7 +39,8 @@ public:
     void trackLevel(const std::string& type, const std::string& level) override;
 
 private:
-    static void Send(const std::string& eventName, std::map<std::string, std::string>& info, const TrackParameters& parameters);
+    static void Send(const std::string& eventName, std::map<std::string, std::string>& info,
+                     const TrackParameters& parameters);
 };
 
 }  // namespace TovrelGames::Tracking

@@ -6,7 +6,10 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 
-bool BackgroundMusic::MusicOff() const { return engine::Preferences::GetInt("music_enabled", 1) == 0; }
+bool BackgroundMusic::MusicOff() const
+{
+    return engine::Preferences::GetInt("music_enabled", 1) == 0;
+}
 
 void BackgroundMusic::Awake()
 {
@@ -31,7 +34,10 @@ void BackgroundMusic::OnDestroy()
     if (instance == this) instance = nullptr;
 }
 
-void BackgroundMusic::RemapReferences(const engine::CloneMap& map) { audioSource = map.Map(audioSource); }
+void BackgroundMusic::RemapReferences(const engine::CloneMap& map)
+{
+    audioSource = map.Map(audioSource);
+}
 
 void BackgroundMusic::SwitchMusic(const std::string& name)
 {
@@ -47,8 +53,10 @@ void BackgroundMusic::SwitchMusic(const std::string& name)
     if (showClouds) engine::GuardedCall("BackgroundMusic.showClouds", [&] { showClouds(name == "Bgm_LevelScene"); });
     auto* ads = TovrelGames::ad::AdManager::Instance();
     if (!ads) return;
-    if (name == "Bgm_LevelScene") ads->hideBanner();
-    else ads->showBannerAd();
+    if (name == "Bgm_LevelScene")
+        ads->hideBanner();
+    else
+        ads->showBannerAd();
 }
 
 void BackgroundMusic::Stop()

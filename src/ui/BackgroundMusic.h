@@ -19,7 +19,7 @@ public:
     static inline std::function<void(bool)> showClouds;
 
     engine::AudioSource* audioSource = nullptr;
-    std::vector<std::shared_ptr<const engine::AudioClip>> clipBacks;  // scene data
+    std::vector<std::shared_ptr<const engine::AudioClip>> clipBacks;        // scene data
     std::map<std::string, std::shared_ptr<const engine::AudioClip>> clips;  // by clip name
 
     // Becomes the instance and indexes the clips by name (the last part of their path).

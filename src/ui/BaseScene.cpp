@@ -18,7 +18,8 @@ void BaseScene::OpenPopup(const std::string& popupName, std::function<void(Popup
     }
 }
 
-engine::Routine BaseScene::OpenPopupAsync(std::string popupName, std::function<void(Popup*)> onOpened, bool darkenBackground)
+engine::Routine BaseScene::OpenPopupAsync(std::string popupName, std::function<void(Popup*)> onOpened,
+                                          bool darkenBackground)
 {
     auto load = PopupRegistry::LoadAsync(popupName);
     while (!load->isDone()) co_await engine::NextFrame();
@@ -34,7 +35,8 @@ engine::Routine BaseScene::OpenPopupAsync(std::string popupName, std::function<v
     panel->rect().anchorMin = {0, 0};
     panel->rect().anchorMax = {1, 1};
     panel->rect().pivot = {0.5f, 0.5f};
-    auto* image = panel->AddComponentWith<engine::Image>([](engine::Image& img) { img.color = engine::Color(0, 0, 0, 0); });
+    auto* image =
+        panel->AddComponentWith<engine::Image>([](engine::Image& img) { img.color = engine::Color(0, 0, 0, 0); });
     currentPanels.push_back(panel->Weak());
     if (darkenBackground) engine::Tweens::Fade(image, 0.7f, 0.2f);
 

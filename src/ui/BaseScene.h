@@ -14,10 +14,10 @@ class Popup;
 // when asked) and closes them in stack order.
 class BaseScene : public engine::Component {
 public:
-    engine::GameObject* canvas = nullptr;  // the scene's canvas object
+    engine::GameObject* canvas = nullptr;                          // the scene's canvas object
     std::vector<std::weak_ptr<engine::GameObject>> currentPopups;  // open pop-ups, top last
     std::vector<std::weak_ptr<engine::GameObject>> currentPanels;  // their background panels
-    std::string currPopName;  // the pop-up being loaded; "" once created
+    std::string currPopName;                                       // the pop-up being loaded; "" once created
 
     // Opens the pop-up at `popupName` over a new panel, then calls `onOpened` with it. Ignored
     // while a pop-up of the same name is still loading.

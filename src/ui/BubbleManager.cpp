@@ -70,6 +70,9 @@ void BubbleManager::ShowTips(const std::string& tips)
     tipsBG->SetEnabled(true);
 }
 
-void BubbleManager::ShowNoEnoughMoney() { ShowTips("金币不足"); }
+void BubbleManager::ShowNoEnoughMoney()
+{
+    ShowTips("金币不足");
+}
 
 }  // namespace tovrel

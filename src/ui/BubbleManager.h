@@ -18,7 +18,7 @@ public:
 
     engine::Text* tipsText = nullptr;
     engine::Image* tipsBG = nullptr;
-    engine::TweenPtr tipsAnim;   // the running rise
+    engine::TweenPtr tipsAnim;            // the running rise
     engine::CanvasGroup* fade = nullptr;  // scene data: fades the strip out at the end of the rise
 
     // Replaces an earlier toast, sizes the strip to the screen and hides it.

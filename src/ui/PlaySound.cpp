@@ -2,7 +2,10 @@
 
 #include "ui/SoundManager.h"
 
-void PlaySound::Play(const std::string& /*soundName*/) { PlayType(0); }
+void PlaySound::Play(const std::string& /*soundName*/)
+{
+    PlayType(0);
+}
 
 void PlaySound::PlayType(int type)
 {

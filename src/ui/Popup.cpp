@@ -8,7 +8,10 @@ void Popup::Awake()
     if (!animator) animator = GetComponent<engine::Animator>();
 }
 
-void Popup::Start() { onOpen.Invoke(); }
+void Popup::Start()
+{
+    onOpen.Invoke();
+}
 
 void Popup::Close()
 {

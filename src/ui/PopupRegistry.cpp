@@ -14,11 +14,20 @@ std::map<std::string, PopupRegistry::Builder>& Builders()
 }
 }  // namespace
 
-bool PopupRegistry::Load::isDone() const { return engine::Time::frameCount() > requestedFrame_; }
+bool PopupRegistry::Load::isDone() const
+{
+    return engine::Time::frameCount() > requestedFrame_;
+}
 
-void PopupRegistry::Register(const std::string& path, Builder builder) { Builders()[path] = std::move(builder); }
+void PopupRegistry::Register(const std::string& path, Builder builder)
+{
+    Builders()[path] = std::move(builder);
+}
 
-bool PopupRegistry::IsRegistered(const std::string& path) { return Builders().count(path) > 0; }
+bool PopupRegistry::IsRegistered(const std::string& path)
+{
+    return Builders().count(path) > 0;
+}
 
 std::shared_ptr<PopupRegistry::Load> PopupRegistry::LoadAsync(const std::string& path)
 {

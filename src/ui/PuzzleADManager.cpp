@@ -6,14 +6,16 @@
 #include "config/ConfigManager.h"
 #include "config/PuzzleConfig.h"
 #include "engine/Log.h"
-#include "ui/BubbleManager.h"
 #include "tracking/platform/Reachability.h"
+#include "ui/BubbleManager.h"
 
-void PuzzleADManager::ShowRewardVideo(const std::string& position, std::function<void()> callback) {
+void PuzzleADManager::ShowRewardVideo(const std::string& position, std::function<void()> callback)
+{
     ShowRewardVideo(position, std::move(callback), failedShowCount);
 }
 
-void PuzzleADManager::ShowRewardVideo(const std::string& position, std::function<void()> callback, int& failedShows) {
+void PuzzleADManager::ShowRewardVideo(const std::string& position, std::function<void()> callback, int& failedShows)
+{
     auto* ads = TovrelGames::ad::AdManager::Instance();
     if (ads && ads->canShowRewardAd(true)) {
         failedShows = 0;
@@ -32,7 +34,8 @@ void PuzzleADManager::ShowRewardVideo(const std::string& position, std::function
         ShowTip(kTipRestart);
 }
 
-void PuzzleADManager::ShowTip(const std::string& text) {
+void PuzzleADManager::ShowTip(const std::string& text)
+{
     engine::Log::Info("ShowTips:" + text);
     if (auto* toast = tovrel::BubbleManager::Instance()) toast->ShowTips(text);
 }

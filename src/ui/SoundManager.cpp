@@ -14,7 +14,10 @@ void SoundManager::Awake()
     currentMusic = Preferences::GetFloat(MUSIC_VOLUME, 1.0f);
 }
 
-void SoundManager::Start() { IsOnMusic(); }
+void SoundManager::Start()
+{
+    IsOnMusic();
+}
 
 void SoundManager::OnDestroy()
 {

@@ -31,8 +31,8 @@ public:
     static inline SoundManager* instance = nullptr;
 
     std::vector<engine::AudioSource*> AllSound;  // one per id, in id order
-    float currentSound = 1;  // effect volume
-    float currentMusic = 1;  // music volume
+    float currentSound = 1;                      // effect volume
+    float currentMusic = 1;                      // music volume
     std::string MUSIC_VOLUME = "MUSIC_VOLUME";
     std::string SOUND_VOLUME = "SOUND_VOLUME";
     engine::AudioSource* BgMusic = nullptr;

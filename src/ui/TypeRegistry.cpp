@@ -21,7 +21,8 @@ void TypeRegistry::Register(const std::string& fullName, Factory addTo)
             return;
         }
     }
-    Entries().push_back(std::make_unique<Entry>(Entry{fullName, TovrelGames::Utils::TypeName::StripScope(fullName), std::move(addTo)}));
+    Entries().push_back(
+        std::make_unique<Entry>(Entry{fullName, TovrelGames::Utils::TypeName::StripScope(fullName), std::move(addTo)}));
 }
 
 const TypeRegistry::Entry* TypeRegistry::Find(const std::string& name)
@@ -34,4 +35,7 @@ const TypeRegistry::Entry* TypeRegistry::Find(const std::string& name)
     return nullptr;
 }
 
-void TypeRegistry::Clear() { Entries().clear(); }
+void TypeRegistry::Clear()
+{
+    Entries().clear();
+}

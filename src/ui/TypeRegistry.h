@@ -21,7 +21,8 @@ public:
     template <class T>
     static void Register(const std::string& fullName)
     {
-        Register(fullName, [](engine::GameObject* obj) -> engine::Component* { return obj ? obj->AddComponent<T>() : nullptr; });
+        Register(fullName,
+                 [](engine::GameObject* obj) -> engine::Component* { return obj ? obj->AddComponent<T>() : nullptr; });
     }
     // The first type with full name `name`; else the first whose short name is `name`; else null.
     static const Entry* Find(const std::string& name);

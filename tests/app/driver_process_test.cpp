@@ -14,24 +14,29 @@ namespace {
 // Runs the real game binary headless against a fresh data folder.
 class DriverProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / ("mahjong_e2e_" + std::to_string(::getpid()) + "_" +
-                                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override
+    {
+        dataDir =
+            std::filesystem::temp_directory_path() / ("mahjong_e2e_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
-    bool Launch(ChildProcess& p) {
-        return p.Start({std::string(MAHJONG_BIN_DIR) + "/mahjong", "--headless", "--data-dir", dataDir.string(), "--seed", "1",
-                        "--clock", "2026-12-23T10:00:00"});
+    bool Launch(ChildProcess& p)
+    {
+        return p.Start({std::string(MAHJONG_BIN_DIR) + "/mahjong", "--headless", "--data-dir", dataDir.string(),
+                        "--seed", "1", "--clock", "2026-12-23T10:00:00"});
     }
-    static json Parse(const std::string& line) {
+    static json Parse(const std::string& line)
+    {
         json j = json::parse(line, nullptr, false);
         return j.is_discarded() ? json{{"ok", false}, {"error", "no answer: '" + line + "'"}} : j;
     }
     std::filesystem::path dataDir;
 };
 
-TEST_F(DriverProcessTest, PreferenceSurvivesAKilledProcess) {
+TEST_F(DriverProcessTest, PreferenceSurvivesAKilledProcess)
+{
     {
         ChildProcess first;
         ASSERT_TRUE(Launch(first));
@@ -47,11 +52,12 @@ TEST_F(DriverProcessTest, PreferenceSurvivesAKilledProcess) {
     EXPECT_EQ(second.Wait(), 0) << second.ErrorLog();
 }
 
-TEST_F(DriverProcessTest, QuitDoesNotWaitOnAServerThatNeverAnswers) {
+TEST_F(DriverProcessTest, QuitDoesNotWaitOnAServerThatNeverAnswers)
+{
     testsupport::MisbehavingServer server(testsupport::MisbehavingServer::Mode::Silent);
     ChildProcess p;
-    ASSERT_TRUE(p.Start({std::string(MAHJONG_BIN_DIR) + "/mahjong", "--headless", "--data-dir", dataDir.string(), "--seed", "1",
-                         "--clock", "2026-12-23T10:00:00", "--server", server.BaseUrl()}));
+    ASSERT_TRUE(p.Start({std::string(MAHJONG_BIN_DIR) + "/mahjong", "--headless", "--data-dir", dataDir.string(),
+                         "--seed", "1", "--clock", "2026-12-23T10:00:00", "--server", server.BaseUrl()}));
     // The configuration fetch is under way and its server keeps it waiting.
     for (int i = 0; i < 200 && server.Connections() == 0; ++i) Parse(p.Ask("wait 0.1"));
     ASSERT_GE(server.Connections(), 1);
@@ -60,7 +66,8 @@ TEST_F(DriverProcessTest, QuitDoesNotWaitOnAServerThatNeverAnswers) {
     EXPECT_EQ(p.WaitFor(30000), 0) << p.ErrorLog();
 }
 
-TEST_F(DriverProcessTest, ScriptAnswersEveryLineAndErrorsChangeNothing) {
+TEST_F(DriverProcessTest, ScriptAnswersEveryLineAndErrorsChangeNothing)
+{
     ChildProcess p;
     ASSERT_TRUE(Launch(p));
     json before = Parse(p.Ask("wait 0"));

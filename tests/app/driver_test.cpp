@@ -22,7 +22,8 @@ namespace {
 // A screen with a visible "Play" button, a hidden "Shop" button and a label.
 class DriverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir = std::filesystem::temp_directory_path() / ("driver_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         Preferences::Open((dir / "prefs.db").string());
@@ -46,7 +47,8 @@ protected:
         cover->AddComponent<Image>();
         cover->SetActive(false);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Engine::Reset();
         WallClock::UseSystemClock();
         Preferences::Close();
@@ -60,20 +62,23 @@ protected:
     int plays = 0;
 };
 
-TEST_F(DriverTest, PressTapsThroughTheRaycast) {
+TEST_F(DriverTest, PressTapsThroughTheRaycast)
+{
     json r = Run("press HomeController.OnPlayClick");
     EXPECT_TRUE(r["ok"]) << r.dump();
     EXPECT_EQ(r["pressed"], "Canvas/Home/Play");
     EXPECT_EQ(plays, 1);
 }
 
-TEST_F(DriverTest, PressErrorsNameTheProblem) {
+TEST_F(DriverTest, PressErrorsNameTheProblem)
+{
     const struct {
         const char* line;
         const char* error;
     } cases[] = {
         {"press Nobody.OnClick", "no button with label 'Nobody.OnClick'"},
-        {"press HomeController.OnShopClick", "no visible, interactable button with label 'HomeController.OnShopClick' (1 hidden or disabled)"},
+        {"press HomeController.OnShopClick",
+         "no visible, interactable button with label 'HomeController.OnShopClick' (1 hidden or disabled)"},
         {"press HomeController.OnPlayClick 1", "only 1 button(s) with label 'HomeController.OnPlayClick'"},
         {"press HomeController.OnPlayClick x", "INDEX must be a whole number, got 'x'"},
         {"press", "usage: press LABEL [INDEX]"},
@@ -90,7 +95,8 @@ TEST_F(DriverTest, PressErrorsNameTheProblem) {
     EXPECT_EQ(plays, 0);
 }
 
-TEST_F(DriverTest, WaitAndStepAdvanceGameTime) {
+TEST_F(DriverTest, WaitAndStepAdvanceGameTime)
+{
     double before = Time::time();
     EXPECT_TRUE(Run("wait 1")["ok"]);
     EXPECT_NEAR(Time::time() - before, 1.0, 1e-4);
@@ -101,7 +107,8 @@ TEST_F(DriverTest, WaitAndStepAdvanceGameTime) {
     EXPECT_EQ(Time::frameCount(), frame + 5) << "a malformed command changes nothing";
 }
 
-TEST_F(DriverTest, PreferencesByType) {
+TEST_F(DriverTest, PreferencesByType)
+{
     EXPECT_TRUE(Run("pref set int HINT 7")["ok"]);
     EXPECT_TRUE(Run("pref set float VOLUME 0.5")["ok"]);
     EXPECT_TRUE(Run("pref set string NAME 玩家 one")["ok"]);
@@ -124,7 +131,8 @@ TEST_F(DriverTest, PreferencesByType) {
     EXPECT_NE(big["error"].get<std::string>().find("'NAME' was not stored"), std::string::npos) << big["error"];
 }
 
-TEST_F(DriverTest, ClockSeedAndLog) {
+TEST_F(DriverTest, ClockSeedAndLog)
+{
     EXPECT_EQ(Run("clock set 2026-02-28T23:59:30")["now"], "2026-02-28 23:59:30");
     EXPECT_EQ(Run("clock advance 45")["now"], "2026-03-01 00:00:15");
     EXPECT_FALSE(Run("clock set yesterday")["ok"]);
@@ -140,7 +148,8 @@ TEST_F(DriverTest, ClockSeedAndLog) {
     EXPECT_TRUE(Run("log 5")["lines"].is_array());
 }
 
-TEST_F(DriverTest, AClockMoveBeyondTheYearsItHoldsIsRefusedAndChangesNothing) {
+TEST_F(DriverTest, AClockMoveBeyondTheYearsItHoldsIsRefusedAndChangesNothing)
+{
     Run("clock set 2026-02-28T23:59:30");
     for (const char* seconds : {"900000000000", "-900000000000", "36092233720368547758070", "1e300", "-64000000000"}) {
         SCOPED_TRACE(seconds);
@@ -156,7 +165,8 @@ TEST_F(DriverTest, AClockMoveBeyondTheYearsItHoldsIsRefusedAndChangesNothing) {
     EXPECT_EQ(Run("clock advance -60")["now"], "0001-01-01 00:00:00");
 }
 
-TEST_F(DriverTest, FindTextInspect) {
+TEST_F(DriverTest, FindTextInspect)
+{
     json f = Run("find Canvas/Home/Title");
     EXPECT_EQ(f["exists"], true);
     EXPECT_EQ(f["visible"], true);
@@ -177,7 +187,8 @@ TEST_F(DriverTest, FindTextInspect) {
     EXPECT_EQ(Run("find Canvas/Popups/Nope/Title")["exists"], false);
 }
 
-TEST_F(DriverTest, UnknownAndUnavailableCommands) {
+TEST_F(DriverTest, UnknownAndUnavailableCommands)
+{
     EXPECT_EQ(Run("fly away")["error"], "unknown command 'fly'");
     EXPECT_EQ(Run("board")["error"], "board is not available");
     EXPECT_FALSE(driver.quitRequested());
@@ -185,7 +196,8 @@ TEST_F(DriverTest, UnknownAndUnavailableCommands) {
     EXPECT_TRUE(driver.quitRequested());
 }
 
-TEST_F(DriverTest, TapAndDragByPath) {
+TEST_F(DriverTest, TapAndDragByPath)
+{
     EXPECT_TRUE(Run("tap Play")["ok"]);
     EXPECT_EQ(plays, 1);
     EXPECT_EQ(Run("tapxy 540 960")["hit"], "Canvas/Home/Play");

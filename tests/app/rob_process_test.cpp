@@ -229,7 +229,6 @@ TEST_F(RobProcessTest, TheWheelFromTheHomeScreenSpinsOntoItsSegmentAndPaysIntoIt
 // Against the reference server: attempts decided, paid and recorded by it, its days on its own clock.
 class RobServerProcessTest : public testsupport::WithReferenceServer<RobGameTest> {
 protected:
-
     void MoveServerClock(const std::string& utc)
     {
         httplib::Client http(server_.BaseUrl());

@@ -20,7 +20,8 @@ public:
 
 // One frame step of a scene of 2,000 UI objects (images, texts, updating components) while 300
 // tweens run, without a renderer attached.
-void BM_FrameStep2000Objects300Tweens(benchmark::State& state) {
+void BM_FrameStep2000Objects300Tweens(benchmark::State& state)
+{
     Engine::Reset();
     GameObject* canvas = GameObject::CreateUI("Canvas", nullptr);
     canvas->AddComponent<Canvas>();
@@ -31,16 +32,20 @@ void BM_FrameStep2000Objects300Tweens(benchmark::State& state) {
         for (int i = 0; i < 49; ++i) {
             GameObject* o = GameObject::CreateUI("Item" + std::to_string(i), group, {40, 40});
             o->SetLocalPosition({float(i * 20 - 490), 0, 0});
-            if (i % 3 == 0) o->AddComponent<Text>()->text = "7";
-            else o->AddComponent<Image>();
+            if (i % 3 == 0)
+                o->AddComponent<Text>()->text = "7";
+            else
+                o->AddComponent<Image>();
             if (i % 4 == 0) o->AddComponent<Spinner>();
             objs.push_back(o);
         }
     }
     for (int t = 0; t < 300; ++t) {
         GameObject* o = objs[size_t(t * 6 + 1)];
-        if (t % 2) Tweens::LocalMove(o, {0, 100, 0}, 1e6f)->SetLoops(-1, LoopType::Yoyo);
-        else Tweens::Scale(o, 1.5f, 1e6f)->SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutQuad);
+        if (t % 2)
+            Tweens::LocalMove(o, {0, 100, 0}, 1e6f)->SetLoops(-1, LoopType::Yoyo);
+        else
+            Tweens::Scale(o, 1.5f, 1e6f)->SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutQuad);
     }
     Engine::Step(1.0f / 60.0f);
     for (auto _ : state) Engine::Step(1.0f / 60.0f);
@@ -51,7 +56,8 @@ void BM_FrameStep2000Objects300Tweens(benchmark::State& state) {
 BENCHMARK(BM_FrameStep2000Objects300Tweens)->Unit(benchmark::kMicrosecond);
 
 // Building the draw list of the same scene (what a renderer gets each frame).
-void BM_BuildDrawList2000Objects(benchmark::State& state) {
+void BM_BuildDrawList2000Objects(benchmark::State& state)
+{
     Engine::Reset();
     GameObject* canvas = GameObject::CreateUI("Canvas", nullptr);
     canvas->AddComponent<Canvas>();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/board/LayoutText.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -17,7 +18,6 @@
 #include "engine/Resources.h"
 #include "engine/ScrollRect.h"
 #include "engine/sdl/OffscreenRenderer.h"
-#include "core/board/LayoutText.h"
 #include "progression/MapList.h"
 #include "scene/CampaignBuilders.h"
 

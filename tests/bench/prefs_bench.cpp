@@ -1,9 +1,9 @@
 // Cost of one preference write (written through to the WAL at once) and one read.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -35,8 +35,7 @@ void BM_PrefsSetInt(benchmark::State& state)
 {
     TempPrefs prefs;
     int value = 0;
-    for (auto _ : state)
-        engine::Preferences::SetInt("Level.Best", ++value);
+    for (auto _ : state) engine::Preferences::SetInt("Level.Best", ++value);
 }
 BENCHMARK(BM_PrefsSetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -44,8 +43,7 @@ void BM_PrefsGetInt(benchmark::State& state)
 {
     TempPrefs prefs;
     engine::Preferences::SetInt("Level.Best", 42);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(engine::Preferences::GetInt("Level.Best"));
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Preferences::GetInt("Level.Best"));
 }
 BENCHMARK(BM_PrefsGetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "config/ServerUrl.h"
 #include "config/GameConfigHelper.h"
 #include "config/PuzzleConfig.h"
+#include "config/ServerUrl.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -28,7 +28,8 @@ namespace {
 using namespace TovrelGames::Tracking;
 
 // The packed assets beside this source file (the bench program has no source-dir definition).
-std::string AssetsDir() {
+std::string AssetsDir()
+{
 #ifdef MAHJONG_SOURCE_DIR
     return MAHJONG_SOURCE_DIR "/assets";
 #else
@@ -36,7 +37,8 @@ std::string AssetsDir() {
 #endif
 }
 
-void BM_TrackEventFanOut(benchmark::State& state) {
+void BM_TrackEventFanOut(benchmark::State& state)
+{
     const bool errorReportSubscribed = state.range(0) != 0;
     const auto dir = std::filesystem::temp_directory_path() / "mahjong-tracking-bench";
     std::filesystem::create_directories(dir);

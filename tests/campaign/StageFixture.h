@@ -37,8 +37,9 @@ protected:
             c.MapName = {"Bamboo Grove", "Jade Hills"};
         });
         auto* match = engine::GameObject::Create("PuzzleMatchManager")->AddComponent<PuzzleMatchManager>();
-        match->BaseScene = engine::GameObject::Create("BaseScene")->AddComponentWith<BaseScene>(
-            [&](BaseScene& s) { s.canvas = canvas_; });
+        match->BaseScene = engine::GameObject::Create("BaseScene")->AddComponentWith<BaseScene>([&](BaseScene& s) {
+            s.canvas = canvas_;
+        });
         play_ = scene::BuildPlayScreen(canvas_)->GetComponent<PlayGameController>();
         loading_ = scene::BuildLoadingScreen(canvas_)->GetComponent<LoadingController>();
         stage_ = scene::BuildStageScreen(canvas_);
@@ -74,7 +75,10 @@ protected:
     }
 
     // The cell of container `pool` at place `i`.
-    TemplateLevelController* Cell(int pool, int i) const { return pages_->PoolListController.at(size_t(pool)).at(size_t(i)); }
+    TemplateLevelController* Cell(int pool, int i) const
+    {
+        return pages_->PoolListController.at(size_t(pool)).at(size_t(i));
+    }
     bool ContainerVisible(int pool) const { return pages_->CanvasPage.at(size_t(pool))->alpha > 0; }
 
     engine::GameObject* canvas_ = nullptr;

@@ -37,10 +37,7 @@ protected:
         engine::Engine::Step(kFrame);
     }
 
-    void StoreGiftMoment(int64_t ticks)
-    {
-        engine::Preferences::SetString("TIMEGIFT", std::to_string(ticks));
-    }
+    void StoreGiftMoment(int64_t ticks) { engine::Preferences::SetString("TIMEGIFT", std::to_string(ticks)); }
 
     bool GiftReady() const { return home_->GiftObj->raycastTarget && home_->GiftObj->color.a == 1.0f; }
     std::string CountDown() const { return home_->TimeCountDown->text; }

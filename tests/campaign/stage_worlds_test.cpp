@@ -17,7 +17,11 @@ TEST_F(WorldCardsTest, ASecondWorldOpensOnlyOnceEveryLevelOfTheFirstIsCleared)
 {
     const CardCase cases[] = {
         {.name = "fresh", .cleared = 0, .firstProgress = "0/60", .secondLocked = true, .secondText = "60 to unlock"},
-        {.name = "one left", .cleared = 59, .firstProgress = "59/60", .secondLocked = true, .secondText = "1 to unlock"},
+        {.name = "one left",
+         .cleared = 59,
+         .firstProgress = "59/60",
+         .secondLocked = true,
+         .secondText = "1 to unlock"},
         {.name = "all cleared", .cleared = 60, .firstProgress = "60/60", .secondLocked = false, .secondText = "0/60"},
     };
     for (const CardCase& c : cases) {

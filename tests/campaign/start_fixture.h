@@ -16,8 +16,8 @@
 #include "core/SceneManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/LabelPress.h"
 #include "engine/Input.h"
+#include "engine/LabelPress.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
@@ -110,7 +110,8 @@ protected:
     }
 
     // The open pop-up of `path`, or null.
-    template <class T> T* Open(const std::string& path) const
+    template <class T>
+    T* Open(const std::string& path) const
     {
         for (auto& weak : host_->currentPopups)
             if (auto popup = weak.lock(); popup && popup->name() == path && !popup->IsDestroyed())
@@ -121,9 +122,8 @@ protected:
     // Opens displayed level `level`'s start pop-up the way its button does, and waits until it is up.
     StartGamePopup* OpenStart(int level, bool isFaker)
     {
-        host_->OpenPopup(StartGamePopup::Path, [=](Popup* p) {
-            static_cast<StartGamePopup*>(p)->LoadLevelData(level, isFaker);
-        });
+        host_->OpenPopup(StartGamePopup::Path,
+                         [=](Popup* p) { static_cast<StartGamePopup*>(p)->LoadLevelData(level, isFaker); });
         Step(2);
         return Open<StartGamePopup>(StartGamePopup::Path);
     }

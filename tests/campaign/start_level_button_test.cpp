@@ -25,9 +25,9 @@ protected:
     Look LookOf(int level) const
     {
         const LevelButton* b = buttons_.at(size_t(level - 1));
-        Face face = b->buttonImage->sprite == b->currentButtonSprite ? Face::Current
+        Face face = b->buttonImage->sprite == b->currentButtonSprite  ? Face::Current
                     : b->buttonImage->sprite == b->playedButtonSprite ? Face::Played
-                                                                     : Face::Locked;
+                                                                      : Face::Locked;
         int yellow = -1;
         if (b->star1->activeSelf()) {
             yellow = 0;

@@ -24,8 +24,8 @@ TEST(StartGamePopupTime, BestTimesShowWholeMinutesUpTo99AndTheSecondsLeft)
     struct Case {
         float seconds;
         const char* shown;
-    } cases[] = {{125.7f, "02 : 05"}, {59.6f, "00 : 59"}, {7000, "99 : 40"}, {0, "00 : 00"}, {-3, "00 : 00"},
-                 {5999.9f, "99 : 59"}};
+    } cases[] = {{125.7f, "02 : 05"}, {59.6f, "00 : 59"}, {7000, "99 : 40"},
+                 {0, "00 : 00"},      {-3, "00 : 00"},    {5999.9f, "99 : 59"}};
     for (const Case& c : cases) EXPECT_EQ(StartGamePopup::FormatBestTime(c.seconds), c.shown) << c.seconds;
 }
 

@@ -91,7 +91,11 @@ TEST_F(AndroidBridgeTest, ForegroundArrivesOnAPlatformThreadAfterFocusComesBack)
     MyApplication::setStateListener(listener);
     auto calls = AndroidBridge::Calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].Describe().rfind("cn.tovrel.game.android.MyApplication.setStateListener(<cn.tovrel.game.android.ApplicationStateListener#", 0), 0u);
+    EXPECT_EQ(
+        calls[0].Describe().rfind(
+            "cn.tovrel.game.android.MyApplication.setStateListener(<cn.tovrel.game.android.ApplicationStateListener#",
+            0),
+        0u);
     engine::Engine::Step(1 / 60.f);
 
     engine::Engine::SetFocus(false);

@@ -11,7 +11,8 @@ namespace {
 
 // Both copies of the dispatcher behave the same; each test runs for both.
 template <class Dispatcher>
-class DispatcherTest : public EngineFixture {};
+class DispatcherTest : public EngineFixture {
+};
 
 using Dispatchers = ::testing::Types<TovrelGames::Thread::MainThreadDispatcher, tovrel::MainThreadDispatcher>;
 TYPED_TEST_SUITE(DispatcherTest, Dispatchers);

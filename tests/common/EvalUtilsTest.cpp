@@ -19,8 +19,10 @@ protected:
     {
         EngineFixture::SetUp();
         sub_ = engine::Log::Subscribe([this](const std::string& line, const std::string&, engine::LogType type) {
-            if (type == engine::LogType::Error) errors_.push_back(line);
-            else infos_.push_back(line);
+            if (type == engine::LogType::Error)
+                errors_.push_back(line);
+            else
+                infos_.push_back(line);
         });
     }
     void TearDown() override
@@ -31,16 +33,17 @@ protected:
     int sub_ = 0;
     std::vector<std::string> errors_, infos_;
 
-    const std::map<std::string, EvalValue> values_{{"level", int64_t(12)},
-                                                   {"ratio", 0.75},
-                                                   {"channel", std::string("huawei")},
-                                                   {"vip", true},
-                                                   {"score", 2.5f}};
+    const std::map<std::string, EvalValue> values_{
+        {"level", int64_t(12)}, {"ratio", 0.75}, {"channel", std::string("huawei")}, {"vip", true}, {"score", 2.5f}};
 };
 
 TEST_F(EvalUtilsTest, ExpressionTable)
 {
-    struct Case { const char* expr; bool result; bool error; };
+    struct Case {
+        const char* expr;
+        bool result;
+        bool error;
+    };
     const std::vector<Case> cases{
         {"level >= 10", true, false},
         {"level > 12", false, false},
@@ -54,7 +57,7 @@ TEST_F(EvalUtilsTest, ExpressionTable)
         {"ratio > -1 AND level > -3", true, false},
         {"'it''s' == \"it's\"", true, false},
         {"channel == 'wow!'", false, false},  // "!" inside text is text
-        {"LEVEL == 12", true, false},                 // names match ignoring case
+        {"LEVEL == 12", true, false},         // names match ignoring case
         {"true", true, false},
         {"vip == false", false, false},
         {"RAND >= 0 and RAND < 100", true, false},

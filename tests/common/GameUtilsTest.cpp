@@ -18,9 +18,17 @@ class GameUtilsTest : public EngineFixture {};
 
 TEST(GameUtilsText, Capitialize)
 {
-    struct Case { const char* in; const char* out; };
-    for (auto c : std::vector<Case>{{"debug", "Debug"}, {"", ""}, {"a", "A"}, {"Debug", "Debug"}, {"1abc", "1abc"},
-                                    {"hello World", "Hello World"}, {"中文", "中文"}})
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (auto c : std::vector<Case>{{"debug", "Debug"},
+                                    {"", ""},
+                                    {"a", "A"},
+                                    {"Debug", "Debug"},
+                                    {"1abc", "1abc"},
+                                    {"hello World", "Hello World"},
+                                    {"中文", "中文"}})
         EXPECT_EQ(GameUtils::Capitialize(std::string(c.in)), c.out) << c.in;
     EXPECT_EQ(GameUtils::Capitialize(static_cast<const char*>(nullptr)), "");
 }
@@ -31,14 +39,18 @@ TEST(GameUtilsText, DictionaryToJsonExactText)
     EXPECT_EQ(GameUtils::DictionaryToJson(Entries{}), "{}");
     EXPECT_EQ(GameUtils::DictionaryToJson(Entries{{"level", "3"}}), "{\"level\": \"3\"}");
     // Iteration order is kept; no escaping happens.
-    EXPECT_EQ(GameUtils::DictionaryToJson(Entries{{"b", "2"}, {"a", "say \"hi\""}}), "{\"b\": \"2\",\"a\": \"say \"hi\"\"}");
+    EXPECT_EQ(GameUtils::DictionaryToJson(Entries{{"b", "2"}, {"a", "say \"hi\""}}),
+              "{\"b\": \"2\",\"a\": \"say \"hi\"\"}");
     std::map<std::string, std::string> sorted{{"z", "1"}, {"m", "2"}};
     EXPECT_EQ(GameUtils::DictionaryToJson(sorted), "{\"m\": \"2\",\"z\": \"1\"}");
 }
 
 TEST(GameUtilsText, FormatLeftTime)
 {
-    struct Case { int64_t ms; const char* out; };
+    struct Case {
+        int64_t ms;
+        const char* out;
+    };
     for (auto c : std::vector<Case>{{0, "00:00:00"},
                                     {999, "00:00:00"},
                                     {1000, "00:00:01"},
@@ -52,7 +64,11 @@ TEST(GameUtilsText, FormatLeftTime)
 
 TEST(GameUtilsText, CompareVersion)
 {
-    struct Case { const char* a; const char* b; int out; };
+    struct Case {
+        const char* a;
+        const char* b;
+        int out;
+    };
     for (auto c : std::vector<Case>{{"1.0.0", "1.0.0", 0},
                                     {"1.0.1", "1.0.0", 1},
                                     {"1.0", "1.0.1", -1},
@@ -68,7 +84,10 @@ TEST(GameUtilsText, CompareVersion)
 
 TEST(GameUtilsText, Md5KnownVectors)
 {
-    struct Case { std::string in; std::optional<std::string> out; };
+    struct Case {
+        std::string in;
+        std::optional<std::string> out;
+    };
     for (auto& c : std::vector<Case>{{"", std::nullopt},
                                      {"a", "0cc175b9c0f1b6a831c399e269772661"},
                                      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
@@ -79,8 +98,10 @@ TEST(GameUtilsText, Md5KnownVectors)
     EXPECT_EQ(GameUtils::MD5Encrypt("abc", 16), std::optional<std::string>("3cd24fb0d6963f7d"));
     EXPECT_EQ(GameUtils::MD5Encrypt("abc", 32), std::optional<std::string>("900150983cd24fb0d6963f7d28e17f72"));
     EXPECT_EQ(GameUtils::MD5Encrypt("", 16), std::nullopt);
-    EXPECT_EQ(GameUtils::MD5Encrypt("abc", std::string("UTF-8")), std::optional<std::string>("900150983cd24fb0d6963f7d28e17f72"));
-    EXPECT_EQ(GameUtils::MD5Encrypt("中文", std::string("Unicode")), std::optional<std::string>("73c6c8cd2f94355ef015e5265d5e65b1"));
+    EXPECT_EQ(GameUtils::MD5Encrypt("abc", std::string("UTF-8")),
+              std::optional<std::string>("900150983cd24fb0d6963f7d28e17f72"));
+    EXPECT_EQ(GameUtils::MD5Encrypt("中文", std::string("Unicode")),
+              std::optional<std::string>("73c6c8cd2f94355ef015e5265d5e65b1"));
     EXPECT_EQ(GameUtils::MD5Encrypt("abc", std::string("klingon")), std::nullopt);
 }
 

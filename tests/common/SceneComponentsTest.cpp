@@ -22,7 +22,10 @@ protected:
 
 TEST_F(SceneComponentsTest, CanvasFixMatchesByScreenShape)
 {
-    struct Case { int w, h; float match; };
+    struct Case {
+        int w, h;
+        float match;
+    };
     for (auto c : {Case{1080, 1920, 0.5f}, Case{1536, 2048, 1.0f}, Case{1000, 1350, 0.5f}, Case{1000, 1349, 1.0f},
                    Case{1920, 1080, 1.0f}}) {
         engine::Screen::SetSize(c.w, c.h);

@@ -61,7 +61,8 @@ TEST_F(SingletonTest, FrameworkInstanceCreatesOnceAndSurvivesSceneLoads)
     EXPECT_EQ(a->gameObject()->scene(), engine::SceneSystem::DontDestroyScene());
     EXPECT_EQ(a->awakened, 1);
     EXPECT_EQ(FrameworkService::Instance(), a);
-    EXPECT_EQ(lines_.front(), std::string(engine::Log::TypeName(engine::LogType::Log)) + ": Create singleton object: FrameworkService");
+    EXPECT_EQ(lines_.front(),
+              std::string(engine::Log::TypeName(engine::LogType::Log)) + ": Create singleton object: FrameworkService");
 }
 
 TEST_F(SingletonTest, FrameworkInstanceTakesTheSceneComponentAndASecondRemovesItself)
@@ -94,7 +95,8 @@ TEST_F(SingletonTest, RedSideInstanceIsNamedAndNotRecreatedAfterShutdown)
     EXPECT_EQ(RedService::Instance(), nullptr);
     ASSERT_EQ(lines_.size(), 1u);
     EXPECT_NE(lines_[0].find("[Singleton] Instance '"), std::string::npos);
-    EXPECT_NE(lines_[0].find("' already destroyed on application quit. Won't create again - returning null."), std::string::npos);
+    EXPECT_NE(lines_[0].find("' already destroyed on application quit. Won't create again - returning null."),
+              std::string::npos);
 
     // A component created again (a new scene) clears the mark.
     engine::GameObject::Create("Again")->AddComponent<RedService>();
@@ -108,8 +110,9 @@ TEST_F(SingletonTest, RedSideTwoSceneComponentsLogTheError)
     EXPECT_EQ(RedService::Instance(), first);
     bool logged = false;
     for (auto& l : lines_)
-        logged |= l.find("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
-                         "Reopening the scene might fix it.") != std::string::npos;
+        logged |= l.find(
+                      "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+                      "Reopening the scene might fix it.") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 

@@ -16,7 +16,8 @@ namespace {
 // A 1080 x 1920 canvas with a full-screen panel holding one 200 x 100 button at its centre.
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Screen::SetSize(1080, 1920);
         canvas = GameObject::CreateUI("Canvas", nullptr);
         canvas->AddComponent<Canvas>();
@@ -40,7 +41,8 @@ protected:
     int clicks = 0;
 };
 
-TEST_F(InputTest, CanvasMapsReferencePixelsToWorldUnits) {
+TEST_F(InputTest, CanvasMapsReferencePixelsToWorldUnits)
+{
     EXPECT_FLOAT_EQ(canvas->localScale().x, 10.0f / 1920.0f);
     Vec2 w = button->position().XY();
     EXPECT_NEAR(w.x, 0, 1e-5);
@@ -49,14 +51,16 @@ TEST_F(InputTest, CanvasMapsReferencePixelsToWorldUnits) {
     EXPECT_NEAR(s.y, 910, 1e-2);  // top edge, y down on screen
 }
 
-TEST_F(InputTest, TapClicksAndMissesOutside) {
+TEST_F(InputTest, TapClicksAndMissesOutside)
+{
     InputSystem::Tap(Centre());
     EXPECT_EQ(clicks, 1);
     InputSystem::Tap(Canvas::ScreenToWorld({540 + 150, 960}));
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(InputTest, QueuedPointerGoesThroughFrame) {
+TEST_F(InputTest, QueuedPointerGoesThroughFrame)
+{
     Engine::QueuePointer({PointerInput::Type::Down, {540, 960}, 0});
     Engine::QueuePointer({PointerInput::Type::Up, {540, 960}, 0});
     Engine::Step(1.0f / 60.0f);
@@ -72,7 +76,8 @@ struct GroupCase {
     bool clicks;  // the tap runs its listener
 };
 
-TEST_F(InputTest, CanvasGroupsGateRaycastAndClicks) {
+TEST_F(InputTest, CanvasGroupsGateRaycastAndClicks)
+{
     const GroupCase cases[] = {
         {"open", 1, true, true, true, true},
         {"transparent still catches", 0, true, true, true, true},
@@ -91,7 +96,8 @@ TEST_F(InputTest, CanvasGroupsGateRaycastAndClicks) {
     }
 }
 
-TEST_F(InputTest, FrontMostTargetWins) {
+TEST_F(InputTest, FrontMostTargetWins)
+{
     GameObject* cover = GameObject::CreateUI("Cover", canvas, {400, 400});
     cover->AddComponent<Image>();
     EXPECT_EQ(InputSystem::Raycast(Centre()), cover);
@@ -102,13 +108,15 @@ TEST_F(InputTest, FrontMostTargetWins) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(InputTest, PanelMovedAwayIsNotHit) {
+TEST_F(InputTest, PanelMovedAwayIsNotHit)
+{
     panel->SetLocalPosition({10000, 10000, 0});
     EXPECT_EQ(InputSystem::Raycast(Centre()), nullptr);
     EXPECT_FALSE(InputSystem::IsVisible(button));
 }
 
-TEST_F(InputTest, AnObjectShrunkToNothingIsNotHitAnywhere) {
+TEST_F(InputTest, AnObjectShrunkToNothingIsNotHitAnywhere)
+{
     GameObject* shrunk = GameObject::CreateUI("Shrunk", panel, {200, 100});
     shrunk->AddComponent<Image>();
     shrunk->SetLocalPosition({300, 600, 0});
@@ -117,7 +125,8 @@ TEST_F(InputTest, AnObjectShrunkToNothingIsNotHitAnywhere) {
     EXPECT_EQ(InputSystem::Raycast(Centre()), button);
 }
 
-TEST_F(InputTest, DragPastThresholdCancelsTheClick) {
+TEST_F(InputTest, DragPastThresholdCancelsTheClick)
+{
     GameObject* view = GameObject::CreateUI("View", canvas, {600, 600});
     view->AddComponent<Image>();
     auto* scroll = view->AddComponent<ScrollRect>();
@@ -134,7 +143,8 @@ TEST_F(InputTest, DragPastThresholdCancelsTheClick) {
     EXPECT_GT(content->localPosition().y, 0);
 }
 
-TEST_F(InputTest, DrawListFollowsSiblingOrderAndSkipsHidden) {
+TEST_F(InputTest, DrawListFollowsSiblingOrderAndSkipsHidden)
+{
     GameObject* second = GameObject::CreateUI("Second", panel, {50, 50});
     second->AddComponent<Image>()->color = {1, 0, 0, 1};
     GameObject* hidden = GameObject::CreateUI("Hidden", panel, {50, 50});
@@ -147,7 +157,8 @@ TEST_F(InputTest, DrawListFollowsSiblingOrderAndSkipsHidden) {
     EXPECT_FLOAT_EQ(list.items[1].vertices[0].color.a, 0.5f) << "group alpha multiplies down the tree";
 }
 
-TEST_F(InputTest, AFullScreenOpaquePictureHidesWhatLiesBeneathIt) {
+TEST_F(InputTest, AFullScreenOpaquePictureHidesWhatLiesBeneathIt)
+{
     GameObject* beneath = GameObject::CreateUI("Beneath", panel, {50, 50});
     beneath->AddComponent<Image>()->color = {1, 0, 0, 1};
     auto opaque = std::make_shared<Sprite>(Sprite{.name = "bg", .width = 4, .height = 4, .opaque = true});
@@ -179,7 +190,8 @@ TEST_F(InputTest, AFullScreenOpaquePictureHidesWhatLiesBeneathIt) {
         ASSERT_FALSE(list.items.empty());
         EXPECT_EQ(list.items.back().vertices[0].color, (Color{0, 0, 1, 1})) << "what lies above is always drawn";
         bool beneathDrawn = false;
-        for (const DrawItem& item : list.items) beneathDrawn = beneathDrawn || item.vertices[0].color == Color{1, 0, 0, 1};
+        for (const DrawItem& item : list.items)
+            beneathDrawn = beneathDrawn || item.vertices[0].color == Color{1, 0, 0, 1};
         EXPECT_EQ(beneathDrawn, !c.hides);
     }
 }

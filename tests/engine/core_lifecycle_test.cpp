@@ -35,7 +35,8 @@ protected:
     static void Frame() { Engine::Step(1.0f / 60.0f); }
 };
 
-TEST_F(CoreTest, HooksRunInDocumentedOrder) {
+TEST_F(CoreTest, HooksRunInDocumentedOrder)
+{
     GameObject* a = GameObject::Create("a");
     a->AddComponent<Recorder>();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
@@ -50,7 +51,8 @@ TEST_F(CoreTest, HooksRunInDocumentedOrder) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "a.OnDisable", "a.OnDestroy"}));
 }
 
-TEST_F(CoreTest, InitRunsBeforeAwakeAndInactiveObjectsWait) {
+TEST_F(CoreTest, InitRunsBeforeAwakeAndInactiveObjectsWait)
+{
     GameObject* a = GameObject::Create("a");
     a->SetActive(false);
     int seenInAwake = -1;
@@ -59,7 +61,10 @@ TEST_F(CoreTest, InitRunsBeforeAwakeAndInactiveObjectsWait) {
         int* seen = nullptr;
         void Awake() override { *seen = value; }
     };
-    a->AddComponentWith<Probe>([&](Probe& p) { p.value = 7; p.seen = &seenInAwake; });
+    a->AddComponentWith<Probe>([&](Probe& p) {
+        p.value = 7;
+        p.seen = &seenInAwake;
+    });
     EXPECT_EQ(seenInAwake, 7);
     a->AddComponent<Recorder>();
     g_calls.clear();
@@ -70,7 +75,8 @@ TEST_F(CoreTest, InitRunsBeforeAwakeAndInactiveObjectsWait) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update"}));
 }
 
-TEST_F(CoreTest, ActivityFollowsAncestors) {
+TEST_F(CoreTest, ActivityFollowsAncestors)
+{
     GameObject* root = GameObject::Create("root");
     GameObject* child = GameObject::Create("child", root);
     child->AddComponent<Recorder>();
@@ -82,7 +88,8 @@ TEST_F(CoreTest, ActivityFollowsAncestors) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"child.OnDisable", "child.OnEnable"}));
 }
 
-TEST_F(CoreTest, DestroyTakesChildrenAndFindWorksByPath) {
+TEST_F(CoreTest, DestroyTakesChildrenAndFindWorksByPath)
+{
     GameObject* root = GameObject::Create("Canvas");
     GameObject* panel = GameObject::Create("Panel", root);
     GameObject* button = GameObject::Create("Play", panel);
@@ -99,7 +106,8 @@ TEST_F(CoreTest, DestroyTakesChildrenAndFindWorksByPath) {
     EXPECT_EQ(GameObject::Find("Play"), nullptr);
 }
 
-TEST_F(CoreTest, AChildQueuedForDestroySurvivesItsRootGoingFirst) {
+TEST_F(CoreTest, AChildQueuedForDestroySurvivesItsRootGoingFirst)
+{
     // The scene is torn down while a child still waits in the destroy queue.
     GameObject* root = GameObject::Create("Canvas");
     GameObject* panel = GameObject::Create("Panel", root);
@@ -113,7 +121,8 @@ TEST_F(CoreTest, AChildQueuedForDestroySurvivesItsRootGoingFirst) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"Play.OnDisable", "Play.OnDestroy"}));
 }
 
-TEST_F(CoreTest, SiblingOrderAndReparenting) {
+TEST_F(CoreTest, SiblingOrderAndReparenting)
+{
     GameObject* p = GameObject::Create("p");
     GameObject* a = GameObject::Create("a", p);
     GameObject* b = GameObject::Create("b", p);
@@ -140,7 +149,8 @@ public:
     }
 };
 
-TEST_F(CoreTest, AnObjectSwitchedOffByAnEarlierUpdateGetsNoLaterHookThatFrame) {
+TEST_F(CoreTest, AnObjectSwitchedOffByAnEarlierUpdateGetsNoLaterHookThatFrame)
+{
     // "first" runs before the others in hierarchy order and, in its update, takes the later
     // object out of the active hierarchy: its update and late update must not run that frame.
     struct Case {
@@ -149,7 +159,8 @@ TEST_F(CoreTest, AnObjectSwitchedOffByAnEarlierUpdateGetsNoLaterHookThatFrame) {
     } cases[] = {
         {"its parent switched off", [](GameObject* parent, GameObject*, GameObject*) { parent->SetActive(false); }},
         {"itself switched off", [](GameObject*, GameObject* later, GameObject*) { later->SetActive(false); }},
-        {"moved under an inactive object", [](GameObject*, GameObject* later, GameObject* off) { later->SetParent(off); }},
+        {"moved under an inactive object",
+         [](GameObject*, GameObject* later, GameObject* off) { later->SetParent(off); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,7 +182,8 @@ TEST_F(CoreTest, AnObjectSwitchedOffByAnEarlierUpdateGetsNoLaterHookThatFrame) {
     }
 }
 
-TEST_F(CoreTest, EveryChangeToTheHierarchyShowsInTheNextFrameOfUpdates) {
+TEST_F(CoreTest, EveryChangeToTheHierarchyShowsInTheNextFrameOfUpdates)
+{
     // Frames that change nothing reuse what they found the frame before; each change below must
     // still reach the hooks of the very next frame (first-active hooks first, then updates).
     GameObject* a = GameObject::Create("a");
@@ -212,7 +224,8 @@ TEST_F(CoreTest, EveryChangeToTheHierarchyShowsInTheNextFrameOfUpdates) {
     EXPECT_EQ(next(), (Calls{"b.Update", "sleeper.Update", "c.Update"})) << "a destroyed object";
 }
 
-TEST_F(CoreTest, ARememberedComponentLookupFollowsComponentsAddedAndRemoved) {
+TEST_F(CoreTest, ARememberedComponentLookupFollowsComponentsAddedAndRemoved)
+{
     GameObject* o = GameObject::Create("o");
     EXPECT_EQ(o->GetComponentRemembered<Recorder>(), nullptr);
     Recorder* r = o->AddComponent<Recorder>();
@@ -226,7 +239,8 @@ TEST_F(CoreTest, ARememberedComponentLookupFollowsComponentsAddedAndRemoved) {
     EXPECT_EQ(o->GetComponentRemembered<ActOnce>(), a);
 }
 
-TEST_F(CoreTest, InstantiateCopiesTreeAndRemapsReferences) {
+TEST_F(CoreTest, InstantiateCopiesTreeAndRemapsReferences)
+{
     struct Holder : Cloneable<Holder> {
         GameObject* target = nullptr;
         void RemapReferences(const CloneMap& map) override { target = map.Map(target); }
@@ -245,7 +259,8 @@ TEST_F(CoreTest, InstantiateCopiesTreeAndRemapsReferences) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"Tile.Awake", "Tile.OnEnable"}));
 }
 
-TEST_F(CoreTest, ScheduledCallsRunOnceOrRepeatAndCancel) {
+TEST_F(CoreTest, ScheduledCallsRunOnceOrRepeatAndCancel)
+{
     GameObject* a = GameObject::Create("a");
     auto* r = a->AddComponent<Recorder>();
     int once = 0, repeat = 0;
@@ -262,7 +277,8 @@ TEST_F(CoreTest, ScheduledCallsRunOnceOrRepeatAndCancel) {
     EXPECT_FALSE(r->IsInvoking());
 }
 
-TEST_F(CoreTest, TimeCountsScaledAndRealTime) {
+TEST_F(CoreTest, TimeCountsScaledAndRealTime)
+{
     Time::SetTimeScale(0.5f);
     Engine::StepFrames(60, 1.0f / 60.0f);
     EXPECT_NEAR(Time::time(), 0.5, 1e-4);
@@ -270,9 +286,13 @@ TEST_F(CoreTest, TimeCountsScaledAndRealTime) {
     EXPECT_EQ(Time::frameCount(), 60);
 }
 
-TEST_F(CoreTest, AsyncSceneLoadHoldsUntilActivationAllowed) {
+TEST_F(CoreTest, AsyncSceneLoadHoldsUntilActivationAllowed)
+{
     int built = 0;
-    SceneSystem::Register("Main", [&] { ++built; GameObject::Create("MainRoot"); });
+    SceneSystem::Register("Main", [&] {
+        ++built;
+        GameObject::Create("MainRoot");
+    });
     GameObject* old = GameObject::Create("OldRoot");
     std::weak_ptr<GameObject> oldWeak = old->Weak();
     auto op = SceneSystem::LoadSceneAsync("Main");
@@ -289,7 +309,8 @@ TEST_F(CoreTest, AsyncSceneLoadHoldsUntilActivationAllowed) {
     EXPECT_TRUE(oldWeak.expired()) << "the previous scene is unloaded";
 }
 
-TEST_F(CoreTest, DontDestroyOnLoadSurvivesSceneChange) {
+TEST_F(CoreTest, DontDestroyOnLoadSurvivesSceneChange)
+{
     SceneSystem::Register("Next", [] {});
     GameObject* keep = GameObject::Create("Keeper");
     SceneSystem::MarkDontDestroyOnLoad(keep);
@@ -303,7 +324,8 @@ TEST_F(CoreTest, DontDestroyOnLoadSurvivesSceneChange) {
 class Runner : public Component {
 public:
     std::vector<std::string>* log = nullptr;
-    Routine Waits() {
+    Routine Waits()
+    {
         log->push_back("start");
         co_await NextFrame();
         log->push_back("frame");
@@ -314,12 +336,14 @@ public:
         co_await Child();
         log->push_back("after child");
     }
-    Routine Child() {
+    Routine Child()
+    {
         log->push_back("child");
         co_await NextFrame();
         log->push_back("child done");
     }
-    Routine Forever() {
+    Routine Forever()
+    {
         for (;;) {
             ++ticks;
             co_await NextFrame();
@@ -329,7 +353,8 @@ public:
     int ticks = 0;
 };
 
-TEST_F(CoreTest, RoutineWaitsForFramesSecondsConditionsAndChildren) {
+TEST_F(CoreTest, RoutineWaitsForFramesSecondsConditionsAndChildren)
+{
     std::vector<std::string> log;
     auto* r = GameObject::Create("r")->AddComponentWith<Runner>([&](Runner& x) { x.log = &log; });
     r->StartRoutine(r->Waits());
@@ -349,7 +374,8 @@ TEST_F(CoreTest, RoutineWaitsForFramesSecondsConditionsAndChildren) {
     EXPECT_EQ(log.back(), "after child");
 }
 
-TEST_F(CoreTest, RoutinesStopByNameOnDeactivationAndOnDestroy) {
+TEST_F(CoreTest, RoutinesStopByNameOnDeactivationAndOnDestroy)
+{
     auto* r = GameObject::Create("r")->AddComponent<Runner>();
     r->StartRoutine(r->Forever(), "tick");
     Engine::StepFrames(3);
@@ -372,7 +398,8 @@ TEST_F(CoreTest, RoutinesStopByNameOnDeactivationAndOnDestroy) {
     EXPECT_EQ(RoutineScheduler::Count(), 0u);
 }
 
-TEST_F(CoreTest, RoutineOnInactiveObjectDoesNotStart) {
+TEST_F(CoreTest, RoutineOnInactiveObjectDoesNotStart)
+{
     auto* r = GameObject::Create("r")->AddComponent<Runner>();
     r->gameObject()->SetActive(false);
     EXPECT_EQ(r->StartRoutine(r->Forever()), 0);
@@ -386,7 +413,8 @@ namespace {
 class SharedWaiter : public Component {
 public:
     int resumed = 0;
-    Routine Wait(std::shared_ptr<bool> done) {
+    Routine Wait(std::shared_ptr<bool> done)
+    {
         // Named first: see the note in Routine.h on temporaries inside co_await.
         auto ready = Until([done] { return *done; });
         co_await ready;
@@ -394,7 +422,8 @@ public:
     }
 };
 
-TEST(CoreRoutineTemporaries, ConditionOwningSharedStateIsReleasedOnce) {
+TEST(CoreRoutineTemporaries, ConditionOwningSharedStateIsReleasedOnce)
+{
     auto done = std::make_shared<bool>(false);
     auto* w = GameObject::Create("w")->AddComponent<SharedWaiter>();
     w->StartRoutine(w->Wait(done));

@@ -86,7 +86,8 @@ TEST_F(ClockTest, AddMonthsClampsTheDayAndKeepsTheTime)
         {DateTime::FromParts(2024, 2, 29), 12, DateTime::FromParts(2025, 2, 28)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.from.AddMonths(c.months).ToString(), c.expected.ToString()) << c.from.ToString() << " + " << c.months;
+        EXPECT_EQ(c.from.AddMonths(c.months).ToString(), c.expected.ToString())
+            << c.from.ToString() << " + " << c.months;
     EXPECT_EQ(DateTime::FromParts(2024, 2, 28, 23).AddSeconds(3600.5).ToString(), "2024-02-29 00:00:00");
     EXPECT_EQ(DateTime::FromParts(2024, 2, 28).AddDays(2).ToString(), "2024-03-01 00:00:00");
 }
@@ -108,10 +109,8 @@ TEST_F(ClockTest, LocalAndUtcDifferByEightHoursInShanghai)
 TEST_F(ClockTest, ParseAcceptsDateTimesAndDatesOnly)
 {
     const std::pair<std::string, std::string> good[] = {
-        {"2024-03-05T06:07:08", "2024-03-05 06:07:08"},
-        {"2024-03-05 06:07:08", "2024-03-05 06:07:08"},
-        {"2024-03-05", "2024-03-05 00:00:00"},
-        {"2024-03-05T06:07", "2024-03-05 06:07:00"},
+        {"2024-03-05T06:07:08", "2024-03-05 06:07:08"}, {"2024-03-05 06:07:08", "2024-03-05 06:07:08"},
+        {"2024-03-05", "2024-03-05 00:00:00"},          {"2024-03-05T06:07", "2024-03-05 06:07:00"},
         {"2024-02-29T23:59:59", "2024-02-29 23:59:59"},
     };
     for (const auto& [text, expected] : good) {
@@ -120,9 +119,19 @@ TEST_F(ClockTest, ParseAcceptsDateTimesAndDatesOnly)
         EXPECT_EQ(parsed.ToString(), expected);
         EXPECT_EQ(parsed.kind, Kind::Local);
     }
-    const char* bad[] = {"", "2024", "2024-13-01", "2023-02-29", "2024-00-10", "2024-03-05X06:07:08",
-                         "2024-03-05T24:00:00", "2024-03-05T06:60:00", "2024-03-05T06:07:60", "abcd-01-01",
-                         "2024-03-05T06:07:08Z", "2024-03-05T", "24-03-05"};
+    const char* bad[] = {"",
+                         "2024",
+                         "2024-13-01",
+                         "2023-02-29",
+                         "2024-00-10",
+                         "2024-03-05X06:07:08",
+                         "2024-03-05T24:00:00",
+                         "2024-03-05T06:60:00",
+                         "2024-03-05T06:07:60",
+                         "abcd-01-01",
+                         "2024-03-05T06:07:08Z",
+                         "2024-03-05T",
+                         "24-03-05"};
     for (const char* text : bad) {
         DateTime parsed = DateTime::FromParts(2000, 1, 1);
         EXPECT_FALSE(DateTime::Parse(text, parsed)) << text;

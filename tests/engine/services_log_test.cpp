@@ -72,8 +72,7 @@ TEST_F(LogTest, SubscribersGetEachLineWithTypeAndTrace)
 
 TEST_F(LogTest, RecentKeepsTheLastThousandLinesOldestFirst)
 {
-    for (int i = 0; i < 1200; ++i)
-        Log::Info("line " + std::to_string(i));
+    for (int i = 0; i < 1200; ++i) Log::Info("line " + std::to_string(i));
     auto recent = Log::Recent(5000);
     ASSERT_EQ(recent.size(), 1000u);
     EXPECT_EQ(recent.front(), "[Log] line 200");
@@ -118,11 +117,9 @@ TEST_F(LogTest, ConcurrentLoggingDeliversEveryLine)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < 200; ++i)
-                Log::Info("thread " + std::to_string(t));
+            for (int i = 0; i < 200; ++i) Log::Info("thread " + std::to_string(t));
         });
-    for (auto& thread : threads)
-        thread.join();
+    for (auto& thread : threads) thread.join();
     EXPECT_EQ(Lines().size(), 800u);
 }
 

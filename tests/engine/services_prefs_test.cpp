@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/Log.h"
@@ -43,8 +43,7 @@ protected:
         Log::SetEcho(false);
         logId_ = Log::Subscribe([this](const std::string& c, const std::string&, LogType t) {
             std::lock_guard lock(mutex_);
-            if (t == LogType::Error)
-                errors_.push_back(c);
+            if (t == LogType::Error) errors_.push_back(c);
         });
         ASSERT_TRUE(Preferences::Open(path_));
     }
@@ -72,8 +71,7 @@ protected:
     // Writes `count` rows large enough to fill several pages, and closes the database.
     void FillAndClose(int count)
     {
-        for (int i = 0; i < count; ++i)
-            Preferences::SetString(Key(i), Value(i));
+        for (int i = 0; i < count; ++i) Preferences::SetString(Key(i), Value(i));
         Preferences::Close();
     }
     static std::string Key(int i) { return "Row." + std::to_string(i); }
@@ -191,8 +189,7 @@ TEST_F(PrefsTest, DamagedDatabaseIsReportedSalvagedAndKeptAside)
         {"garbage", 0, [](std::string) { return std::string(8192, 'Z'); }},
         {"corrupt page", rows / 2,
          [](std::string bytes) {
-             for (size_t i = 4 * 4096; i < 5 * 4096 && i < bytes.size(); ++i)
-                 bytes[i] = static_cast<char>(i * 37);
+             for (size_t i = 4 * 4096; i < 5 * 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37);
              return bytes;
          }},
         {"truncated", rows / 2, [](std::string bytes) { return bytes.substr(0, bytes.size() - 4096 - 100); }},
@@ -219,8 +216,7 @@ TEST_F(PrefsTest, DamagedDatabaseIsReportedSalvagedAndKeptAside)
 
         size_t kept = 0;
         for (int i = 0; i < rows; ++i) {
-            if (!Preferences::HasKey(Key(i)))
-                continue;
+            if (!Preferences::HasKey(Key(i))) continue;
             ++kept;
             EXPECT_EQ(Preferences::GetString(Key(i)), Value(i));
         }
@@ -240,8 +236,7 @@ TEST_F(PrefsTest, LogSubscriberMayUsePreferencesWhileTheyReport)
 {
     // The error report subscribes to the log and keeps state in the preferences.
     int reporter = Log::Subscribe([](const std::string&, const std::string&, LogType t) {
-        if (t == LogType::Error)
-            Preferences::SetInt("Errors", Preferences::GetInt("Errors") + 1);
+        if (t == LogType::Error) Preferences::SetInt("Errors", Preferences::GetInt("Errors") + 1);
     });
     Preferences::Close();
     WriteAll(path_, "not a database, not at all");
@@ -268,11 +263,9 @@ TEST_F(PrefsTest, ConcurrentSetsAllLand)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < 50; ++i)
-                Preferences::SetInt("T" + std::to_string(t) + "." + std::to_string(i), i);
+            for (int i = 0; i < 50; ++i) Preferences::SetInt("T" + std::to_string(t) + "." + std::to_string(i), i);
         });
-    for (auto& thread : threads)
-        thread.join();
+    for (auto& thread : threads) thread.join();
     EXPECT_EQ(Preferences::Dump().size(), 200u);
     EXPECT_EQ(Preferences::GetInt("T3.49"), 49);
 }
@@ -326,16 +319,14 @@ TEST_F(PrefsTest, DamageTheQuickCheckMissesIsFoundAndRecovered)
         EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
         ASSERT_EQ(DamagedCopies().size(), 1u);
         if (c.everyRowKept)
-            for (int i = 0; i < rows; ++i)
-                EXPECT_EQ(Preferences::GetString(Key(i)), Value(i)) << i;
+            for (int i = 0; i < rows; ++i) EXPECT_EQ(Preferences::GetString(Key(i)), Value(i)) << i;
         // What is set now reads back, after a restart too.
         Preferences::SetString("After", "yes");
         EXPECT_EQ(Preferences::GetString("After"), "yes");
         Preferences::Close();
         ASSERT_TRUE(Preferences::Open(path_));
         EXPECT_EQ(Preferences::GetString("After"), "yes");
-        if (c.everyRowKept)
-            EXPECT_EQ(Preferences::GetString(Key(7)), Value(7));
+        if (c.everyRowKept) EXPECT_EQ(Preferences::GetString(Key(7)), Value(7));
         Preferences::Close();
     }
 }
@@ -347,19 +338,18 @@ TEST_F(PrefsTest, SalvageOfScatteredBytesImportsOnlyRowsItCanTrust)
     // Stray high bytes all over the data pages; the first two pages (schema, table root) stay
     // readable, so most rows can still be reached.
     std::string bytes = ReadAll(path_);
-    for (size_t i = 2 * 4096; i < bytes.size(); i += 499)
-        bytes[i] = static_cast<char>(0x80 + (i * 37) % 0x7F);
+    for (size_t i = 2 * 4096; i < bytes.size(); i += 499) bytes[i] = static_cast<char>(0x80 + (i * 37) % 0x7F);
     WriteAll(path_, bytes);
     EXPECT_TRUE(Preferences::Open(path_));
     ASSERT_FALSE(Errors().empty());
     std::set<std::string> written;
-    for (int i = 0; i < rows; ++i)
-        written.insert(Key(i));
+    for (int i = 0; i < rows; ++i) written.insert(Key(i));
     size_t kept = 0;
     for (const auto& entry : Preferences::Dump()) {
         ++kept;
         ASSERT_TRUE(written.count(entry.key)) << "a garbled key came through";
-        EXPECT_EQ(entry.value, Value(std::stoi(entry.key.substr(4)))) << "a garbled value came through for " << entry.key;
+        EXPECT_EQ(entry.value, Value(std::stoi(entry.key.substr(4))))
+            << "a garbled value came through for " << entry.key;
     }
     EXPECT_GE(kept, rows / 2u) << "what is intact is still carried over";
 }

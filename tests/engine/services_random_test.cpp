@@ -37,8 +37,7 @@ TEST(RandomTest, IntegerRangesAreHalfOpenAndEmptyRangesAnswerMin)
     };
     for (Case c : {Case{5, 5}, Case{7, 3}, Case{INT_MAX, INT_MIN}})
         EXPECT_EQ(Random::Range(c.min, c.max), c.min) << c.min << ".." << c.max;
-    for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(Random::Range(-4, -3), -4);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(-4, -3), -4);
 
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -74,8 +73,7 @@ TEST(RandomTest, GuidsHaveTheVersionFourForm)
     Random::Seed(11);
     std::string hyphenated = Random::NewGuid(true);
     ASSERT_EQ(hyphenated.size(), 36u);
-    for (size_t i : {8u, 13u, 18u, 23u})
-        EXPECT_EQ(hyphenated[i], '-');
+    for (size_t i : {8u, 13u, 18u, 23u}) EXPECT_EQ(hyphenated[i], '-');
     EXPECT_EQ(hyphenated[14], '4');
     EXPECT_NE(std::string("89ab").find(hyphenated[19]), std::string::npos);
 

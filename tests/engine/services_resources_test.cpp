@@ -20,8 +20,7 @@ uint32_t Crc32(const std::string& bytes)
     uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char b : bytes) {
         crc ^= b;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
 }
@@ -34,8 +33,7 @@ std::string BigEndian(uint32_t v)
 std::string LittleEndian(uint32_t v, int bytes = 4)
 {
     std::string out;
-    for (int i = 0; i < bytes; ++i)
-        out += char(v >> (8 * i));
+    for (int i = 0; i < bytes; ++i) out += char(v >> (8 * i));
     return out;
 }
 
@@ -48,15 +46,14 @@ std::string Chunk(const std::string& type, const std::string& data)
 std::string TinyPng(uint32_t width, uint32_t height)
 {
     std::string raw;
-    for (uint32_t y = 0; y < height; ++y)
-        raw += '\0' + std::string(width, '\x80');
+    for (uint32_t y = 0; y < height; ++y) raw += '\0' + std::string(width, '\x80');
     uint32_t a = 1, b = 0;
     for (unsigned char c : raw) {
         a = (a + c) % 65521;
         b = (b + a) % 65521;
     }
-    std::string zlib = std::string("\x78\x01", 2) + '\x01' + LittleEndian(uint32_t(raw.size()), 2)
-                       + LittleEndian(uint32_t(~raw.size()), 2) + raw + BigEndian(b << 16 | a);
+    std::string zlib = std::string("\x78\x01", 2) + '\x01' + LittleEndian(uint32_t(raw.size()), 2) +
+                       LittleEndian(uint32_t(~raw.size()), 2) + raw + BigEndian(b << 16 | a);
     std::string ihdr = BigEndian(width) + BigEndian(height) + std::string("\x08\x00\x00\x00\x00", 5);
     return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", zlib) + Chunk("IEND", "");
 }
@@ -64,10 +61,10 @@ std::string TinyPng(uint32_t width, uint32_t height)
 // 16-bit mono PCM with an odd-sized chunk before the samples, to exercise chunk padding.
 std::string Wav(uint32_t sampleRate, uint32_t samples)
 {
-    std::string fmt = LittleEndian(1, 2) + LittleEndian(1, 2) + LittleEndian(sampleRate) + LittleEndian(sampleRate * 2)
-                      + LittleEndian(2, 2) + LittleEndian(16, 2);
-    std::string body = "WAVE" + std::string("fmt ") + LittleEndian(16) + fmt + "LIST" + LittleEndian(3) + "abc"
-                       + '\0' + "data" + LittleEndian(samples * 2) + std::string(samples * 2, '\0');
+    std::string fmt = LittleEndian(1, 2) + LittleEndian(1, 2) + LittleEndian(sampleRate) +
+                      LittleEndian(sampleRate * 2) + LittleEndian(2, 2) + LittleEndian(16, 2);
+    std::string body = "WAVE" + std::string("fmt ") + LittleEndian(16) + fmt + "LIST" + LittleEndian(3) + "abc" + '\0' +
+                       "data" + LittleEndian(samples * 2) + std::string(samples * 2, '\0');
     return "RIFF" + LittleEndian(uint32_t(body.size())) + body;
 }
 
@@ -83,8 +80,7 @@ protected:
         Resources::SetRoots({first_.string(), second_.string()});
         Log::SetEcho(false);
         logId_ = Log::Subscribe([this](const std::string& c, const std::string&, LogType t) {
-            if (t == LogType::Warning)
-                warnings_.push_back(c);
+            if (t == LogType::Warning) warnings_.push_back(c);
         });
     }
     void TearDown() override
@@ -176,7 +172,8 @@ TEST_F(ResourcesTest, PathsLeavingTheRootsAreRejected)
 {
     Write(base_ / "secret.txt", "outside");
     Write(first_ / "Level/1.txt", "one");
-    const std::string paths[] = {"../secret", "Level/../../secret", "..", (base_ / "secret").string(), "Level\\..\\..\\secret"};
+    const std::string paths[] = {"../secret", "Level/../../secret", "..", (base_ / "secret").string(),
+                                 "Level\\..\\..\\secret"};
     for (const std::string& path : paths) {
         warnings_.clear();
         EXPECT_EQ(Resources::LoadText(path), std::nullopt) << path;

@@ -21,15 +21,13 @@ TEST(ThreadPoolTest, RunsEveryItemAndSurvivesThrowingOnes)
     std::vector<std::string> exceptions;
     int id = Log::Subscribe([&](const std::string& c, const std::string&, LogType t) {
         std::lock_guard lock(mutex);
-        if (t == LogType::Exception)
-            exceptions.push_back(c);
+        if (t == LogType::Exception) exceptions.push_back(c);
     });
 
     std::atomic<int> ran{0};
     for (int i = 0; i < 100; ++i)
         ThreadPool::QueueUserWorkItem([&ran, i] {
-            if (i % 25 == 0)
-                throw std::runtime_error("item " + std::to_string(i));
+            if (i % 25 == 0) throw std::runtime_error("item " + std::to_string(i));
             ++ran;
         });
     ThreadPool::WaitIdle();
@@ -46,8 +44,7 @@ TEST(ThreadPoolTest, RunsEveryItemAndSurvivesThrowingOnes)
 TEST(ThreadPoolTest, ShutdownRunsQueuedWorkAndThePoolRestarts)
 {
     std::atomic<int> ran{0};
-    for (int i = 0; i < 20; ++i)
-        ThreadPool::QueueUserWorkItem([&ran] { ++ran; });
+    for (int i = 0; i < 20; ++i) ThreadPool::QueueUserWorkItem([&ran] { ++ran; });
     ThreadPool::Shutdown();
     EXPECT_EQ(ran.load(), 20);
 

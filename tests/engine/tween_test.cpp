@@ -20,7 +20,8 @@ namespace {
 // A fresh engine per test, one object with the animated components, and an event record.
 class TweenTest : public ::testing::Test {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         obj = GameObject::Create("Tile");
         image = obj->AddComponent<Image>();
         text = obj->AddComponent<Text>();
@@ -29,10 +30,12 @@ public:
     void TearDown() override { Engine::Reset(); }
 
     // Steps the facility `frames` times by `dt` (scaled and real alike).
-    static void Run(int frames, float dt) {
+    static void Run(int frames, float dt)
+    {
         for (int i = 0; i < frames; ++i) Tweens::Update(dt, dt);
     }
-    std::function<void()> Note(const std::string& what) {
+    std::function<void()> Note(const std::string& what)
+    {
         return [this, what] { events.push_back(what); };
     }
 
@@ -45,7 +48,8 @@ public:
 
 using Strings = std::vector<std::string>;
 
-TweenPtr Linear(TweenPtr t) {
+TweenPtr Linear(TweenPtr t)
+{
     t->SetEase(Ease::Linear);
     return t;
 }
@@ -64,20 +68,33 @@ struct TweenProperty : TweenTest, ::testing::WithParamInterface<PropertyCase> {}
 
 float value_ = 0;  // what the Value tween last reported
 
-std::vector<PropertyCase> PropertyCases() {
+std::vector<PropertyCase> PropertyCases()
+{
     auto pos = [](TweenTest& t, float v) { t.obj->SetPosition({v, 3, 0}); };
     return {
-        {"Move", 0.1f, 0.7f, pos, [](TweenTest& t, float to) { return Tweens::Move(t.obj, {to, 3, 0}, 1); },
+        {"Move", 0.1f, 0.7f, pos,
+         [](TweenTest& t, float to) {
+             return Tweens::Move(t.obj, {to, 3, 0}, 1);
+         },
          [](TweenTest& t) { return t.obj->position().x; }},
         {"MoveX", 0.1f, 0.7f, pos, [](TweenTest& t, float to) { return Tweens::MoveX(t.obj, to, 1); },
          [](TweenTest& t) { return t.obj->position().x; }},
-        {"MoveY", 0.1f, 0.7f, [](TweenTest& t, float v) { t.obj->SetPosition({5, v, 0}); },
+        {"MoveY", 0.1f, 0.7f,
+         [](TweenTest& t, float v) {
+             t.obj->SetPosition({5, v, 0});
+         },
          [](TweenTest& t, float to) { return Tweens::MoveY(t.obj, to, 1); },
          [](TweenTest& t) { return t.obj->position().y; }},
-        {"LocalMoveX", -2.3f, 4.9f, [](TweenTest& t, float v) { t.obj->SetLocalPosition({v, 0, 0}); },
+        {"LocalMoveX", -2.3f, 4.9f,
+         [](TweenTest& t, float v) {
+             t.obj->SetLocalPosition({v, 0, 0});
+         },
          [](TweenTest& t, float to) { return Tweens::LocalMoveX(t.obj, to, 1); },
          [](TweenTest& t) { return t.obj->localPosition().x; }},
-        {"LocalMoveY", -2.3f, 4.9f, [](TweenTest& t, float v) { t.obj->SetLocalPosition({0, v, 0}); },
+        {"LocalMoveY", -2.3f, 4.9f,
+         [](TweenTest& t, float v) {
+             t.obj->SetLocalPosition({0, v, 0});
+         },
          [](TweenTest& t, float to) { return Tweens::LocalMoveY(t.obj, to, 1); },
          [](TweenTest& t) { return t.obj->localPosition().y; }},
         {"Scale", 1.0f, 1.3f, [](TweenTest& t, float v) { t.obj->SetLocalScale(v); },
@@ -95,11 +112,21 @@ std::vector<PropertyCase> PropertyCases() {
         {"FadeText", 0.2f, 0.9f, [](TweenTest& t, float v) { t.text->color.a = v; },
          [](TweenTest& t, float to) { return Tweens::Fade(t.text, to, 1); },
          [](TweenTest& t) { return t.text->color.a; }},
-        {"ColorImage", 0.2f, 0.9f, [](TweenTest& t, float v) { t.image->color = {v, 0, 0, 1}; },
-         [](TweenTest& t, float to) { return Tweens::ColorTo(t.image, {to, 1, 0, 1}, 1); },
+        {"ColorImage", 0.2f, 0.9f,
+         [](TweenTest& t, float v) {
+             t.image->color = {v, 0, 0, 1};
+         },
+         [](TweenTest& t, float to) {
+             return Tweens::ColorTo(t.image, {to, 1, 0, 1}, 1);
+         },
          [](TweenTest& t) { return t.image->color.r; }},
-        {"ColorText", 0.2f, 0.9f, [](TweenTest& t, float v) { t.text->color = {0, v, 0, 1}; },
-         [](TweenTest& t, float to) { return Tweens::ColorTo(t.text, {0, to, 0, 1}, 1); },
+        {"ColorText", 0.2f, 0.9f,
+         [](TweenTest& t, float v) {
+             t.text->color = {0, v, 0, 1};
+         },
+         [](TweenTest& t, float to) {
+             return Tweens::ColorTo(t.text, {0, to, 0, 1}, 1);
+         },
          [](TweenTest& t) { return t.text->color.g; }},
         {"FillAmount", 0.5f, 0.7f, [](TweenTest& t, float v) { t.image->fillAmount = v; },
          [](TweenTest& t, float to) { return Tweens::FillAmount(t.image, to, 1); },
@@ -110,7 +137,8 @@ std::vector<PropertyCase> PropertyCases() {
     };
 }
 
-TEST_P(TweenProperty, HalfwayAtHalfTimeAndExactlyOnTheEnd) {
+TEST_P(TweenProperty, HalfwayAtHalfTimeAndExactlyOnTheEnd)
+{
     const PropertyCase& c = GetParam();
     c.set(*this, c.start);
     auto t = c.make(*this, c.end);
@@ -125,7 +153,8 @@ TEST_P(TweenProperty, HalfwayAtHalfTimeAndExactlyOnTheEnd) {
     EXPECT_TRUE(t->IsComplete());
 }
 
-TEST_P(TweenProperty, RelativeEndsAtStartPlusValue) {
+TEST_P(TweenProperty, RelativeEndsAtStartPlusValue)
+{
     const PropertyCase& c = GetParam();
     c.set(*this, c.start);
     auto t = c.make(*this, -0.25f);
@@ -146,23 +175,27 @@ struct EaseCase {
 
 class TweenEase : public ::testing::TestWithParam<EaseCase> {};
 
-TEST_P(TweenEase, StandardCurvePoints) {
+TEST_P(TweenEase, StandardCurvePoints)
+{
     EXPECT_NEAR(Evaluate(GetParam().ease, GetParam().t), GetParam().expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, TweenEase, ::testing::Values(
-    EaseCase{Ease::Linear, 0.3f, 0.3f}, EaseCase{Ease::InQuad, 0.5f, 0.25f}, EaseCase{Ease::OutQuad, 0.5f, 0.75f},
-    EaseCase{Ease::Default, 0.5f, 0.75f}, EaseCase{Ease::InOutQuad, 0.25f, 0.125f},
-    EaseCase{Ease::InOutQuad, 0.75f, 0.875f}, EaseCase{Ease::InCubic, 0.5f, 0.125f},
-    EaseCase{Ease::OutCubic, 0.5f, 0.875f}, EaseCase{Ease::InOutCubic, 0.25f, 0.0625f},
-    EaseCase{Ease::InSine, 0.5f, 0.29289f}, EaseCase{Ease::OutSine, 0.5f, 0.70711f},
-    EaseCase{Ease::InOutSine, 0.25f, 0.14645f}, EaseCase{Ease::InBack, 0.5f, -0.0876975f},
-    EaseCase{Ease::OutBack, 0.5f, 1.0876975f}, EaseCase{Ease::InOutBack, 0.25f, -0.0996294f},
-    EaseCase{Ease::OutBounce, 0.5f, 0.765625f}, EaseCase{Ease::InBounce, 0.5f, 0.234375f},
-    EaseCase{Ease::OutElastic, 0.5f, 1.015625f}, EaseCase{Ease::InElastic, 0.5f, -0.015625f},
-    EaseCase{Ease::Linear, -1.0f, 0.0f}, EaseCase{Ease::OutBack, 2.0f, 1.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Points, TweenEase,
+    ::testing::Values(EaseCase{Ease::Linear, 0.3f, 0.3f}, EaseCase{Ease::InQuad, 0.5f, 0.25f},
+                      EaseCase{Ease::OutQuad, 0.5f, 0.75f}, EaseCase{Ease::Default, 0.5f, 0.75f},
+                      EaseCase{Ease::InOutQuad, 0.25f, 0.125f}, EaseCase{Ease::InOutQuad, 0.75f, 0.875f},
+                      EaseCase{Ease::InCubic, 0.5f, 0.125f}, EaseCase{Ease::OutCubic, 0.5f, 0.875f},
+                      EaseCase{Ease::InOutCubic, 0.25f, 0.0625f}, EaseCase{Ease::InSine, 0.5f, 0.29289f},
+                      EaseCase{Ease::OutSine, 0.5f, 0.70711f}, EaseCase{Ease::InOutSine, 0.25f, 0.14645f},
+                      EaseCase{Ease::InBack, 0.5f, -0.0876975f}, EaseCase{Ease::OutBack, 0.5f, 1.0876975f},
+                      EaseCase{Ease::InOutBack, 0.25f, -0.0996294f}, EaseCase{Ease::OutBounce, 0.5f, 0.765625f},
+                      EaseCase{Ease::InBounce, 0.5f, 0.234375f}, EaseCase{Ease::OutElastic, 0.5f, 1.015625f},
+                      EaseCase{Ease::InElastic, 0.5f, -0.015625f}, EaseCase{Ease::Linear, -1.0f, 0.0f},
+                      EaseCase{Ease::OutBack, 2.0f, 1.0f}));
 
-TEST(TweenEases, EveryEaseStartsAtZeroEndsAtOneAndInOutIsSymmetric) {
+TEST(TweenEases, EveryEaseStartsAtZeroEndsAtOneAndInOutIsSymmetric)
+{
     for (int e = int(Ease::Linear); e <= int(Ease::OutElastic); ++e) {
         SCOPED_TRACE(e);
         EXPECT_EQ(Evaluate(Ease(e), 0), 0.0f);
@@ -173,7 +206,8 @@ TEST(TweenEases, EveryEaseStartsAtZeroEndsAtOneAndInOutIsSymmetric) {
             EXPECT_NEAR(Evaluate(e, t) + Evaluate(e, 1 - t), 1.0f, 1e-5f) << int(e) << " at " << t;
 }
 
-TEST_F(TweenTest, OutBackOvershootsTheEndOnTheWay) {
+TEST_F(TweenTest, OutBackOvershootsTheEndOnTheWay)
+{
     obj->SetPosition({0, 0, 0});
     Tweens::MoveX(obj, 10, 1)->SetEase(Ease::OutBack);
     float highest = 0;
@@ -191,20 +225,23 @@ struct LoopCase {
     const char* name;
     int loops;
     LoopType type;
-    float at;           // seconds played
-    float expected;     // x of a 0 -> 10, 1 s linear move
-    int steps;          // OnStepComplete calls by then
+    float at;        // seconds played
+    float expected;  // x of a 0 -> 10, 1 s linear move
+    int steps;       // OnStepComplete calls by then
     bool completed;
 };
 
 class TweenLoops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
-TEST_P(TweenLoops, ValueAndCallbacks) {
+TEST_P(TweenLoops, ValueAndCallbacks)
+{
     const LoopCase& c = GetParam();
     obj->SetPosition({0, 0, 0});
     int steps = 0, completes = 0;
     auto t = Tweens::MoveX(obj, 10, 1);
-    t->SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
+    t->SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+        ++completes;
+    });
     int frames = int(c.at * 4);
     Run(frames, 0.25f);
     EXPECT_NEAR(obj->position().x, c.expected, 1e-4f);
@@ -213,20 +250,22 @@ TEST_P(TweenLoops, ValueAndCallbacks) {
     EXPECT_EQ(t->IsActive(), !c.completed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TweenLoops, ::testing::Values(
-    LoopCase{"RestartSecondLoop", 2, LoopType::Restart, 1.25f, 2.5f, 1, false},
-    LoopCase{"RestartEnds", 2, LoopType::Restart, 2.0f, 10.0f, 2, true},
-    LoopCase{"YoyoComingBack", 2, LoopType::Yoyo, 1.25f, 7.5f, 1, false},
-    LoopCase{"YoyoEndsAtStart", 2, LoopType::Yoyo, 2.0f, 0.0f, 2, true},
-    LoopCase{"YoyoOddCountEndsAtEnd", 3, LoopType::Yoyo, 3.0f, 10.0f, 3, true},
-    LoopCase{"IncrementalThirdLoop", 3, LoopType::Incremental, 2.5f, 25.0f, 2, false},
-    LoopCase{"IncrementalEnds", 3, LoopType::Incremental, 3.0f, 30.0f, 3, true},
-    LoopCase{"ForeverRestart", -1, LoopType::Restart, 10.25f, 2.5f, 10, false},
-    LoopCase{"ForeverYoyo", -1, LoopType::Yoyo, 11.25f, 7.5f, 11, false},
-    LoopCase{"ZeroMeansOnce", 0, LoopType::Restart, 1.0f, 10.0f, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, TweenLoops,
+                         ::testing::Values(LoopCase{"RestartSecondLoop", 2, LoopType::Restart, 1.25f, 2.5f, 1, false},
+                                           LoopCase{"RestartEnds", 2, LoopType::Restart, 2.0f, 10.0f, 2, true},
+                                           LoopCase{"YoyoComingBack", 2, LoopType::Yoyo, 1.25f, 7.5f, 1, false},
+                                           LoopCase{"YoyoEndsAtStart", 2, LoopType::Yoyo, 2.0f, 0.0f, 2, true},
+                                           LoopCase{"YoyoOddCountEndsAtEnd", 3, LoopType::Yoyo, 3.0f, 10.0f, 3, true},
+                                           LoopCase{"IncrementalThirdLoop", 3, LoopType::Incremental, 2.5f, 25.0f, 2,
+                                                    false},
+                                           LoopCase{"IncrementalEnds", 3, LoopType::Incremental, 3.0f, 30.0f, 3, true},
+                                           LoopCase{"ForeverRestart", -1, LoopType::Restart, 10.25f, 2.5f, 10, false},
+                                           LoopCase{"ForeverYoyo", -1, LoopType::Yoyo, 11.25f, 7.5f, 11, false},
+                                           LoopCase{"ZeroMeansOnce", 0, LoopType::Restart, 1.0f, 10.0f, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TweenTest, OneHugeFrameLandsOnTheEndAndFiresEveryCallbackInOrder) {
+TEST_F(TweenTest, OneHugeFrameLandsOnTheEndAndFiresEveryCallbackInOrder)
+{
     obj->SetPosition({0, 0, 0});
     Tweens::MoveX(obj, 10, 1)
         ->SetLoops(3, LoopType::Incremental)
@@ -239,7 +278,8 @@ TEST_F(TweenTest, OneHugeFrameLandsOnTheEndAndFiresEveryCallbackInOrder) {
     EXPECT_EQ(events, (Strings{"start", "step 10.000000", "step 20.000000", "step 30.000000", "complete", "kill"}));
 }
 
-TEST_F(TweenTest, ZeroDurationCompletesOnTheFirstUpdate) {
+TEST_F(TweenTest, ZeroDurationCompletesOnTheFirstUpdate)
+{
     obj->SetPosition({0, 0, 0});
     auto t = Tweens::MoveX(obj, 4, 0);
     t->OnComplete(Note("done"));
@@ -249,7 +289,8 @@ TEST_F(TweenTest, ZeroDurationCompletesOnTheFirstUpdate) {
     EXPECT_EQ(Tweens::Count(), 0u);
 }
 
-TEST_F(TweenTest, DelayedCallFiresOnceAfterItsDelay) {
+TEST_F(TweenTest, DelayedCallFiresOnceAfterItsDelay)
+{
     auto t = Tweens::DelayedCall(1, Note("call"));
     Run(3, 0.25f);
     EXPECT_TRUE(events.empty());
@@ -260,7 +301,8 @@ TEST_F(TweenTest, DelayedCallFiresOnceAfterItsDelay) {
     EXPECT_FALSE(t->IsActive());
 }
 
-TEST_F(TweenTest, ChainedOneSecondCallsKeepTimeAtSixtyFramesASecond) {
+TEST_F(TweenTest, ChainedOneSecondCallsKeepTimeAtSixtyFramesASecond)
+{
     // Sixty frames of 1/60 s sum to just under 1 in float: each call must still end on its 60th frame.
     int calls = 0;
     std::function<void()> chain = [&] {
@@ -278,7 +320,8 @@ TEST_F(TweenTest, ChainedOneSecondCallsKeepTimeAtSixtyFramesASecond) {
 
 // ---- delay and start values ----
 
-TEST_F(TweenTest, StartValuesAreTakenWhenTheDelayEnds) {
+TEST_F(TweenTest, StartValuesAreTakenWhenTheDelayEnds)
+{
     obj->SetPosition({0, 0, 0});
     auto t = Tweens::MoveX(obj, 10, 1);
     t->SetEase(Ease::Linear).SetDelay(1).OnStart(Note("start"));
@@ -292,14 +335,16 @@ TEST_F(TweenTest, StartValuesAreTakenWhenTheDelayEnds) {
     EXPECT_FLOAT_EQ(obj->position().x, 7.0f);
 }
 
-TEST_F(TweenTest, AFrameCrossingTheDelayPlaysTheRemainder) {
+TEST_F(TweenTest, AFrameCrossingTheDelayPlaysTheRemainder)
+{
     obj->SetPosition({0, 0, 0});
     Tweens::MoveX(obj, 10, 1)->SetEase(Ease::Linear).SetDelay(0.5f);
     Run(1, 1.0f);
     EXPECT_FLOAT_EQ(obj->position().x, 5.0f);
 }
 
-TEST_F(TweenTest, MoveXLeavesTheOtherAxesToOtherTweens) {
+TEST_F(TweenTest, MoveXLeavesTheOtherAxesToOtherTweens)
+{
     obj->SetPosition({0, 0, 0});
     Tweens::MoveX(obj, 10, 1)->SetEase(Ease::Linear);
     Tweens::MoveY(obj, 20, 1)->SetEase(Ease::Linear);
@@ -308,7 +353,8 @@ TEST_F(TweenTest, MoveXLeavesTheOtherAxesToOtherTweens) {
     EXPECT_FLOAT_EQ(obj->position().y, 10.0f);
 }
 
-TEST_F(TweenTest, WorldMoveOfAChildUsesWorldPosition) {
+TEST_F(TweenTest, WorldMoveOfAChildUsesWorldPosition)
+{
     obj->SetPosition({5, 0, 0});
     GameObject* child = GameObject::Create("Child", obj);
     child->SetLocalPosition({1, 0, 0});
@@ -320,7 +366,8 @@ TEST_F(TweenTest, WorldMoveOfAChildUsesWorldPosition) {
 
 // ---- ids, finding and killing ----
 
-TEST_F(TweenTest, IdsAreUniqueAndIncreasingAndKillByIdEndsOne) {
+TEST_F(TweenTest, IdsAreUniqueAndIncreasingAndKillByIdEndsOne)
+{
     auto a = Tweens::MoveX(obj, 1, 1);
     auto b = Tweens::Value(0, 1, 1, [](float) {});
     auto s = Tweens::NewSequence();
@@ -340,7 +387,8 @@ TEST_F(TweenTest, IdsAreUniqueAndIncreasingAndKillByIdEndsOne) {
     EXPECT_EQ(Tweens::Count(), 2u);
 }
 
-TEST_F(TweenTest, KillTargetMatchesTheTargetOrTheOwnerObject) {
+TEST_F(TweenTest, KillTargetMatchesTheTargetOrTheOwnerObject)
+{
     GameObject* other = GameObject::Create("Other");
     auto move = Tweens::MoveX(obj, 1, 1);
     auto fade = Tweens::Fade(image, 0, 1);
@@ -355,7 +403,8 @@ TEST_F(TweenTest, KillTargetMatchesTheTargetOrTheOwnerObject) {
     EXPECT_EQ(Tweens::KillTarget(obj), 0);
 }
 
-TEST_F(TweenTest, KillTargetByComponentLeavesTheObjectsOtherTweens) {
+TEST_F(TweenTest, KillTargetByComponentLeavesTheObjectsOtherTweens)
+{
     auto move = Tweens::MoveX(obj, 1, 1);
     image->color.a = 1;
     auto fade = Tweens::Fade(image, 0, 1);
@@ -366,7 +415,8 @@ TEST_F(TweenTest, KillTargetByComponentLeavesTheObjectsOtherTweens) {
     EXPECT_TRUE(move->IsActive());
 }
 
-TEST_F(TweenTest, KillAllCountsAndCanComplete) {
+TEST_F(TweenTest, KillAllCountsAndCanComplete)
+{
     obj->SetPosition({0, 0, 0});
     Tweens::MoveX(obj, 3, 1)->OnComplete(Note("a"));
     Tweens::DelayedCall(5, Note("b"));
@@ -379,10 +429,14 @@ TEST_F(TweenTest, KillAllCountsAndCanComplete) {
 
 // ---- callbacks changing the facility ----
 
-TEST_F(TweenTest, KillingFromCallbacksIsSafe) {
+TEST_F(TweenTest, KillingFromCallbacksIsSafe)
+{
     auto victim = Tweens::Value(0, 1, 10, [](float) {});
     auto selfKiller = Tweens::Value(0, 1, 10, [](float) {});
-    selfKiller->OnUpdate([&] { selfKiller->Kill(); victim->Kill(); });
+    selfKiller->OnUpdate([&] {
+        selfKiller->Kill();
+        victim->Kill();
+    });
     auto late = Tweens::Value(0, 1, 10, [this](float) { events.push_back("late updated"); });
     selfKiller->OnKill([&] { late->Kill(); });
     Run(1, 0.1f);
@@ -394,7 +448,8 @@ TEST_F(TweenTest, KillingFromCallbacksIsSafe) {
     selfKiller->OnUpdate(nullptr);
 }
 
-TEST_F(TweenTest, KillAllFromOnCompleteAndClearFromOnUpdateAreSafe) {
+TEST_F(TweenTest, KillAllFromOnCompleteAndClearFromOnUpdateAreSafe)
+{
     Tweens::Value(0, 1, 5, [](float) {});
     Tweens::MoveX(obj, 1, 0)->OnComplete([] { EXPECT_EQ(Tweens::KillAll(), 2); });
     Tweens::Value(0, 1, 5, [](float) {});
@@ -408,10 +463,14 @@ TEST_F(TweenTest, KillAllFromOnCompleteAndClearFromOnUpdateAreSafe) {
     EXPECT_EQ(Tweens::Count(), 0u);
 }
 
-TEST_F(TweenTest, TweensMadeInCallbacksStartOnTheNextUpdate) {
+TEST_F(TweenTest, TweensMadeInCallbacksStartOnTheNextUpdate)
+{
     obj->SetPosition({0, 0, 0});
     TweenPtr second;
-    Tweens::DelayedCall(0, [&] { second = Tweens::MoveX(obj, 8, 1); second->SetEase(Ease::Linear); });
+    Tweens::DelayedCall(0, [&] {
+        second = Tweens::MoveX(obj, 8, 1);
+        second->SetEase(Ease::Linear);
+    });
     Run(1, 0.5f);
     ASSERT_TRUE(second);
     EXPECT_EQ(obj->position().x, 0.0f);
@@ -420,7 +479,8 @@ TEST_F(TweenTest, TweensMadeInCallbacksStartOnTheNextUpdate) {
     EXPECT_FLOAT_EQ(obj->position().x, 4.0f);
 }
 
-TEST_F(TweenTest, ACallbackThatThrowsIsLoggedAndTheTweenGoesOn) {
+TEST_F(TweenTest, ACallbackThatThrowsIsLoggedAndTheTweenGoesOn)
+{
     std::vector<std::string> logged;
     Log::SetEcho(false);
     int sub = Log::Subscribe([&](const std::string& c, const std::string&, LogType type) {
@@ -439,7 +499,8 @@ TEST_F(TweenTest, ACallbackThatThrowsIsLoggedAndTheTweenGoesOn) {
 
 // ---- control ----
 
-TEST_F(TweenTest, PausePlayRewindRestart) {
+TEST_F(TweenTest, PausePlayRewindRestart)
+{
     obj->SetPosition({0, 0, 0});
     auto t = Tweens::MoveX(obj, 8, 1);
     t->SetEase(Ease::Linear);
@@ -471,7 +532,8 @@ TEST_F(TweenTest, PausePlayRewindRestart) {
     EXPECT_FLOAT_EQ(obj->position().x, 2.0f);
 }
 
-TEST_F(TweenTest, PauseAllAndPlayAllCountWhatChanged) {
+TEST_F(TweenTest, PauseAllAndPlayAllCountWhatChanged)
+{
     auto a = Tweens::Value(0, 1, 1, [](float) {});
     auto b = Tweens::Value(0, 1, 1, [](float) {});
     b->Pause();
@@ -481,7 +543,8 @@ TEST_F(TweenTest, PauseAllAndPlayAllCountWhatChanged) {
     EXPECT_TRUE(b->IsPlaying());
 }
 
-TEST_F(TweenTest, CompleteJumpsToTheEndOnceEvenDuringTheDelay) {
+TEST_F(TweenTest, CompleteJumpsToTheEndOnceEvenDuringTheDelay)
+{
     obj->SetPosition({1, 0, 0});
     auto t = Tweens::MoveX(obj, 8, 1);
     t->SetDelay(3).SetLoops(2, LoopType::Incremental).OnComplete(Note("complete")).OnKill(Note("kill"));
@@ -500,7 +563,8 @@ struct EndlessCompleteCase {
 
 class TweenEndlessComplete : public TweenTest, public ::testing::WithParamInterface<EndlessCompleteCase> {};
 
-TEST_P(TweenEndlessComplete, EndsAtTheEndOfTheCurrentLoop) {
+TEST_P(TweenEndlessComplete, EndsAtTheEndOfTheCurrentLoop)
+{
     obj->SetPosition({0, 0, 0});
     auto t = Tweens::MoveX(obj, 10, 1);
     t->SetLoops(-1, GetParam().type).OnComplete(Note("complete"));
@@ -511,11 +575,14 @@ TEST_P(TweenEndlessComplete, EndsAtTheEndOfTheCurrentLoop) {
     EXPECT_FALSE(t->IsActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, TweenEndlessComplete, ::testing::Values(
-    EndlessCompleteCase{LoopType::Restart, 1.5f, 10}, EndlessCompleteCase{LoopType::Yoyo, 1.5f, 0},
-    EndlessCompleteCase{LoopType::Yoyo, 2.5f, 10}, EndlessCompleteCase{LoopType::Incremental, 2.5f, 30}));
+INSTANTIATE_TEST_SUITE_P(Loops, TweenEndlessComplete,
+                         ::testing::Values(EndlessCompleteCase{LoopType::Restart, 1.5f, 10},
+                                           EndlessCompleteCase{LoopType::Yoyo, 1.5f, 0},
+                                           EndlessCompleteCase{LoopType::Yoyo, 2.5f, 10},
+                                           EndlessCompleteCase{LoopType::Incremental, 2.5f, 30}));
 
-TEST_F(TweenTest, TimeScaleIndependentTweensUseRealTime) {
+TEST_F(TweenTest, TimeScaleIndependentTweensUseRealTime)
+{
     obj->SetPosition({0, 0, 0});
     Tweens::MoveX(obj, 4, 1)->SetEase(Ease::Linear);
     float real = 0;
@@ -531,7 +598,8 @@ TEST_F(TweenTest, TimeScaleIndependentTweensUseRealTime) {
     Time::SetTimeScale(1);
 }
 
-TEST_F(TweenTest, ANullTargetAnswersAnEndedTweenThatCanStillBeChained) {
+TEST_F(TweenTest, ANullTargetAnswersAnEndedTweenThatCanStillBeChained)
+{
     Log::SetEcho(false);
     auto t = Tweens::Fade(static_cast<Image*>(nullptr), 0, 1);
     Log::SetEcho(true);
@@ -546,18 +614,21 @@ TEST_F(TweenTest, ANullTargetAnswersAnEndedTweenThatCanStillBeChained) {
 
 // ---- sequences ----
 
-TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalAndCallbacks) {
+TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalAndCallbacks)
+{
     obj->SetPosition({0, 0, 0});
     GameObject* b = GameObject::Create("B");
     b->SetPosition({0, 0, 0});
     auto seq = Tweens::NewSequence();
     float seqTime = 0;
-    auto at = [&](const std::string& what) { return [&, what] { events.push_back(what + "@" + std::to_string(seqTime)); }; };
-    seq->Append(Linear(Tweens::MoveX(obj, 4, 1)))   // 0 .. 1
-        .Join(Linear(Tweens::MoveY(obj, 2, 0.5f)))  // 0 .. 0.5
-        .AppendInterval(0.5f)                                                           // 1 .. 1.5
-        .AppendCallback(at("after interval"))                                           // 1.5
-        .Append(Linear(Tweens::MoveX(obj, 0, 1)))   // 1.5 .. 2.5
+    auto at = [&](const std::string& what) {
+        return [&, what] { events.push_back(what + "@" + std::to_string(seqTime)); };
+    };
+    seq->Append(Linear(Tweens::MoveX(obj, 4, 1)))          // 0 .. 1
+        .Join(Linear(Tweens::MoveY(obj, 2, 0.5f)))         // 0 .. 0.5
+        .AppendInterval(0.5f)                              // 1 .. 1.5
+        .AppendCallback(at("after interval"))              // 1.5
+        .Append(Linear(Tweens::MoveX(obj, 0, 1)))          // 1.5 .. 2.5
         .Insert(0.25f, Linear(Tweens::MoveX(b, 3, 0.5f)))  // 0.25 .. 0.75
         .InsertCallback(0, at("start"))
         .InsertCallback(2, at("two"));
@@ -580,13 +651,17 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalAndCallbacks) {
     EXPECT_FALSE(seq->IsActive());
 }
 
-TEST_F(TweenTest, SequenceCallbackAtZeroFiresOnTheFirstUpdateAndAHugeFrameRunsAllInOrder) {
+TEST_F(TweenTest, SequenceCallbackAtZeroFiresOnTheFirstUpdateAndAHugeFrameRunsAllInOrder)
+{
     obj->SetPosition({0, 0, 0});
     auto seq = Tweens::NewSequence();
     auto first = Tweens::MoveX(obj, 5, 1);
     first->OnComplete(Note("first done"));
-    seq->AppendCallback(Note("zero")).Append(first).AppendCallback(Note("one"))
-        .Append(Tweens::MoveX(obj, 9, 1)).AppendCallback(Note("two"));
+    seq->AppendCallback(Note("zero"))
+        .Append(first)
+        .AppendCallback(Note("one"))
+        .Append(Tweens::MoveX(obj, 9, 1))
+        .AppendCallback(Note("two"));
     seq->OnComplete(Note("complete")).OnKill(Note("kill"));
     Run(1, 0);
     EXPECT_EQ(events, Strings{"zero"});
@@ -595,7 +670,8 @@ TEST_F(TweenTest, SequenceCallbackAtZeroFiresOnTheFirstUpdateAndAHugeFrameRunsAl
     EXPECT_EQ(events, (Strings{"zero", "first done", "one", "two", "complete", "kill"}));
 }
 
-TEST_F(TweenTest, SequenceChildrenTakeStartValuesWhenTheyStart) {
+TEST_F(TweenTest, SequenceChildrenTakeStartValuesWhenTheyStart)
+{
     obj->SetPosition({0, 0, 0});
     auto seq = Tweens::NewSequence();
     auto second = Tweens::MoveX(obj, 1, 1);
@@ -609,13 +685,14 @@ TEST_F(TweenTest, SequenceChildrenTakeStartValuesWhenTheyStart) {
     EXPECT_EQ(obj->position().x, 5.0f);
 }
 
-TEST_F(TweenTest, SequenceRestartLoopsReplayChildrenAndCallbacksOncePerLoop) {
+TEST_F(TweenTest, SequenceRestartLoopsReplayChildrenAndCallbacksOncePerLoop)
+{
     obj->SetPosition({0, 0, 0});
     int ticks = 0, steps = 0;
     auto seq = Tweens::NewSequence();
-    seq->Append(Linear(Tweens::MoveX(obj, 4, 1)))
-        .Append(Linear(Tweens::MoveY(obj, 2, 1)))
-        .InsertCallback(0.5f, [&] { ++ticks; });
+    seq->Append(Linear(Tweens::MoveX(obj, 4, 1))).Append(Linear(Tweens::MoveY(obj, 2, 1))).InsertCallback(0.5f, [&] {
+        ++ticks;
+    });
     seq->SetLoops(3, LoopType::Restart).OnStepComplete([&] { ++steps; });
     Run(7, 0.25f);
     EXPECT_EQ(obj->position().x, 4.0f);
@@ -634,11 +711,11 @@ TEST_F(TweenTest, SequenceRestartLoopsReplayChildrenAndCallbacksOncePerLoop) {
     EXPECT_FALSE(seq->IsActive());
 }
 
-TEST_F(TweenTest, SequenceYoyoPlaysBackwards) {
+TEST_F(TweenTest, SequenceYoyoPlaysBackwards)
+{
     obj->SetPosition({0, 0, 0});
     auto seq = Tweens::NewSequence();
-    seq->Append(Linear(Tweens::MoveX(obj, 4, 1)))
-        .Append(Linear(Tweens::MoveY(obj, 2, 1)));
+    seq->Append(Linear(Tweens::MoveX(obj, 4, 1))).Append(Linear(Tweens::MoveY(obj, 2, 1)));
     seq->SetLoops(2, LoopType::Yoyo);
     Run(10, 0.25f);  // 2.5 s: half way back through the second child
     EXPECT_FLOAT_EQ(obj->position().x, 4.0f);
@@ -651,7 +728,8 @@ TEST_F(TweenTest, SequenceYoyoPlaysBackwards) {
     EXPECT_FALSE(seq->IsActive());
 }
 
-TEST_F(TweenTest, RestartingASequenceRewindsItsChildrenAndReplaysItsCallbacks) {
+TEST_F(TweenTest, RestartingASequenceRewindsItsChildrenAndReplaysItsCallbacks)
+{
     obj->SetPosition({0, 0, 0});
     auto inner = Tweens::NewSequence();
     inner->Append(Linear(Tweens::MoveY(obj, 2, 1))).AppendCallback(Note("inner end"));
@@ -668,7 +746,8 @@ TEST_F(TweenTest, RestartingASequenceRewindsItsChildrenAndReplaysItsCallbacks) {
     EXPECT_EQ(events, (Strings{"half", "half", "inner end"}));
 }
 
-TEST_F(TweenTest, SequenceEaseShapesItsWholeTimeline) {
+TEST_F(TweenTest, SequenceEaseShapesItsWholeTimeline)
+{
     float v = 0;
     auto seq = Tweens::NewSequence();
     seq->Append(Linear(Tweens::Value(0, 1, 1, [&](float x) { v = x; })));
@@ -677,7 +756,8 @@ TEST_F(TweenTest, SequenceEaseShapesItsWholeTimeline) {
     EXPECT_FLOAT_EQ(v, 0.25f);
 }
 
-TEST_F(TweenTest, KillingASequenceKillsItsChildren) {
+TEST_F(TweenTest, KillingASequenceKillsItsChildren)
+{
     auto child = Tweens::MoveX(obj, 4, 1);
     child->OnKill(Note("child killed"));
     auto seq = Tweens::NewSequence();
@@ -689,7 +769,8 @@ TEST_F(TweenTest, KillingASequenceKillsItsChildren) {
     EXPECT_EQ(events, (Strings{"child killed", "sequence killed"}));
 }
 
-TEST_F(TweenTest, AStartedSequenceOrTweenIsNotRearranged) {
+TEST_F(TweenTest, AStartedSequenceOrTweenIsNotRearranged)
+{
     Log::SetEcho(false);
     auto seq = Tweens::NewSequence();
     seq->AppendInterval(1);
@@ -708,7 +789,8 @@ TEST_F(TweenTest, AStartedSequenceOrTweenIsNotRearranged) {
 
 // ---- destroyed objects ----
 
-TEST_F(TweenTest, ADestroyedObjectsTweensAndItsDescendantsTweensEnd) {
+TEST_F(TweenTest, ADestroyedObjectsTweensAndItsDescendantsTweensEnd)
+{
     GameObject* child = GameObject::Create("Child", obj);
     Image* childImage = child->AddComponent<Image>();
     GameObject* other = GameObject::Create("Other");
@@ -731,7 +813,8 @@ TEST_F(TweenTest, ADestroyedObjectsTweensAndItsDescendantsTweensEnd) {
     EXPECT_EQ(other->localScale().x, 2.0f);
 }
 
-TEST_F(TweenTest, ADestroyedObjectLeavesTheRestOfItsSequence) {
+TEST_F(TweenTest, ADestroyedObjectLeavesTheRestOfItsSequence)
+{
     GameObject* doomed = GameObject::Create("Doomed");
     GameObject* other = GameObject::Create("Other");
     other->SetPosition({0, 0, 0});
@@ -746,7 +829,8 @@ TEST_F(TweenTest, ADestroyedObjectLeavesTheRestOfItsSequence) {
     EXPECT_EQ(events, Strings{"end"});
 }
 
-TEST_F(TweenTest, ADestroyedComponentsTweenEnds) {
+TEST_F(TweenTest, ADestroyedComponentsTweenEnds)
+{
     auto fade = Tweens::Fade(text, 0, 1);
     auto move = Tweens::MoveX(obj, 4, 1);
     GameObject::Destroy(text);

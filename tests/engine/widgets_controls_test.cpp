@@ -223,9 +223,9 @@ TEST_F(WidgetsControls, SliderFollowsPointerAndNotifiesOnChange)
     slider->onValueChanged.AddListener("Test.OnVolume", [&](float v) { seen.push_back(v); });
 
     slider->OnPointerDown(At({50 + 50, 0}));  // three quarters along
-    EXPECT_FLOAT_EQ(slider->value(), 8);       // 7.5 rounded
-    slider->OnDrag(At({50 + 51, 3}));          // still 8: no event
-    slider->OnDrag(At({-1000, 0}));            // past the left end
+    EXPECT_FLOAT_EQ(slider->value(), 8);      // 7.5 rounded
+    slider->OnDrag(At({50 + 51, 3}));         // still 8: no event
+    slider->OnDrag(At({-1000, 0}));           // past the left end
     EXPECT_FLOAT_EQ(slider->value(), 0);
     slider->SetValueWithoutNotify(5);
     EXPECT_EQ(seen, (std::vector<float>{8, 0}));

@@ -66,7 +66,10 @@ protected:
     std::vector<Vec2> values_;
 };
 
-float Rubber(float over) { return (1 - 1 / (std::fabs(over) * 0.55f / ViewSize + 1)) * ViewSize * (over < 0 ? -1 : 1); }
+float Rubber(float over)
+{
+    return (1 - 1 / (std::fabs(over) * 0.55f / ViewSize + 1)) * ViewSize * (over < 0 ? -1 : 1);
+}
 
 TEST_F(WidgetsScroll, NormalizedPositionRunsFromTopToBottom)
 {

@@ -49,7 +49,8 @@ TEST(WidgetsRichText, ParsesTagsAndKeepsBrokenOnesAsText)
         {"colour", "<color=#FF0000>red</color>!", {{"red", Base, red}, {"!"}}},
         {"colour with alpha", "<color=#00FF0080>x</color>", {{"x", Base, {0, 1, 0, 128 / 255.0f}}}},
         {"bold", "<b>bold</b> no", {{"bold", Base, Ink, true}, {" no"}}},
-        {"nested as a stack", "<size=50><color=#0000FF>x<size=30>y</size>z</color></size>w",
+        {"nested as a stack",
+         "<size=50><color=#0000FF>x<size=30>y</size>z</color></size>w",
          {{"x", 50, blue}, {"y", 30, blue}, {"z", 50, blue}, {"w"}}},
         {"tag names ignore case", "<B>x</B>", {{"x", Base, Ink, true}}},
         {"unclosed tag runs to the end", "<b>open", {{"open", Base, Ink, true}}},
@@ -100,9 +101,10 @@ TEST(WidgetsRichText, BaseBoldAppliesEverywhere)
 // stripped text is always the spans joined.
 TEST(WidgetsRichText, SurvivesRandomInput)
 {
-    const std::vector<std::string> pieces = {"<", ">", "/", "=", "#", "size", "color", "b", "FF", "0", "9", "zz",
-                                             "你", "\xE4\xBD", "\xFF", "\n", " ", "<size=", "</", "<b>", "</b>",
-                                             "<color=#00ff00>", "</color>", "</size>"};
+    const std::vector<std::string> pieces = {
+        "<",        ">",      "/",        "=",    "#",  "size", "color",  "b",  "FF",  "0",    "9",
+        "zz",       "你",     "\xE4\xBD", "\xFF", "\n", " ",    "<size=", "</", "<b>", "</b>", "<color=#00ff00>",
+        "</color>", "</size>"};
     std::mt19937 rng(1234);
     for (int round = 0; round < 3000; ++round) {
         std::string input;
@@ -144,8 +146,10 @@ TEST(WidgetsColor, FromHexAcceptsOnlyTheTwoForms)
         SCOPED_TRACE(c.text ? c.text : "(null)");
         Color out{0.25f, 0.25f, 0.25f, 0.25f};
         EXPECT_EQ(Color::FromHex(c.text, out), c.ok);
-        if (c.ok) EXPECT_EQ(out, c.color);
-        else EXPECT_EQ(out, (Color{0.25f, 0.25f, 0.25f, 0.25f})) << "left untouched";
+        if (c.ok)
+            EXPECT_EQ(out, c.color);
+        else
+            EXPECT_EQ(out, (Color{0.25f, 0.25f, 0.25f, 0.25f})) << "left untouched";
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -48,9 +48,9 @@ protected:
     {
         engine::Log::SetEcho(std::getenv("FE_ECHO") != nullptr);
         engine::Resources::SetRoots({MAHJONG_SOURCE_DIR "/assets", MAHJONG_BIN_DIR "/gen"});
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mahjong-frontend-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("mahjong-frontend-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         engine::Preferences::Open((dir_ / "prefs.db").string());

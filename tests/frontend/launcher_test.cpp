@@ -7,15 +7,14 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/LabelPress.h"
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Toggle.h"
-#include "engine/LabelPress.h"
-#include "scene/Scenes.h"
 #include "frontend/FrontendFixture.h"
 #include "progression/HomeScene.h"
-#include "ui/BubbleManager.h"
 #include "scene/Scenes.h"
+#include "ui/BubbleManager.h"
 
 using namespace engine;
 
@@ -36,10 +35,7 @@ protected:
     }
     // The configuration loader has its own tests; here it must not go to the network.
     static void SkipConfigFetch() { GameConfigManager::Instance()->isInit = true; }
-    void Consent(bool on)
-    {
-        home_->PrivacyPolicy->SetIsOn(on);
-    }
+    void Consent(bool on) { home_->PrivacyPolicy->SetIsOn(on); }
     // Taps play through the raycast, as a player (or the Enter key) would.
     bool TapPlay() { return LabelPress::Press("HomeScene.PerformTransition"); }
     std::string ToastText() const

@@ -100,7 +100,8 @@ TEST_F(OffscreenDraw, ClipAlphaAndRotationAreHonoured)
     DrawItem diamond;
     diamond.sprite = red_;
     Color w = Color::White();
-    Vertex top{{80, 20}, {0, 0}, w}, right{{100, 40}, {1, 0}, w}, bottom{{80, 60}, {1, 1}, w}, left{{60, 40}, {0, 1}, w};
+    Vertex top{{80, 20}, {0, 0}, w}, right{{100, 40}, {1, 0}, w}, bottom{{80, 60}, {1, 1}, w},
+        left{{60, 40}, {0, 1}, w};
     diamond.vertices = {left, bottom, right, left, right, top};
     list.items.push_back(diamond);
     r.Draw(list);
@@ -267,12 +268,12 @@ TEST(Letterbox, KeepsAPhoneShapeCentredInAnyWindow)
         int w, h;
         Viewport expected;
     } const cases[] = {
-        {540, 960, {0, 0, 540, 960}},        // 9:16 exactly
+        {540, 960, {0, 0, 540, 960}},  // 9:16 exactly
         {1080, 1920, {0, 0, 1080, 1920}},
-        {600, 800, {0, 0, 600, 800}},        // 3:4 exactly
-        {1920, 1080, {555, 0, 810, 1080}},   // landscape: pillars, 3:4 of the height
-        {540, 1200, {0, 120, 540, 960}},     // taller than 9:16: bars above and below
-        {660, 1000, {0, 0, 660, 1000}},      // between the two shapes: the whole window
+        {600, 800, {0, 0, 600, 800}},       // 3:4 exactly
+        {1920, 1080, {555, 0, 810, 1080}},  // landscape: pillars, 3:4 of the height
+        {540, 1200, {0, 120, 540, 960}},    // taller than 9:16: bars above and below
+        {660, 1000, {0, 0, 660, 1000}},     // between the two shapes: the whole window
         {0, 900, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -115,7 +115,8 @@ protected:
     // An opaque picture of one colour.
     std::string Flat(const std::string& name, int w, int h, uint32_t argb)
     {
-        return Write(name, {"rgb", PNG_COLOR_TYPE_RGB, 8, false, false}, w, h, std::vector<uint32_t>(size_t(w * h), argb));
+        return Write(name, {"rgb", PNG_COLOR_TYPE_RGB, 8, false, false}, w, h,
+                     std::vector<uint32_t>(size_t(w * h), argb));
     }
 
     static std::vector<uint32_t> Pixels(SDL_Surface* s)

@@ -11,8 +11,8 @@
 #include "engine/ScrollRect.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "frontend/FrontendFixture.h"
-#include "ui/BubbleManager.h"
 #include "scene/Scenes.h"
+#include "ui/BubbleManager.h"
 
 using namespace engine;
 
@@ -38,7 +38,8 @@ protected:
         if (!s) return 0;
         int busy = 0;
         for (int y = 0; y < s->h; y += 4)
-            for (int x = 0; x < s->w; x += 4) busy += static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] != 0xFF000000u;
+            for (int x = 0; x < s->w; x += 4)
+                busy += static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] != 0xFF000000u;
         return float(busy) / float((s->h / 4) * (s->w / 4));
     }
     sdl::OffscreenRenderer renderer_;

@@ -9,10 +9,10 @@
 #include "engine/Time.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "frontend/FrontendFixture.h"
+#include "scene/Scenes.h"
 #include "ui/BackgroundMusic.h"
 #include "ui/PlaySound.h"
 #include "ui/SoundManager.h"
-#include "scene/Scenes.h"
 
 using namespace engine;
 
@@ -39,7 +39,10 @@ protected:
         ASSERT_NE(SoundManager::instance, nullptr);
         ASSERT_NE(BackgroundMusic::instance, nullptr);
     }
-    std::vector<RecordingAudioDevice::Call> Plays() const { return device_.CallsOf(RecordingAudioDevice::Call::Kind::Play); }
+    std::vector<RecordingAudioDevice::Call> Plays() const
+    {
+        return device_.CallsOf(RecordingAudioDevice::Call::Kind::Play);
+    }
     RecordingAudioDevice device_;
 };
 
@@ -86,9 +89,9 @@ TEST_F(Sound, StoredVolumesAreReadAndSetMusicAndSetSoundStoreThem)
 TEST_F(Sound, EachIdPlaysItsOwnClip)
 {
     LoadMain();
-    const char* const expected[] = {"FlipCard", "MatchCard", "MatchJoker", "AddStar", "OpenPopup",
-                                    "NoMatch",  "Win",       "Lose",       "Click",   "Bonus",
-                                    "Daily",    "PlayGameBtn", "star1",    "star2",   "star3"};
+    const char* const expected[] = {"FlipCard", "MatchCard",   "MatchJoker", "AddStar", "OpenPopup",
+                                    "NoMatch",  "Win",         "Lose",       "Click",   "Bonus",
+                                    "Daily",    "PlayGameBtn", "star1",      "star2",   "star3"};
     ASSERT_EQ(SoundManager::instance->AllSound.size(), 15u);
     for (int id = 0; id < 15; ++id) {
         device_.Clear();
@@ -160,7 +163,8 @@ TEST(SdlAudio, SilentWithoutErrorsWhenNoDeviceOrClipExists)
     device.Stop(1);
     device.Stop(99);
     auto click = std::make_shared<AudioClip>(AudioClip{"Sounds/Click", MAHJONG_BIN_DIR "/gen/Sounds/Click.wav", 0});
-    for (int voice = 1; voice <= 40; ++voice) device.Play(voice, click, 0.1f, voice % 2 == 0);  // more voices than the first slots
+    for (int voice = 1; voice <= 40; ++voice)
+        device.Play(voice, click, 0.1f, voice % 2 == 0);  // more voices than the first slots
     for (int voice = 1; voice <= 40; ++voice) device.Stop(voice);
     SUCCEED();
 }

@@ -11,14 +11,16 @@ namespace {
 
 // Two ARGB8888 surfaces: a source row of the given pixels over a destination row of `under`.
 struct Rows {
-    explicit Rows(const std::vector<uint32_t>& pixels, uint32_t under) {
+    explicit Rows(const std::vector<uint32_t>& pixels, uint32_t under)
+    {
         int n = int(pixels.size());
         src = SDL_CreateRGBSurfaceWithFormat(0, n, 1, 32, SDL_PIXELFORMAT_ARGB8888);
         dst = SDL_CreateRGBSurfaceWithFormat(0, n + 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int i = 0; i < n; ++i) Src()[i] = pixels[size_t(i)];
         for (int i = 0; i < n + 2; ++i) Dst()[i] = under;
     }
-    ~Rows() {
+    ~Rows()
+    {
         SDL_FreeSurface(src);
         SDL_FreeSurface(dst);
     }
@@ -28,14 +30,19 @@ struct Rows {
     SDL_Surface* dst;
 };
 
-int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
+int Channel(uint32_t p, int shift)
+{
+    return int((p >> shift) & 0xFF);
+}
 
-void ExpectNear(uint32_t got, uint32_t want, const char* what, int i) {
+void ExpectNear(uint32_t got, uint32_t want, const char* what, int i)
+{
     for (int shift = 0; shift < 32; shift += 8)
         EXPECT_NEAR(Channel(got, shift), Channel(want, shift), 1) << what << " pixel " << i << " channel " << shift / 8;
 }
 
-TEST(SurfaceBlend, OverMatchesTheFormulaOnEveryPathAndLength) {
+TEST(SurfaceBlend, OverMatchesTheFormulaOnEveryPathAndLength)
+{
     // Lengths below, at and past the 4-pixel groups, with every kind of alpha in each group.
     const uint32_t kinds[] = {0x00FF0000u, 0xFF00FF00u, 0x800000FFu, 0x40FFFFFFu, 0xC0102030u};
     const uint32_t under = 0xFF204060u;
@@ -57,7 +64,8 @@ TEST(SurfaceBlend, OverMatchesTheFormulaOnEveryPathAndLength) {
     }
 }
 
-TEST(SurfaceBlend, TintFadeClipAndOpaqueCopy) {
+TEST(SurfaceBlend, TintFadeClipAndOpaqueCopy)
+{
     Rows tint({0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}, 0xFFFFFFFFu);
     // Black at 74 %: the darkening of a blocked tile.
     BlendCopy(tint.src, tint.dst, 0, 0, nullptr, 0, 0, 0, 189);

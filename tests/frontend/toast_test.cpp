@@ -5,8 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "frontend/FrontendFixture.h"
-#include "ui/BubbleManager.h"
 #include "scene/Builders.h"
+#include "ui/BubbleManager.h"
 
 using namespace engine;
 using tovrel::BubbleManager;

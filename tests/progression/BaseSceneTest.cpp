@@ -19,7 +19,8 @@ protected:
         EngineFixture::SetUp();
         canvas_ = engine::GameObject::CreateUI("Canvas", nullptr, {1080, 1920});
         canvas_->AddComponent<engine::Canvas>();
-        scene_ = engine::GameObject::Create("Scene")->AddComponentWith<BaseScene>([&](BaseScene& s) { s.canvas = canvas_; });
+        scene_ =
+            engine::GameObject::Create("Scene")->AddComponentWith<BaseScene>([&](BaseScene& s) { s.canvas = canvas_; });
         PopupRegistry::Register("Popups/Plain", [this](engine::GameObject* parent) { return Build(parent, false); });
         PopupRegistry::Register("Popups/Animated", [this](engine::GameObject* parent) { return Build(parent, true); });
     }
@@ -41,7 +42,8 @@ protected:
     Popup* Open(const std::string& name, bool darken = true)
     {
         Popup* opened = nullptr;
-        scene_->OpenPopup(name, [&](Popup* p) { opened = p; }, darken);
+        scene_->OpenPopup(
+            name, [&](Popup* p) { opened = p; }, darken);
         engine::Engine::Step(1 / 60.f);
         return opened;
     }
@@ -61,8 +63,15 @@ TEST_F(BaseSceneTest, OpenWaitsAFrameAndIgnoresARepeatWhileLoading)
 {
     int callbacks = 0;
     Popup* opened = nullptr;
-    scene_->OpenPopup("Popups/Plain", [&](Popup* p) { ++callbacks; opened = p; }, true);
-    scene_->OpenPopup("Popups/Plain", [&](Popup*) { ++callbacks; }, true);
+    scene_->OpenPopup(
+        "Popups/Plain",
+        [&](Popup* p) {
+            ++callbacks;
+            opened = p;
+        },
+        true);
+    scene_->OpenPopup(
+        "Popups/Plain", [&](Popup*) { ++callbacks; }, true);
     EXPECT_EQ(scene_->currPopName, "Popups/Plain");
     EXPECT_EQ(builds_, 0);  // a load takes at least one frame
     engine::Engine::Step(1 / 60.f);
@@ -94,7 +103,10 @@ TEST_F(BaseSceneTest, ClosingWithNothingOpenChangesNothing)
 
 TEST_F(BaseSceneTest, PanelDarkensWhenAskedAndFadesOutOnClose)
 {
-    struct Case { bool darken; float alpha; };
+    struct Case {
+        bool darken;
+        float alpha;
+    };
     for (auto c : {Case{true, 0.7f}, Case{false, 0.0f}}) {
         Open("Popups/Plain", c.darken);
         engine::Image* panel = TopPanel();
@@ -163,7 +175,8 @@ TEST_F(BaseSceneTest, AMissingTemplateIsReportedAndDoesNotBlockTheName)
 TEST_F(BaseSceneTest, OnOpenFiresWhenThePopupFirstRuns)
 {
     int opens = 0;
-    scene_->OpenPopup("Popups/Plain", [&](Popup* p) { p->onOpen.AddListener("Test.OnOpen", [&] { ++opens; }); }, true);
+    scene_->OpenPopup(
+        "Popups/Plain", [&](Popup* p) { p->onOpen.AddListener("Test.OnOpen", [&] { ++opens; }); }, true);
     engine::Engine::Step(1 / 60.f);
     EXPECT_EQ(opens, 0);
     engine::Engine::Step(1 / 60.f);

@@ -8,11 +8,11 @@
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Resources.h"
-#include "ui/BaseScene.h"
 #include "progression/CoinsSystem.h"
 #include "progression/GetRewardPopup.h"
-#include "ui/PlayOnShow.h"
 #include "scene/popups/GetRewardPopupBuilder.h"
+#include "ui/BaseScene.h"
+#include "ui/PlayOnShow.h"
 
 namespace {
 
@@ -25,16 +25,20 @@ protected:
         scene::RegisterGetRewardPopup();
         canvas_ = engine::GameObject::CreateUI("Canvas", nullptr, {1080, 1920});
         canvas_->AddComponent<engine::Canvas>();
-        host_ = engine::GameObject::Create("Scene")->AddComponentWith<BaseScene>([&](BaseScene& s) { s.canvas = canvas_; });
+        host_ =
+            engine::GameObject::Create("Scene")->AddComponentWith<BaseScene>([&](BaseScene& s) { s.canvas = canvas_; });
     }
 
     GetRewardPopup* OpenReward()
     {
         GetRewardPopup* popup = nullptr;
-        host_->OpenPopup(scene::GetRewardPopupPath, [&](Popup* p) {
-            popup = dynamic_cast<GetRewardPopup*>(p);
-            popup->coinsSystem = &coins_;
-        }, true);
+        host_->OpenPopup(
+            scene::GetRewardPopupPath,
+            [&](Popup* p) {
+                popup = dynamic_cast<GetRewardPopup*>(p);
+                popup->coinsSystem = &coins_;
+            },
+            true);
         engine::Engine::Step(1 / 60.f);
         return popup;
     }
@@ -47,7 +51,12 @@ protected:
 TEST_F(GetRewardPopupTest, EachDrawGrantsWhatItShows)
 {
     // What each outcome must show and grant.
-    struct Row { std::string text; std::string key; int delta; int sprite; };  // sprite: 0 hint, 1 shuffle, 2 coin
+    struct Row {
+        std::string text;
+        std::string key;
+        int delta;
+        int sprite;
+    };  // sprite: 0 hint, 1 shuffle, 2 coin
     const std::map<std::string, Row> table{
         {"提示\n+1", {"提示\n+1", "num_boosters_0", 1, 0}},
         {"重新排列\n+1", {"重新排列\n+1", "num_boosters_1", 1, 1}},
@@ -64,7 +73,8 @@ TEST_F(GetRewardPopupTest, EachDrawGrantsWhatItShows)
     popup->HorizontalSprite = std::make_shared<engine::Sprite>(engine::Sprite{"hint", "", 0, 0});
     popup->DynamiteSprite = std::make_shared<engine::Sprite>(engine::Sprite{"shuffle", "", 0, 0});
     popup->GoldSprite = std::make_shared<engine::Sprite>(engine::Sprite{"coin", "", 0, 0});
-    const std::shared_ptr<const engine::Sprite> sprites[] = {popup->HorizontalSprite, popup->DynamiteSprite, popup->GoldSprite};
+    const std::shared_ptr<const engine::Sprite> sprites[] = {popup->HorizontalSprite, popup->DynamiteSprite,
+                                                             popup->GoldSprite};
 
     std::set<std::string> seen;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
@@ -78,7 +88,8 @@ TEST_F(GetRewardPopupTest, EachDrawGrantsWhatItShows)
         seen.insert(row.text);
         EXPECT_EQ(popup->rewardImg->sprite, sprites[row.sprite]) << row.text;
         for (auto& [key, value] : before)
-            EXPECT_EQ(engine::Preferences::GetInt(key), value + (key == row.key ? row.delta : 0)) << row.text << " " << key;
+            EXPECT_EQ(engine::Preferences::GetInt(key), value + (key == row.key ? row.delta : 0))
+                << row.text << " " << key;
         if (row.key == "num_coins") {
             EXPECT_EQ(heard, engine::Preferences::GetInt("num_coins"));
         }
@@ -141,7 +152,10 @@ TEST_F(GetRewardPopupTest, PlayOnShowPicksAClipEachActivation)
     auto* skeleton = obj->AddComponentWith<engine::SkeletonAnimation>([](engine::SkeletonAnimation& s) {
         s.clips = {{"idle", 1}, {"jump", 1}, {"wave", 1}};
     });
-    auto* play = obj->AddComponentWith<PlayOnShow>([&](PlayOnShow& p) { p.armature = skeleton; p.Times = 2; });
+    auto* play = obj->AddComponentWith<PlayOnShow>([&](PlayOnShow& p) {
+        p.armature = skeleton;
+        p.Times = 2;
+    });
     std::set<std::string> picked;
     for (int i = 0; i < 30; ++i) {
         obj->SetActive(true);

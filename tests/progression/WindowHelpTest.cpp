@@ -23,7 +23,10 @@ protected:
 TEST(WindowHelpDate, LocalTimeWithoutSeconds)
 {
     // The tests run in Asia/Shanghai (UTC+8).
-    struct Case { int64_t ms; const char* text; };
+    struct Case {
+        int64_t ms;
+        const char* text;
+    };
     for (auto c : std::vector<Case>{{0, "1970/01/01 08:00"},
                                     {59999, "1970/01/01 08:00"},
                                     {60000, "1970/01/01 08:01"},

@@ -78,8 +78,8 @@ TEST_F(ClientTest, AnOversizedRemoteConfigurationCountsAsAFailedFetch)
     client.SetLocalRedPacketConfig({{server_->BaseUrl() + "/local"}, 0});
     client.SetRemoteDefaultUrl(server_->BaseUrl() + "/tovrel/redpacket/{0}.json");
     // A readable document, padded far beyond what a configuration holds.
-    server_->Document("tovrel/redpacket/test/1.1.0.json", R"({"remoteUrl":[")" + server_->BaseUrl() +
-                                                              R"("],"pad":")" + std::string(1 << 20, 'x') + R"("})");
+    server_->Document("tovrel/redpacket/test/1.1.0.json", R"({"remoteUrl":[")" + server_->BaseUrl() + R"("],"pad":")" +
+                                                              std::string(1 << 20, 'x') + R"("})");
     client.Init(&listener_, true, 50, 30);
     ASSERT_TRUE(StepUntil([&] { return server_->Count("local/login") == 1; }));
     StepFrames(60);

@@ -6,7 +6,8 @@ namespace {
 
 using mahjong::server::HostAddress;
 
-TEST(HostAddress, AcceptsOnlyHostAndOptionalPort) {
+TEST(HostAddress, AcceptsOnlyHostAndOptionalPort)
+{
     const struct {
         const char* host;
         bool valid;
@@ -36,7 +37,8 @@ TEST(HostAddress, AcceptsOnlyHostAndOptionalPort) {
     for (const auto& c : cases) EXPECT_EQ(HostAddress::IsValidHost(c.host), c.valid) << c.host;
 }
 
-TEST(HostAddress, FallsBackToTheListeningAddress) {
+TEST(HostAddress, FallsBackToTheListeningAddress)
+{
     EXPECT_EQ(HostAddress::BaseUrl("10.0.2.2:9000", "127.0.0.1", 8787), "http://10.0.2.2:9000");
     EXPECT_EQ(HostAddress::BaseUrl("bad/host", "127.0.0.1", 8787), "http://127.0.0.1:8787");
     EXPECT_EQ(HostAddress::BaseUrl("", "0.0.0.0", 8787), "http://127.0.0.1:8787");

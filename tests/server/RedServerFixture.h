@@ -45,8 +45,9 @@ protected:
         const RedAudit audit = Audit();
         EXPECT_TRUE(audit.AddsUp()) << "ledger " << audit.ledgerFen << " balances " << audit.balanceFen << " paid "
                                     << audit.paidFen << " withdrawn " << audit.withdrawnFen << " players off "
-                                    << audit.playersOffLedger << " packets off " << audit.packetsOffLedger << " granted " << audit.grantedFen
-                                    << " grants off " << audit.grantsOffLedger << " robs off " << audit.robsOffLedger;
+                                    << audit.playersOffLedger << " packets off " << audit.packetsOffLedger
+                                    << " granted " << audit.grantedFen << " grants off " << audit.grantsOffLedger
+                                    << " robs off " << audit.robsOffLedger;
     }
 
     // A device id of this test: the game's form, a uuid followed by "-" and Unix milliseconds.

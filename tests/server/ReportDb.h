@@ -17,7 +17,8 @@ struct StoredReport {
 };
 
 // Reads the report tables straight from the file, independently of the server's own code.
-inline std::vector<StoredReport> ReadReports(const std::string& dbPath, const std::string& table) {
+inline std::vector<StoredReport> ReadReports(const std::string& dbPath, const std::string& table)
+{
     std::vector<StoredReport> rows;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {

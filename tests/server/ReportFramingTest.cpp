@@ -16,7 +16,8 @@ struct GoodCase {
     ReportFraming::Form form;
 };
 
-TEST(ReportFraming, DecodesBothFormsAtTheSizeBoundary) {
+TEST(ReportFraming, DecodesBothFormsAtTheSizeBoundary)
+{
     const std::string atShortMax = Payload("s", 32763);
     const std::string atLongMin = Payload("l", 32764);
     const std::string utf8 = "错误日志汇报:ErrorCondition:x";
@@ -43,7 +44,8 @@ struct BadCase {
     const char* reasonPart;
 };
 
-TEST(ReportFraming, RejectsMalformedBodiesWithAReason) {
+TEST(ReportFraming, RejectsMalformedBodiesWithAReason)
+{
     const std::string big = Payload("l", 40000);
     std::string longBadHead = LongFrame(big);
     longBadHead[0] = 'x';

@@ -15,12 +15,14 @@ namespace {
 
 using namespace mahjong::testing;
 
-int64_t NowMs() {
+int64_t NowMs()
+{
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string FreshDbPath(const std::string& name) {
+std::string FreshDbPath(const std::string& name)
+{
     const auto path = std::filesystem::path(::testing::TempDir()) /
                       ("mahjong-server-" + name + "-" + std::to_string(getpid()) + ".db");
     std::filesystem::remove(path);
@@ -30,19 +32,22 @@ std::string FreshDbPath(const std::string& name) {
 // One server for the whole suite; each test compares row counts before and after its requests.
 class ServerHttp : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         dbPath_ = FreshDbPath("http");
         server_ = new ServerProcess;
         ASSERT_TRUE(server_->Start(dbPath_)) << server_->Error();
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         delete server_;
         server_ = nullptr;
         std::filesystem::remove(dbPath_);
     }
     void SetUp() override { ASSERT_NE(server_, nullptr); }
 
-    static httplib::Client Client() {
+    static httplib::Client Client()
+    {
         httplib::Client client("127.0.0.1", server_->Port());
         client.set_read_timeout(10, 0);
         return client;
@@ -53,7 +58,8 @@ protected:
     static inline std::string dbPath_;
 };
 
-TEST_F(ServerHttp, ServesTheConfigDocumentPointingBackAtTheAddressUsed) {
+TEST_F(ServerHttp, ServesTheConfigDocumentPointingBackAtTheAddressUsed)
+{
     // The game formats its configURL "http://host:port/config/{0}?t={1}" with version and Unix ms.
     const auto reply = Client().Get("/config/1.0.3?t=1700000000123");
     ASSERT_TRUE(reply);
@@ -78,7 +84,8 @@ TEST_F(ServerHttp, ServesTheConfigDocumentPointingBackAtTheAddressUsed) {
     EXPECT_EQ(ratioSum, 100);
 }
 
-TEST_F(ServerHttp, ServerListFollowsTheHostHeaderWhenItIsAPlainHost) {
+TEST_F(ServerHttp, ServerListFollowsTheHostHeaderWhenItIsAPlainHost)
+{
     const struct {
         const char* host;
         std::string expected;
@@ -98,7 +105,8 @@ TEST_F(ServerHttp, ServerListFollowsTheHostHeaderWhenItIsAPlainHost) {
     }
 }
 
-TEST_F(ServerHttp, StoresReportsOfBothFramingsAtTheSizeBoundary) {
+TEST_F(ServerHttp, StoresReportsOfBothFramingsAtTheSizeBoundary)
+{
     const struct {
         const char* path;
         const char* table;
@@ -139,7 +147,8 @@ TEST_F(ServerHttp, StoresReportsOfBothFramingsAtTheSizeBoundary) {
     }
 }
 
-TEST_F(ServerHttp, RejectsMalformedFramingAndStoresNothing) {
+TEST_F(ServerHttp, RejectsMalformedFramingAndStoresNothing)
+{
     const std::string big = Payload("big", 40000);
     const struct {
         const char* name;
@@ -167,7 +176,8 @@ TEST_F(ServerHttp, RejectsMalformedFramingAndStoresNothing) {
     }
 }
 
-TEST_F(ServerHttp, RejectsOversizedBodiesAndKeepsServing) {
+TEST_F(ServerHttp, RejectsOversizedBodiesAndKeepsServing)
+{
     const std::string payload = Payload("huge", 1024 * 1024);
     const auto before = Rows("event_reports").size();
     const auto reply = Client().Post("/event", LongFrame(payload), "application/octet-stream");
@@ -181,7 +191,8 @@ TEST_F(ServerHttp, RejectsOversizedBodiesAndKeepsServing) {
     EXPECT_EQ(health->body, "ok");
 }
 
-TEST_F(ServerHttp, UnknownAddressesAreNotFound) {
+TEST_F(ServerHttp, UnknownAddressesAreNotFound)
+{
     // The clock hook exists only on a server started with --clock.
     for (const char* path : {"/config/", "/config", "/Event", "/event/x", "/test/clock"}) {
         const auto reply = Client().Get(path);

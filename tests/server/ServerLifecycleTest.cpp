@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 // A private folder for one test's database and template files.
 class ServerLifecycle : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_ = fs::path(::testing::TempDir()) / ("mahjong-lifecycle-" + std::to_string(getpid()) + "-" +
                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
@@ -26,7 +27,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    std::string WriteFile(const std::string& name, const std::string& text) {
+    std::string WriteFile(const std::string& name, const std::string& text)
+    {
         std::ofstream(dir_ / name, std::ios::binary) << text;
         return (dir_ / name).string();
     }
@@ -35,7 +37,8 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(ServerLifecycle, RefusesToStartWithAnUnusableTemplate) {
+TEST_F(ServerLifecycle, RefusesToStartWithAnUnusableTemplate)
+{
     const std::string record = R"({"userLabel": "UserA", "labelRatio": 100})";
     const struct {
         const char* name;
@@ -63,7 +66,8 @@ TEST_F(ServerLifecycle, RefusesToStartWithAnUnusableTemplate) {
     EXPECT_NE(server.Error().find("cannot read"), std::string::npos) << server.Error();
 }
 
-TEST_F(ServerLifecycle, LogsOneLinePerRequestWithoutBodiesAndStopsOnSigterm) {
+TEST_F(ServerLifecycle, LogsOneLinePerRequestWithoutBodiesAndStopsOnSigterm)
+{
     ServerProcess server;
     ASSERT_TRUE(server.Start(DbPath())) << server.Error();
     httplib::Client client("127.0.0.1", server.Port());
@@ -86,7 +90,8 @@ TEST_F(ServerLifecycle, LogsOneLinePerRequestWithoutBodiesAndStopsOnSigterm) {
     EXPECT_EQ(ReadReports(DbPath(), "error_reports").size(), 1u);
 }
 
-TEST_F(ServerLifecycle, RefusesAMalformedClock) {
+TEST_F(ServerLifecycle, RefusesAMalformedClock)
+{
     for (const char* clock : {"2026-12-23", "2026-02-30T10:00:00", "2026-12-23T24:00:00", "yesterday"}) {
         SCOPED_TRACE(clock);
         ServerProcess server;
@@ -96,7 +101,8 @@ TEST_F(ServerLifecycle, RefusesAMalformedClock) {
     }
 }
 
-TEST_F(ServerLifecycle, RefusesAPortThatIsAlreadyServed) {
+TEST_F(ServerLifecycle, RefusesAPortThatIsAlreadyServed)
+{
     ServerProcess first;
     ASSERT_TRUE(first.Start(DbPath())) << first.Error();
     // A second server must not quietly share the port and take half of the game's requests.

@@ -13,7 +13,9 @@ namespace {
 using namespace TovrelGames::ad;
 using TovrelGames::Tracking::PlatformCallLog;
 
-AdConfig Entry(const std::string& id, bool reward, bool interstitial, const std::string& rewardID = "r", bool splash = false) {
+AdConfig Entry(const std::string& id, bool reward, bool interstitial, const std::string& rewardID = "r",
+               bool splash = false)
+{
     AdConfig c;
     c.adID = id;
     c.enableReward = reward;
@@ -26,7 +28,8 @@ AdConfig Entry(const std::string& id, bool reward, bool interstitial, const std:
     return c;
 }
 
-std::shared_ptr<PuzzleConfig> Config(int interval, bool afterClose = false, bool beforeCheck = false) {
+std::shared_ptr<PuzzleConfig> Config(int interval, bool afterClose = false, bool beforeCheck = false)
+{
     auto c = std::make_shared<PuzzleConfig>();
     c->adLoadInterval = interval;
     c->preloadAdAfterClose = afterClose;
@@ -38,24 +41,29 @@ std::shared_ptr<PuzzleConfig> Config(int interval, bool afterClose = false, bool
 struct RecordingAdapter : DebugAdAdapter {
     static inline std::vector<std::string> calls;
     static inline bool lastListenerWasNull = false;
-    void preloadRewardVideoAd(bool v, LoadListenerPtr l, bool ignore) override {
+    void preloadRewardVideoAd(bool v, LoadListenerPtr l, bool ignore) override
+    {
         calls.push_back("preloadReward");
         DebugAdAdapter::preloadRewardVideoAd(v, l, ignore);
     }
-    void preloadInterstitialAd(int w, int h, bool v, LoadListenerPtr l, bool ignore) override {
+    void preloadInterstitialAd(int w, int h, bool v, LoadListenerPtr l, bool ignore) override
+    {
         calls.push_back("preloadInterstitial");
         DebugAdAdapter::preloadInterstitialAd(w, h, v, l, ignore);
     }
-    void showRewardVideo(ShowListenerPtr l, const std::string& position) override {
+    void showRewardVideo(ShowListenerPtr l, const std::string& position) override
+    {
         calls.push_back("showReward:" + position);
         lastListenerWasNull = !l;
         DebugAdAdapter::showRewardVideo(l, position);
     }
-    void showBannerAd(int w, int h, bool top, ShowListenerPtr l) override {
+    void showBannerAd(int w, int h, bool top, ShowListenerPtr l) override
+    {
         calls.push_back("showBanner");
         DebugAdAdapter::showBannerAd(w, h, top, l);
     }
-    void showSplash() override {
+    void showSplash() override
+    {
         calls.push_back("showSplash");
         DebugAdAdapter::showSplash();
     }
@@ -63,21 +71,25 @@ struct RecordingAdapter : DebugAdAdapter {
 
 class Ads : public ServicesTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServicesTest::SetUp();
         RecordingAdapter::calls.clear();
         AdAdapterRegistry::Register("RecordAdAdapter", [] { return std::make_shared<RecordingAdapter>(); });
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         AdAdapterRegistry::Unregister("RecordAdAdapter");
         ServicesTest::TearDown();
     }
-    static int Count(const std::string& call) {
+    static int Count(const std::string& call)
+    {
         return static_cast<int>(std::count(RecordingAdapter::calls.begin(), RecordingAdapter::calls.end(), call));
     }
     static AdManager& ads() { return *AdManager::Instance(); }
     // The parameters TalkingData received with the events of `name`.
-    static std::vector<std::string> TrackedParameters(const std::string& name) {
+    static std::vector<std::string> TrackedParameters(const std::string& name)
+    {
         std::vector<std::string> out;
         for (const auto& c : PlatformCallLog::CallsTo("TalkingData"))
             if (!c.args.empty() && c.args[0] == name) out.push_back(c.args.size() > 2 ? c.args[2] : "");
@@ -85,10 +97,12 @@ protected:
     }
 };
 
-TEST_F(Ads, RewardedShowGoesToTheFirstNetworkWithTheKindOn) {
+TEST_F(Ads, RewardedShowGoesToTheFirstNetworkWithTheKindOn)
+{
     std::string closedWith;
-    ads().InitAd({Entry("debug", false, true, "first"), Entry("Debug", true, true, "second"), Entry("nonesuch", true, true)},
-                 Config(0));
+    ads().InitAd(
+        {Entry("debug", false, true, "first"), Entry("Debug", true, true, "second"), Entry("nonesuch", true, true)},
+        Config(0));
     auto* composite = dynamic_cast<CompositeAdAdapter*>(ads().adAdapterInstance.get());
     ASSERT_NE(composite, nullptr);
     EXPECT_EQ(composite->_adAdapters.size(), 2u) << "\"Debug\" and \"debug\" both make the debug adapter";
@@ -102,7 +116,8 @@ TEST_F(Ads, RewardedShowGoesToTheFirstNetworkWithTheKindOn) {
     EXPECT_EQ(TrackedParameters("RewardVideo_ReqeustShow").size(), 1u);
 }
 
-TEST_F(Ads, NoNetworkReadyMeansNoCallbackAndFalseChecks) {
+TEST_F(Ads, NoNetworkReadyMeansNoCallbackAndFalseChecks)
+{
     DebugAdBehaviour::alwaysReady = false;
     bool called = false;
     ads().InitAd({Entry("debug", true, true)}, Config(0));
@@ -116,7 +131,8 @@ TEST_F(Ads, NoNetworkReadyMeansNoCallbackAndFalseChecks) {
     EXPECT_EQ(engine::Preferences::GetInt(AdManager::kInterstitialCountKey), 1) << "the request is still counted";
 }
 
-TEST_F(Ads, StreakCountersFollowTheAnswers) {
+TEST_F(Ads, StreakCountersFollowTheAnswers)
+{
     DebugAdBehaviour::alwaysReady = false;
     DebugAdBehaviour::loadDelay = 0.1f;
     ads().InitAd({Entry("Record", true, true)}, Config(0));
@@ -137,7 +153,8 @@ TEST_F(Ads, StreakCountersFollowTheAnswers) {
     EXPECT_EQ(params[2], "{canShow=True,numCount=1}");
 }
 
-TEST_F(Ads, PreloadLoopRunsOnTheIntervalAndOnceWithoutOne) {
+TEST_F(Ads, PreloadLoopRunsOnTheIntervalAndOnceWithoutOne)
+{
     ads().InitAd({Entry("Record", true, true)}, Config(0));
     StepFrames(600);
     EXPECT_EQ(Count("preloadReward"), 1);
@@ -150,7 +167,8 @@ TEST_F(Ads, PreloadLoopRunsOnTheIntervalAndOnceWithoutOne) {
     EXPECT_EQ(Count("preloadInterstitial"), 3);
 }
 
-TEST_F(Ads, BannerRequestedBeforeInitIsShownUnlessHiddenAgain) {
+TEST_F(Ads, BannerRequestedBeforeInitIsShownUnlessHiddenAgain)
+{
     ads().showBannerAd();
     ads().InitAd({Entry("Record", true, true)}, Config(0));
     EXPECT_EQ(Count("showBanner"), 1);
@@ -162,7 +180,8 @@ TEST_F(Ads, BannerRequestedBeforeInitIsShownUnlessHiddenAgain) {
     EXPECT_EQ(Count("showBanner"), 0);
 }
 
-TEST_F(Ads, ThrowingCloseCallbackStillPreloadsAfterClose) {
+TEST_F(Ads, ThrowingCloseCallbackStillPreloadsAfterClose)
+{
     ads().InitAd({Entry("Record", true, true)}, Config(0, true));
     RecordingAdapter::calls.clear();
     auto listener = std::make_shared<AdShowListener>();
@@ -173,14 +192,16 @@ TEST_F(Ads, ThrowingCloseCallbackStillPreloadsAfterClose) {
     EXPECT_EQ(Count("preloadReward"), 1);
 }
 
-TEST_F(Ads, RewardedRequestWithoutListenerReachesTheAdapterWithout) {
+TEST_F(Ads, RewardedRequestWithoutListenerReachesTheAdapterWithout)
+{
     ads().InitAd({Entry("Record", true, true)}, Config(0, false));
     ads().ShowRewardBasedVideoWithKey(nullptr, "BuyLive");
     EXPECT_EQ(Count("showReward:BuyLive"), 1);
     EXPECT_TRUE(RecordingAdapter::lastListenerWasNull);
 }
 
-TEST_F(Ads, FirstEntryIsSavedAndSplashesOnStartAndOnReturn) {
+TEST_F(Ads, FirstEntryIsSavedAndSplashesOnStartAndOnReturn)
+{
     ads().InitAd({Entry("Record", true, true, "saved", true)}, Config(0));
     EXPECT_EQ(Count("showSplash"), 1);
     auto saved = ads().LoadSavedConfig();
@@ -197,7 +218,8 @@ TEST_F(Ads, FirstEntryIsSavedAndSplashesOnStartAndOnReturn) {
     EXPECT_FALSE(ads().LoadSavedConfig().has_value());
 }
 
-TEST_F(Ads, TipsExplainMissingVideosAndASuccessResetsTheCount) {
+TEST_F(Ads, TipsExplainMissingVideosAndASuccessResetsTheCount)
+{
     DebugAdBehaviour::alwaysReady = false;
     ads().InitAd({Entry("debug", true, true)}, Config(0));
     auto* helper = PuzzleADManager::Instance();

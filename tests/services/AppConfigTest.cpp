@@ -10,14 +10,15 @@ namespace {
 
 using TovrelGames::BuildTools::Config::AppConfig;
 
-TEST_F(ServicesTest, SystemLanguageSelectsTheSection) {
+TEST_F(ServicesTest, SystemLanguageSelectsTheSection)
+{
     const std::pair<const char*, const char*> cases[] = {{"ChineseSimplified", "cn"}, {"ChineseTraditional", "cn"},
                                                          {"Chinese", "cn"},           {"Japanese", "en"},
                                                          {"English", "en"},           {"Unknown", "en"}};
     AppConfig twoSections;
     std::string error;
-    ASSERT_TRUE(AppConfig::Parse(R"({"localizedConfigs":[{"lang":"en","configURL":"E"},{"lang":"cn","configURL":"C"}]})",
-                                 twoSections, error));
+    ASSERT_TRUE(AppConfig::Parse(
+        R"({"localizedConfigs":[{"lang":"en","configURL":"E"},{"lang":"cn","configURL":"C"}]})", twoSections, error));
     for (auto [system, lang] : cases) {
         engine::Application::SetSystemLanguage(system);
         EXPECT_EQ(AppConfig::lang(), lang) << system;
@@ -29,14 +30,16 @@ TEST_F(ServicesTest, SystemLanguageSelectsTheSection) {
     EXPECT_EQ(onlyCn.GetLocalizedConfig().configURL, "C");
 }
 
-TEST_F(ServicesTest, PackedBuildConfigPointsAtTheReferenceServer) {
+TEST_F(ServicesTest, PackedBuildConfigPointsAtTheReferenceServer)
+{
     const AppConfig& app = AppConfig::Instance();
     EXPECT_EQ(app.GetLocalizedConfig("cn").configURL, "http://127.0.0.1:8787/config/{0}?t={1}");
     EXPECT_EQ(app.GetLocalizedConfig("en").configURL, "http://127.0.0.1:8787/config/{0}?t={1}");
     EXPECT_EQ(engine::Preferences::GetString(AppConfig::CHANNEL_ID_KEY), "default");
 }
 
-TEST_F(ServicesTest, StoredChannelWinsAndTrackingPairsNeedAnEvenList) {
+TEST_F(ServicesTest, StoredChannelWinsAndTrackingPairsNeedAnEvenList)
+{
     engine::Preferences::SetString(AppConfig::CHANNEL_ID_KEY, "huawei");
     AppConfig config;
     std::string error;
@@ -51,7 +54,8 @@ TEST_F(ServicesTest, StoredChannelWinsAndTrackingPairsNeedAnEvenList) {
     EXPECT_EQ(config.GetChannelID(), "huawei");
 }
 
-TEST_F(ServicesTest, LangTranslatesAuthoredKeys) {
+TEST_F(ServicesTest, LangTranslatesAuthoredKeys)
+{
     engine::Application::SetSystemLanguage("ChineseSimplified");
     auto& lang = TovrelGames::i18n::Lang::Instance();
     EXPECT_EQ(lang.Language(), "cn");

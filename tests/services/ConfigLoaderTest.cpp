@@ -25,11 +25,12 @@ class ConfigLoader : public ServicesTest {
 protected:
     struct Host : engine::Component {};
 
-    void Start(const std::string& url) {
+    void Start(const std::string& url)
+    {
         host_ = engine::GameObject::Create("ConfigHost")->AddComponent<Host>();
         manager().Init(
-            host_, url, [this](std::shared_ptr<PuzzleConfig> c) { loaded_.push_back(c); }, [this] { ++failed_; }, nullptr,
-            [this](std::shared_ptr<PuzzleConfig> c) { remote_.push_back(c); });
+            host_, url, [this](std::shared_ptr<PuzzleConfig> c) { loaded_.push_back(c); }, [this] { ++failed_; },
+            nullptr, [this](std::shared_ptr<PuzzleConfig> c) { remote_.push_back(c); });
     }
     static ConfigManager<PuzzleConfig>& manager() { return ConfigManager<PuzzleConfig>::Instance(); }
 
@@ -38,7 +39,8 @@ protected:
     int failed_ = 0;
 };
 
-TEST_F(ConfigLoader, PackedCopyFirstThenTheRemoteOneOnALaterRetry) {
+TEST_F(ConfigLoader, PackedCopyFirstThenTheRemoteOneOnALaterRetry)
+{
     ScriptedServer server(kRemoteDoc);
     server.Script({{503, "busy"}, {500, ""}, {200, ""}, {404, "missing"}});  // first pass + two retries fail
     Start(server.ConfigUrl());
@@ -59,7 +61,8 @@ TEST_F(ConfigLoader, PackedCopyFirstThenTheRemoteOneOnALaterRetry) {
     EXPECT_EQ(server.ConfigRequests(), 5) << "no fetch after the remote copy arrived";
 }
 
-TEST_F(ConfigLoader, RemoteFirstAnnouncesBothOnceAndStoresTheLabel) {
+TEST_F(ConfigLoader, RemoteFirstAnnouncesBothOnceAndStoresTheLabel)
+{
     mahjong::testing::ServerProcess server;
     ASSERT_TRUE(server.Start(Path("server.db"))) << server.Error();
     engine::Preferences::SetString("userLabel", "UserB");
@@ -75,7 +78,8 @@ TEST_F(ConfigLoader, RemoteFirstAnnouncesBothOnceAndStoresTheLabel) {
     EXPECT_EQ(engine::Preferences::GetString("userLabel"), "UserB");
 }
 
-TEST_F(ConfigLoader, NewInstallDrawsItsLabelAndKeepsIt) {
+TEST_F(ConfigLoader, NewInstallDrawsItsLabelAndKeepsIt)
+{
     ScriptedServer server(kRemoteDoc);
     Start(server.ConfigUrl());
     ASSERT_TRUE(StepUntil([&] { return !remote_.empty(); }));
@@ -84,7 +88,8 @@ TEST_F(ConfigLoader, NewInstallDrawsItsLabelAndKeepsIt) {
     EXPECT_EQ(remote_[0]->userLabel, drawn);
 }
 
-TEST_F(ConfigLoader, ServerDownUsesThePackedCopyAndKeepsTrying) {
+TEST_F(ConfigLoader, ServerDownUsesThePackedCopyAndKeepsTrying)
+{
     Start("http://127.0.0.1:1/config/{0}?t={1}");
     ASSERT_TRUE(StepUntil([&] { return !loaded_.empty(); }));
     EXPECT_EQ(loaded_[0]->userLabel.rfind("User", 0), 0u);
@@ -96,7 +101,8 @@ TEST_F(ConfigLoader, ServerDownUsesThePackedCopyAndKeepsTrying) {
     EXPECT_EQ(engine::Preferences::GetString("userLabel"), loaded_[0]->userLabel);
 }
 
-TEST_F(ConfigLoader, SlowServerNeverBlocksTheFrameLoop) {
+TEST_F(ConfigLoader, SlowServerNeverBlocksTheFrameLoop)
+{
     ScriptedServer server(kRemoteDoc);
     server.Hold();
     Start(server.ConfigUrl());
@@ -116,7 +122,8 @@ struct GarbageCase {
 };
 class GarbageReply : public ConfigLoader, public ::testing::WithParamInterface<GarbageCase> {};
 
-TEST_P(GarbageReply, CountsAsAFailedFetchPackedCopyServesAndRetriesGoOn) {
+TEST_P(GarbageReply, CountsAsAFailedFetchPackedCopyServesAndRetriesGoOn)
+{
     ScriptedServer server(kRemoteDoc);
     server.Script({{200, GetParam().body}, {200, GetParam().body}});
     Start(server.ConfigUrl());
@@ -134,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Replies, GarbageReply,
                                            GarbageCase{"truncated", R"({"configs":[{"userLabel":"UserA")"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ConfigLoader, WithoutAPackedCopyTheWholeSequenceRetries) {
+TEST_F(ConfigLoader, WithoutAPackedCopyTheWholeSequenceRetries)
+{
     engine::Resources::SetRoots({Path("no-assets")});
     Start("http://127.0.0.1:1/config/{0}?t={1}");
     ASSERT_TRUE(StepUntil([&] { return failed_ >= 2; }, 2000));
@@ -144,7 +152,8 @@ TEST_F(ConfigLoader, WithoutAPackedCopyTheWholeSequenceRetries) {
     EXPECT_NE(manager().GetConfig(), manager().GetConfig());
 }
 
-TEST_F(ConfigLoader, ThrowingSubscriberIsLoggedAndTheSequenceGoesOn) {
+TEST_F(ConfigLoader, ThrowingSubscriberIsLoggedAndTheSequenceGoesOn)
+{
     ScriptedServer server(kRemoteDoc);
     manager().OnConfigLoadedEvent.Add([](std::shared_ptr<PuzzleConfig>) { throw std::runtime_error("boom"); });
     Start(server.ConfigUrl());
@@ -158,7 +167,8 @@ TEST_F(ConfigLoader, ThrowingSubscriberIsLoggedAndTheSequenceGoesOn) {
 // serves, the remote copy is asked again, and the log stays short.
 class MisbehavingConfigServer : public ConfigLoader {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ConfigLoader::SetUp();
         ConfigManager<PuzzleConfig>::fetchTimeoutMs = 400;
         logId_ = engine::Log::Subscribe([this](const std::string& c, const std::string&, engine::LogType) {
@@ -166,13 +176,15 @@ protected:
             longestLine_ = std::max(longestLine_, c.size());
         });
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         engine::Log::Unsubscribe(logId_);
         ConfigManager<PuzzleConfig>::fetchTimeoutMs = 5000;
         ConfigManager<PuzzleConfig>::onParseForTests = nullptr;
         ConfigLoader::TearDown();
     }
-    size_t LongestLine() {
+    size_t LongestLine()
+    {
         std::lock_guard lock(mutex_);
         return longestLine_;
     }
@@ -181,7 +193,8 @@ protected:
     size_t longestLine_ = 0;
 };
 
-TEST_F(MisbehavingConfigServer, EveryFetchFailsInTimeAndThePackedCopyServes) {
+TEST_F(MisbehavingConfigServer, EveryFetchFailsInTimeAndThePackedCopyServes)
+{
     using Mode = testsupport::MisbehavingServer::Mode;
     const struct {
         const char* name;
@@ -211,10 +224,13 @@ TEST_F(MisbehavingConfigServer, EveryFetchFailsInTimeAndThePackedCopyServes) {
     }
 }
 
-TEST_F(MisbehavingConfigServer, DocumentsAreParsedOffTheFrameLoop) {
+TEST_F(MisbehavingConfigServer, DocumentsAreParsedOffTheFrameLoop)
+{
     const auto frameThread = std::this_thread::get_id();
     std::atomic<int> onFrameThread{0}, elsewhere{0};
-    ConfigManager<PuzzleConfig>::onParseForTests = [&] { (std::this_thread::get_id() == frameThread ? onFrameThread : elsewhere)++; };
+    ConfigManager<PuzzleConfig>::onParseForTests = [&] {
+        (std::this_thread::get_id() == frameThread ? onFrameThread : elsewhere)++;
+    };
     ScriptedServer server(kRemoteDoc);
     Start(server.ConfigUrl());
     ASSERT_TRUE(StepUntil([&] { return !remote_.empty(); }));

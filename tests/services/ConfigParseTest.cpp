@@ -18,7 +18,8 @@ struct ParseCase {
 
 class ConfigParse : public ServicesTest, public ::testing::WithParamInterface<ParseCase> {};
 
-TEST_P(ConfigParse, AcceptsOnlyDocumentsWithRecordsOfTheRightTypes) {
+TEST_P(ConfigParse, AcceptsOnlyDocumentsWithRecordsOfTheRightTypes)
+{
     GameConfigGroup<PuzzleConfig> group;
     std::string error;
     EXPECT_EQ(GameConfigGroup<PuzzleConfig>::Parse(GetParam().text, group, error), GetParam().ok) << error;
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"null_keeps_default", R"({"configs":[{"userLabel":null}]})", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ServicesTest, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored) {
+TEST_F(ServicesTest, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored)
+{
     GameConfigGroup<PuzzleConfig> group;
     std::string error;
     ASSERT_TRUE(GameConfigGroup<PuzzleConfig>::Parse(
@@ -63,11 +65,13 @@ TEST_F(ServicesTest, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored) {
 }
 
 // The draw value that a seed produces for the label draw.
-int DrawFor(uint64_t seed) {
+int DrawFor(uint64_t seed)
+{
     engine::Random::Seed(seed);
     return engine::Random::Range(0, 100);
 }
-uint64_t SeedGiving(int r) {
+uint64_t SeedGiving(int r)
+{
     for (uint64_t seed = 1; seed < 100000; ++seed)
         if (DrawFor(seed) == r) return seed;
     return 0;
@@ -83,7 +87,8 @@ struct LabelCase {
 
 class LabelChoice : public ServicesTest, public ::testing::WithParamInterface<LabelCase> {};
 
-TEST_P(LabelChoice, StoredLabelWinsElseTheWeightedDraw) {
+TEST_P(LabelChoice, StoredLabelWinsElseTheWeightedDraw)
+{
     const LabelCase& c = GetParam();
     const std::string doc = R"({"configs":[{"userLabel":"UserA","labelRatio":)" + std::to_string(c.ratioA) +
                             R"(},{"userLabel":"UserB","labelRatio":)" + std::to_string(c.ratioB) + "}]}";
@@ -110,7 +115,8 @@ struct RebaseCase {
     const char* expected;
 };
 
-TEST(ServerAddressTest, ReplacesSchemeAndAuthorityKeepingPathAndQuery) {
+TEST(ServerAddressTest, ReplacesSchemeAndAuthorityKeepingPathAndQuery)
+{
     const RebaseCase cases[] = {
         {"http://127.0.0.1:8787/config/{0}?t={1}", "http://10.0.0.5:9000", "http://10.0.0.5:9000/config/{0}?t={1}"},
         {"https://maker.example.com/event", "http://127.0.0.1:1234/", "http://127.0.0.1:1234/event"},

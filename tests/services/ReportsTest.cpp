@@ -17,10 +17,11 @@ namespace services_test {
 namespace {
 
 using namespace TovrelGames::Tracking;
-using TovrelGames::Config::GameConfigHelper;
 using mahjong::testing::ReadReports;
+using TovrelGames::Config::GameConfigHelper;
 
-std::shared_ptr<PuzzleConfig> Switches(bool tracker, bool base, bool errors) {
+std::shared_ptr<PuzzleConfig> Switches(bool tracker, bool base, bool errors)
+{
     auto c = std::make_shared<PuzzleConfig>();
     c->openDataTracker = tracker;
     c->openDataTrackerBase = base;
@@ -28,7 +29,8 @@ std::shared_ptr<PuzzleConfig> Switches(bool tracker, bool base, bool errors) {
     return c;
 }
 
-TEST(ReportFrameTest, ShortAndLongFormsMeetAt32764Bytes) {
+TEST(ReportFrameTest, ShortAndLongFormsMeetAt32764Bytes)
+{
     const struct {
         size_t payload;
         size_t body;
@@ -56,22 +58,26 @@ TEST(ReportFrameTest, ShortAndLongFormsMeetAt32764Bytes) {
 // Reports against the reference server, read back from its SQLite file.
 class Reports : public ServicesTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServicesTest::SetUp();
         ASSERT_TRUE(server_.Start(Path("server.db"))) << server_.Error();
         TovrelGames::Config::SetServerBaseUrl(server_.BaseUrl());
         EventReport::GetInstance().Init(server_.BaseUrl() + "/event");
     }
-    std::vector<mahjong::testing::StoredReport> Events() {
+    std::vector<mahjong::testing::StoredReport> Events()
+    {
         engine::ThreadPool::WaitIdle();
         return ReadReports(Path("server.db"), "event_reports");
     }
-    std::vector<mahjong::testing::StoredReport> Errors() {
+    std::vector<mahjong::testing::StoredReport> Errors()
+    {
         engine::ThreadPool::WaitIdle();
         return ReadReports(Path("server.db"), "error_reports");
     }
     // Loads a scene so that the start-up hooks run.
-    static void LoadFirstScene() {
+    static void LoadFirstScene()
+    {
         engine::SceneSystem::Register("ServicesTestScene", [] {});
         InstallStartupHooks();
         engine::SceneSystem::LoadScene("ServicesTestScene");
@@ -79,7 +85,8 @@ protected:
     mahjong::testing::ServerProcess server_;
 };
 
-TEST_F(Reports, BothFramingsReachTheServerIntact) {
+TEST_F(Reports, BothFramingsReachTheServerIntact)
+{
     const std::string shortPayload(32763, 's');
     const std::string longPayload(32764, 'l');
     EventReport::GetInstance().SendEvent(shortPayload);
@@ -93,7 +100,8 @@ TEST_F(Reports, BothFramingsReachTheServerIntact) {
     EXPECT_EQ(rows[1].body, longPayload);
 }
 
-TEST_F(Reports, MakersTrackerIsSilentUntilTheRemoteConfigThenSendsInitOnce) {
+TEST_F(Reports, MakersTrackerIsSilentUntilTheRemoteConfigThenSendsInitOnce)
+{
     LoadFirstScene();
     auto* manager = DataTrackingManager::Instance();
     ASSERT_TRUE(TovrelDataTracker::IsRegister);
@@ -125,7 +133,8 @@ TEST_F(Reports, MakersTrackerIsSilentUntilTheRemoteConfigThenSendsInitOnce) {
     EXPECT_EQ(rows[1].body.find("{\"eventName\""), 0u) << "keys in record order";
 }
 
-TEST_F(Reports, StartupHooksRunOnceAndRefuseASecondTracker) {
+TEST_F(Reports, StartupHooksRunOnceAndRefuseASecondTracker)
+{
     LoadFirstScene();
     InstallStartupHooks();
     engine::SceneSystem::LoadScene("ServicesTestScene");
@@ -135,7 +144,8 @@ TEST_F(Reports, StartupHooksRunOnceAndRefuseASecondTracker) {
     EXPECT_EQ(LogCount("Tracker [TovrelGames::Tracking::TovrelDataTracker] has been registered!"), 1);
 }
 
-TEST_F(Reports, GameStartFetchesTheRemoteConfigStoresTheLabelAndSendsInit) {
+TEST_F(Reports, GameStartFetchesTheRemoteConfigStoresTheLabelAndSendsInit)
+{
     LoadFirstScene();
     GameConfigManager::Instance()->Init();
     ASSERT_TRUE(StepUntil([] { return GameConfigHelper::IsRemoteConfigLoaded(); }));
@@ -155,7 +165,8 @@ TEST_F(Reports, GameStartFetchesTheRemoteConfigStoresTheLabelAndSendsInit) {
     EXPECT_EQ(inits, 1);
 }
 
-TEST_F(Reports, ErrorReportThrottlesAndRemembersWhatItSent) {
+TEST_F(Reports, ErrorReportThrottlesAndRemembersWhatItSent)
+{
     LoadFirstScene();
     EXPECT_EQ(ErrorReport::serverUrl, server_.BaseUrl() + "/MusicError");
     engine::Log::Error("before the remote configuration");
@@ -170,13 +181,13 @@ TEST_F(Reports, ErrorReportThrottlesAndRemembersWhatItSent) {
         const char* trace;
         engine::LogType type;
     } steps[] = {
-        {1.0, "first", "trace-1", engine::LogType::Error},           // sent
-        {1.0, "first", "trace-1", engine::LogType::Exception},       // same error a second later: not again
-        {1.0, "second", "trace-2", engine::LogType::Error},          // sent
-        {0.05, "third", "trace-3", engine::LogType::Error},          // 50 ms after the last: throttled
-        {0.05, "fourth", "trace-4", engine::LogType::Error},         // burst goes on: throttled
-        {1.0, "a warning", "trace-5", engine::LogType::Warning},     // ignored
-        {1.0, "other condition", "trace-2", engine::LogType::Error}, // stack trace already sent
+        {1.0, "first", "trace-1", engine::LogType::Error},            // sent
+        {1.0, "first", "trace-1", engine::LogType::Exception},        // same error a second later: not again
+        {1.0, "second", "trace-2", engine::LogType::Error},           // sent
+        {0.05, "third", "trace-3", engine::LogType::Error},           // 50 ms after the last: throttled
+        {0.05, "fourth", "trace-4", engine::LogType::Error},          // burst goes on: throttled
+        {1.0, "a warning", "trace-5", engine::LogType::Warning},      // ignored
+        {1.0, "other condition", "trace-2", engine::LogType::Error},  // stack trace already sent
     };
     for (const auto& s : steps) {
         engine::WallClock::Advance(s.advance);
@@ -193,7 +204,8 @@ TEST_F(Reports, ErrorReportThrottlesAndRemembersWhatItSent) {
     EXPECT_EQ(ErrorReport::errDic.size(), 2u);
 }
 
-TEST(ErrorReportPaths, DataFolderIsMadeRelativeAndHomeBecomesTilde) {
+TEST(ErrorReportPaths, DataFolderIsMadeRelativeAndHomeBecomesTilde)
+{
     const std::string savedData = engine::Application::persistentDataPath;
     const char* savedHome = std::getenv("HOME");
     const std::string home = savedHome ? savedHome : "";
@@ -219,27 +231,34 @@ TEST(ErrorReportPaths, DataFolderIsMadeRelativeAndHomeBecomesTilde) {
     engine::Application::persistentDataPath = savedData;
 }
 
-TEST_F(Reports, ErrorReportsCarryNoFullPaths) {
+TEST_F(Reports, ErrorReportsCarryNoFullPaths)
+{
     engine::Application::persistentDataPath = Path("data");
     LoadFirstScene();
     GameConfigHelper::SetGameConfig(Switches(false, false, true));
     engine::WallClock::Advance(1.0);
-    ErrorReport::OnLogMessage("cannot write " + Path("data") + "/prefs.db", "at " + Path("data") + "/x.cpp:10", engine::LogType::Error);
+    ErrorReport::OnLogMessage("cannot write " + Path("data") + "/prefs.db", "at " + Path("data") + "/x.cpp:10",
+                              engine::LogType::Error);
     auto rows = Errors();
     engine::Application::persistentDataPath.clear();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_NE(rows[0].body.find("\nErrorCondition:cannot write prefs.db\nErrorStackTraceat x.cpp:10\n"), std::string::npos) << rows[0].body;
+    EXPECT_NE(rows[0].body.find("\nErrorCondition:cannot write prefs.db\nErrorStackTraceat x.cpp:10\n"),
+              std::string::npos)
+        << rows[0].body;
 }
 
-TEST_F(Reports, ImeiIsReadThroughTheBridge) {
+TEST_F(Reports, ImeiIsReadThroughTheBridge)
+{
     AndroidBridge::ClearCalls();
-    AndroidBridge::SetStringResult(TovrelGames::Utils::GamePlugin::TelephonyManagerClass, "getDeviceId", "356938035643809");
+    AndroidBridge::SetStringResult(TovrelGames::Utils::GamePlugin::TelephonyManagerClass, "getDeviceId",
+                                   "356938035643809");
     ErrorReport::Startup();
     AndroidBridge::ClearResults();
     EXPECT_NE(ErrorReport::userInfo.find("\nIMEI:356938035643809"), std::string::npos) << ErrorReport::userInfo;
     std::vector<std::string> calls;
     for (const auto& c : AndroidBridge::Calls())
-        if (c.member == "getApplicationContext" || c.member == "getSystemService" || c.member == "getDeviceId") calls.push_back(c.Describe());
+        if (c.member == "getApplicationContext" || c.member == "getSystemService" || c.member == "getDeviceId")
+            calls.push_back(c.Describe());
     EXPECT_EQ(calls, (std::vector<std::string>{"android.app.Activity.getApplicationContext()",
                                                "android.content.Context.getSystemService(\"phone\")",
                                                "android.telephony.TelephonyManager.getDeviceId()"}));
@@ -254,7 +273,8 @@ struct CountingTracker : DataTracker {
     void trackLevel(const std::string&, const std::string&) override { ++*events; }
 };
 
-TEST_F(Reports, TrackerRegisteredByPointerIsNeverCalledOnceDestroyed) {
+TEST_F(Reports, TrackerRegisteredByPointerIsNeverCalledOnceDestroyed)
+{
     auto* manager = DataTrackingManager::Instance();
     int first = 0, second = 0;
     {

@@ -21,7 +21,8 @@ public:
         std::string body;
     };
 
-    explicit ScriptedServer(std::string defaultBody) : defaultBody_(std::move(defaultBody)) {
+    explicit ScriptedServer(std::string defaultBody) : defaultBody_(std::move(defaultBody))
+    {
         server_.Get(R"(/config/.*)", [this](const httplib::Request&, httplib::Response& res) {
             ++configRequests_;
             if (hold_) {
@@ -45,19 +46,22 @@ public:
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ~ScriptedServer() {
+    ~ScriptedServer()
+    {
         Release();
         server_.stop();
         if (thread_.joinable()) thread_.join();
     }
 
-    void Script(std::deque<Answer> answers) {
+    void Script(std::deque<Answer> answers)
+    {
         std::lock_guard lock(mutex_);
         script_ = std::move(answers);
     }
     // Makes coming requests wait until Release (at most 10 s).
     void Hold() { hold_ = true; }
-    void Release() {
+    void Release()
+    {
         hold_ = false;
         released_.notify_all();
     }

@@ -8,14 +8,14 @@
 #include <thread>
 
 #include "ads/DebugAdBehaviour.h"
-#include "config/ServerUrl.h"
+#include "ads/GameConfigManager.h"
 #include "common/MainThreadDispatcher.h"
 #include "config/AppConfig.h"
 #include "config/ConfigManager.h"
 #include "config/GameConfigHelper.h"
-#include "ads/GameConfigManager.h"
 #include "config/Lang.h"
 #include "config/PuzzleConfig.h"
+#include "config/ServerUrl.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -33,7 +33,8 @@ namespace services_test {
 // A fresh engine, preference file, clock, seed and service state for every test.
 class ServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ResetAll();
         dir_ = std::filesystem::temp_directory_path() /
                ("mahjong-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
@@ -44,13 +45,15 @@ protected:
         engine::Random::Seed(7);
         engine::Application::SetSystemLanguage("English");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ResetAll();
         engine::Preferences::Close();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    static void ResetAll() {
+    static void ResetAll()
+    {
         engine::ThreadPool::WaitIdle();
         engine::Engine::Reset();
         TovrelGames::Thread::MainThreadDispatcher::ClearQueue();
@@ -68,7 +71,8 @@ protected:
     }
 
     // Steps frames (giving worker threads a moment between them) until `done` or `maxFrames`.
-    static bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    static bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000)
+    {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             engine::Engine::Step(1.0f / 60.0f);
@@ -76,11 +80,13 @@ protected:
         }
         return done();
     }
-    static void StepFrames(int n) {
+    static void StepFrames(int n)
+    {
         for (int i = 0; i < n; ++i) engine::Engine::Step(1.0f / 60.0f);
     }
     // How many log lines of the recent log contain `text`.
-    static int LogCount(const std::string& text) {
+    static int LogCount(const std::string& text)
+    {
         int n = 0;
         for (const auto& line : engine::Log::Recent(1000))
             if (line.find(text) != std::string::npos) ++n;

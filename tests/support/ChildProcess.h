@@ -17,12 +17,14 @@ namespace testsupport {
 
 class ChildProcess {
 public:
-    ~ChildProcess() {
+    ~ChildProcess()
+    {
         Kill();
         if (!errPath_.empty()) unlink(errPath_.c_str());
     }
 
-    bool Start(const std::vector<std::string>& argv) {
+    bool Start(const std::vector<std::string>& argv)
+    {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return false;
         errPath_ = "/tmp/mahjong-child-" + std::to_string(getpid()) + "-" + std::to_string(++counter_) + ".log";
@@ -49,13 +51,15 @@ public:
     }
 
     // Sends one line and waits (up to `timeoutMs`) for one line of answer; "" on timeout or exit.
-    std::string Ask(const std::string& line, int timeoutMs = 20000) {
+    std::string Ask(const std::string& line, int timeoutMs = 20000)
+    {
         std::string l = line + "\n";
         if (write(stdin_, l.data(), l.size()) != ssize_t(l.size())) return "";
         return ReadLine(timeoutMs);
     }
 
-    std::string ReadLine(int timeoutMs) {
+    std::string ReadLine(int timeoutMs)
+    {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             size_t nl = buffer_.find('\n');
@@ -64,7 +68,9 @@ public:
                 buffer_.erase(0, nl + 1);
                 return line;
             }
-            int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+            int left =
+                int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                        .count());
             if (left <= 0) return "";
             pollfd p{stdout_, POLLIN, 0};
             if (poll(&p, 1, left) <= 0) return "";
@@ -76,7 +82,8 @@ public:
     }
 
     // What the child wrote to standard error (its log), for failure messages.
-    std::string ErrorLog() const {
+    std::string ErrorLog() const
+    {
         std::string text;
         if (FILE* f = fopen(errPath_.c_str(), "r")) {
             char buf[4096];
@@ -87,13 +94,15 @@ public:
         return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
     }
 
-    void CloseInput() {
+    void CloseInput()
+    {
         if (stdin_ >= 0) close(stdin_);
         stdin_ = -1;
     }
 
     // Waits for a normal exit; the exit status, or -1.
-    int Wait() {
+    int Wait()
+    {
         if (pid_ <= 0) return -1;
         int status = 0;
         waitpid(pid_, &status, 0);
@@ -103,7 +112,8 @@ public:
 
     // Waits at most `timeoutMs` for a normal exit: the exit status, -1 for an abnormal end, or
     // -2 when the process was still running (it is then killed).
-    int WaitFor(int timeoutMs) {
+    int WaitFor(int timeoutMs)
+    {
         if (pid_ <= 0) return -1;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         int status = 0;
@@ -118,7 +128,8 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    void Kill() {
+    void Kill()
+    {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);

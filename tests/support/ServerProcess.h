@@ -37,7 +37,8 @@ public:
     ServerProcess() = default;
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
-    ~ServerProcess() {
+    ~ServerProcess()
+    {
         Stop();
         if (!workDir_.empty()) {
             std::error_code ec;
@@ -46,7 +47,8 @@ public:
     }
 
     // The server executable: $MAHJONG_SERVER when set, else <build dir>/server/mahjong-server.
-    static std::string ExecutablePath() {
+    static std::string ExecutablePath()
+    {
         if (const char* explicitPath = std::getenv("MAHJONG_SERVER"); explicitPath && *explicitPath)
             return explicitPath;
 #ifdef MAHJONG_BIN_DIR
@@ -60,7 +62,8 @@ public:
 
     // Starts the server as Start does on a new database in its own folder (DbPath()), which goes
     // with the folder when this object does.
-    bool StartFresh(const std::vector<std::string>& extraArgs = {}) {
+    bool StartFresh(const std::vector<std::string>& extraArgs = {})
+    {
         if (!MakeWorkDir()) return false;
         for (const char* suffix : {"", "-wal", "-shm"}) {
             std::error_code ec;
@@ -69,21 +72,25 @@ public:
         return Start(DbPath(), extraArgs);
     }
     // The database of StartFresh.
-    std::string DbPath() const { return workDir_ + "/server.db"; }
+    std::string DbPath() const
+    {
+        return workDir_ + "/server.db";
+    }
 
     // Starts the server on 127.0.0.1 with its database at `dbPath` and any `extraArgs`, and waits
     // until it answers GET /health. False (see Error()) when it exits or does not answer within
     // `timeout`; the child is then stopped.
     bool Start(const std::string& dbPath, const std::vector<std::string>& extraArgs = {},
-               std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+               std::chrono::milliseconds timeout = std::chrono::seconds(20))
+    {
         Stop();
         if (!MakeWorkDir()) return false;
         const std::string portFile = workDir_ + "/port";
         std::error_code ec;
         std::filesystem::remove(portFile, ec);
 
-        std::vector<std::string> args = {ExecutablePath(), "--port", "0", "--bind", "127.0.0.1",
-                                         "--db", dbPath, "--port-file", portFile};
+        std::vector<std::string> args = {ExecutablePath(), "--port", "0",           "--bind", "127.0.0.1",
+                                         "--db",           dbPath,   "--port-file", portFile};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -91,7 +98,8 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, LogPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, LogPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         const int rc = posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -118,7 +126,8 @@ public:
 
     // Sends SIGTERM and waits for the exit (SIGKILL after 10 s). Returns the exit status, 128 + the
     // signal number for a killed child, or -1 when nothing was running.
-    int Stop() {
+    int Stop()
+    {
         if (pid_ <= 0) return exitStatus_;
         kill(pid_, SIGTERM);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -134,25 +143,44 @@ public:
     }
 
     // True while the child has not exited (reaps it once it has).
-    bool Running() { return pid_ > 0 && !Wait(WNOHANG); }
+    bool Running()
+    {
+        return pid_ > 0 && !Wait(WNOHANG);
+    }
 
     // The child's process id, -1 when none is running.
-    pid_t Pid() const { return pid_; }
+    pid_t Pid() const
+    {
+        return pid_;
+    }
 
     // The bound port, 0 before Start succeeded.
-    int Port() const { return port_; }
+    int Port() const
+    {
+        return port_;
+    }
 
     // "http://127.0.0.1:<port>", the address the game and tests reach the server at.
-    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string BaseUrl() const
+    {
+        return "http://127.0.0.1:" + std::to_string(port_);
+    }
 
     // Why Start failed.
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const
+    {
+        return error_;
+    }
 
     // The file collecting the server's output.
-    std::string LogPath() const { return workDir_ + "/server.log"; }
+    std::string LogPath() const
+    {
+        return workDir_ + "/server.log";
+    }
 
     // Everything the server has written so far.
-    std::string Log() const {
+    std::string Log() const
+    {
         std::ifstream in(LogPath());
         std::stringstream text;
         text << in.rdbuf();
@@ -160,7 +188,8 @@ public:
     }
 
 private:
-    bool MakeWorkDir() {
+    bool MakeWorkDir()
+    {
         if (!workDir_.empty()) return true;
         std::string pattern = (std::filesystem::temp_directory_path() / "mahjong-server-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
@@ -172,7 +201,8 @@ private:
     }
 
     // True once the child was reaped; records its status.
-    bool Wait(int flags) {
+    bool Wait(int flags)
+    {
         int status = 0;
         const pid_t done = waitpid(pid_, &status, flags);
         if (done == 0) return false;
@@ -184,7 +214,8 @@ private:
         return true;
     }
 
-    static int ReadPort(const std::string& file) {
+    static int ReadPort(const std::string& file)
+    {
         std::ifstream in(file);
         int port = 0;
         if (in >> port && port > 0 && port < 65536) return port;
@@ -192,7 +223,8 @@ private:
     }
 
     // One plain HTTP/1.0 exchange on loopback, so this header needs no HTTP library.
-    bool HealthOk() const {
+    bool HealthOk() const
+    {
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
         if (fd < 0) return false;
         sockaddr_in addr{};

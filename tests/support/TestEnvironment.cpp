@@ -7,7 +7,8 @@
 
 namespace {
 struct TestEnvironment {
-    TestEnvironment() {
+    TestEnvironment()
+    {
         setenv("TZ", "Asia/Shanghai", 1);
         tzset();
         setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -10,7 +10,8 @@ namespace art {
 
 Canvas::Canvas(int w, int h) : w_(w), h_(h), px_(size_t(w) * h * 4, 0.0f) {}
 
-void Canvas::Draw(const Canvas& src, int x, int y, float opacity) {
+void Canvas::Draw(const Canvas& src, int x, int y, float opacity)
+{
     for (int j = 0; j < src.h_; ++j) {
         int py = y + j;
         if (py < 0 || py >= h_) continue;
@@ -27,14 +28,16 @@ void Canvas::Draw(const Canvas& src, int x, int y, float opacity) {
     }
 }
 
-void Canvas::ClipTo(const Canvas& shape) {
+void Canvas::ClipTo(const Canvas& shape)
+{
     for (size_t i = 0; i < px_.size() / 4 && i < shape.px_.size() / 4; ++i) {
         float k = shape.px_[i * 4 + 3];
         for (int c = 0; c < 4; ++c) px_[i * 4 + c] *= k;
     }
 }
 
-bool Canvas::SavePng(const std::string& path) const {
+bool Canvas::SavePng(const std::string& path) const
+{
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_RGBA32);

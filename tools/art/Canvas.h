@@ -23,8 +23,8 @@ public:
     // (clipped to the canvas). `feather` widens the antialiased edge into a soft falloff, for
     // shadows and glows; `opacity` scales the whole fill.
     template <class Sdf, class Paint>
-    void Fill(float x0, float y0, float x1, float y1, Sdf sdf, Paint paint, float feather = 1.0f,
-              float opacity = 1.0f) {
+    void Fill(float x0, float y0, float x1, float y1, Sdf sdf, Paint paint, float feather = 1.0f, float opacity = 1.0f)
+    {
         int ix0 = std::max(0, int(std::floor(x0))), iy0 = std::max(0, int(std::floor(y0)));
         int ix1 = std::min(w_, int(std::ceil(x1))), iy1 = std::min(h_, int(std::ceil(y1)));
         for (int y = iy0; y < iy1; ++y) {
@@ -41,7 +41,8 @@ public:
 
     // Paints `paint` through a glyph mask whose top-left corner is at (x, y).
     template <class Paint>
-    void DrawMask(const GlyphMask& m, int x, int y, Paint paint, float opacity = 1.0f) {
+    void DrawMask(const GlyphMask& m, int x, int y, Paint paint, float opacity = 1.0f)
+    {
         for (int j = 0; j < m.h; ++j) {
             int py = y + j;
             if (py < 0 || py >= h_) continue;
@@ -56,12 +57,14 @@ public:
 
     // Glyph mask centred on (cx, cy).
     template <class Paint>
-    void DrawMaskCentred(const GlyphMask& m, float cx, float cy, Paint paint, float opacity = 1.0f) {
+    void DrawMaskCentred(const GlyphMask& m, float cx, float cy, Paint paint, float opacity = 1.0f)
+    {
         DrawMask(m, int(std::lround(cx - m.w * 0.5f)), int(std::lround(cy - m.h * 0.5f)), paint, opacity);
     }
 
     // Source-over blend of colour c with coverage k at pixel (x, y), which must be inside.
-    void Blend(int x, int y, Color c, float k) {
+    void Blend(int x, int y, Color c, float k)
+    {
         float* p = &px_[(size_t(y) * w_ + x) * 4];
         float a = c.a * k;
         p[0] = c.r * a + p[0] * (1 - a);

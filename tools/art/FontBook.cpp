@@ -12,7 +12,8 @@ namespace art {
 namespace {
 
 // File of the font matching a fontconfig pattern, when it is one of the expected family.
-std::string Lookup(const char* pattern, const char* family, const std::string& fallback) {
+std::string Lookup(const char* pattern, const char* family, const std::string& fallback)
+{
     std::string found;
     if (FcInit()) {
         FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
@@ -36,19 +37,24 @@ std::string Lookup(const char* pattern, const char* family, const std::string& f
 
 }  // namespace
 
-FontBook::FontBook() {
+FontBook::FontBook()
+{
     if (!TTF_WasInit()) TTF_Init();
     cjkPath_ = Lookup("WenQuanYi Micro Hei", "WenQuanYi", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
     latinPath_ = Lookup("DejaVu Sans:bold", "DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-    if (!Ok()) std::fprintf(stderr, "fonts missing: wqy-microhei '%s', DejaVu Sans Bold '%s'\n", cjkPath_.c_str(), latinPath_.c_str());
+    if (!Ok())
+        std::fprintf(stderr, "fonts missing: wqy-microhei '%s', DejaVu Sans Bold '%s'\n", cjkPath_.c_str(),
+                     latinPath_.c_str());
 }
 
-FontBook::~FontBook() {
+FontBook::~FontBook()
+{
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
 }
 
-TTF_Font* FontBook::Font(Face face, int size, int outline) {
+TTF_Font* FontBook::Font(Face face, int size, int outline)
+{
     auto key = std::make_tuple(int(face), size, outline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
@@ -64,7 +70,8 @@ TTF_Font* FontBook::Font(Face face, int size, int outline) {
     return f;
 }
 
-GlyphMask FontBook::Render(Face face, const std::string& text, int size, int outline) {
+GlyphMask FontBook::Render(Face face, const std::string& text, int size, int outline)
+{
     GlyphMask m;
     size = std::max(1, size);
     // SDL_ttf draws only the stroke of an outlined font: fill it with the plain glyph for a bold face.
@@ -106,7 +113,8 @@ GlyphMask FontBook::Render(Face face, const std::string& text, int size, int out
     return m;
 }
 
-GlyphMask FontBook::Fit(Face face, const std::string& text, float maxW, float maxH, int outline, int maxSize) {
+GlyphMask FontBook::Fit(Face face, const std::string& text, float maxW, float maxH, int outline, int maxSize)
+{
     int size = std::min(maxSize, int(maxH));
     GlyphMask m = Render(face, text, size, outline);
     for (int i = 0; i < 3 && m.w > 0; ++i) {

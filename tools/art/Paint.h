@@ -22,7 +22,8 @@ struct Vertical {
 struct Linear {
     float x0, y0, x1, y1;
     Color c0, c1;
-    Color operator()(float x, float y) const {
+    Color operator()(float x, float y) const
+    {
         float dx = x1 - x0, dy = y1 - y0;
         float t = ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy);
         return Mix(c0, c1, Clamp01(t));
@@ -33,7 +34,8 @@ struct Linear {
 struct Radial {
     float cx, cy, r;
     Color c0, c1;
-    Color operator()(float x, float y) const {
+    Color operator()(float x, float y) const
+    {
         float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / r;
         return Mix(c0, c1, Clamp01(d));
     }

@@ -12,7 +12,8 @@ struct Buffer {
     Buffer(int sampleRate, double seconds) : rate(sampleRate), s(size_t(seconds * sampleRate + 0.5), 0.0f) {}
     double Seconds() const { return double(s.size()) / rate; }
     // Adds v at sample i when it is inside.
-    void Add(long i, float v) {
+    void Add(long i, float v)
+    {
         if (i >= 0 && size_t(i) < s.size()) s[size_t(i)] += v;
     }
 };

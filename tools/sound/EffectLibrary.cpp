@@ -17,13 +17,15 @@ namespace {
 constexpr int kRate = 44100;
 
 // Pentatonic steps above C (C D E G A) for sparkles and arpeggios.
-double Penta(int octave, int step) {
+double Penta(int octave, int step)
+{
     static const int semis[5] = {0, 2, 4, 7, 9};
     int o = octave + step / 5, s = step % 5;
     return Midi(12 * (o + 1) + semis[s]);
 }
 
-Buffer Effect(int id) {
+Buffer Effect(int id)
+{
     switch (id) {
         case 0: {  // FlipCard: a soft wooden tap
             Buffer b(kRate, 0.2);
@@ -34,7 +36,7 @@ Buffer Effect(int id) {
         }
         case 1: {  // MatchCard: a bright two-note chime
             Buffer b(kRate, 1.3);
-            Bell(b, 0.0, Midi(88), 0.5f, 0.45);  // E6
+            Bell(b, 0.0, Midi(88), 0.5f, 0.45);    // E6
             Bell(b, 0.085, Midi(95), 0.55f, 0.6);  // B6
             Chime(b, 0.085, Midi(107), 0.08f, 0.25, 2.0, 1.0);
             Reverb(0.8f, 0.4f, 0.35f).Apply(b);
@@ -159,14 +161,16 @@ Buffer Effect(int id) {
 
 }  // namespace
 
-const std::vector<std::string>& EffectLibrary::Names() {
-    static const std::vector<std::string> names = {"FlipCard", "MatchCard", "MatchJoker", "AddStar", "OpenPopup",
-                                                   "NoMatch", "Win", "Lose", "Click", "Bonus", "Daily",
-                                                   "PlayGameBtn", "star1", "star2", "star3"};
+const std::vector<std::string>& EffectLibrary::Names()
+{
+    static const std::vector<std::string> names = {"FlipCard", "MatchCard",   "MatchJoker", "AddStar", "OpenPopup",
+                                                   "NoMatch",  "Win",         "Lose",       "Click",   "Bonus",
+                                                   "Daily",    "PlayGameBtn", "star1",      "star2",   "star3"};
     return names;
 }
 
-Buffer EffectLibrary::Make(int id) {
+Buffer EffectLibrary::Make(int id)
+{
     Buffer b = Effect(id);
     WavWriter::TrimTail(b);
     WavWriter::FadeEdges(b, 0.0015, 0.03);
@@ -174,7 +178,8 @@ Buffer EffectLibrary::Make(int id) {
     return b;
 }
 
-void EffectLibrary::Level(Buffer& b) {
+void EffectLibrary::Level(Buffer& b)
+{
     const Levels now = Loudness::Measure(b.s, 1, b.rate);
     if (now.activeLufs <= -200) return;
     // The common loudness, unless that would push the peak past the ceiling.

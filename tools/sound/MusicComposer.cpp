@@ -19,21 +19,24 @@ constexpr int kRate = 44100;
 // Small deterministic generator, so every build writes the same music.
 struct Dice {
     unsigned x;
-    int Roll(int n) {
+    int Roll(int n)
+    {
         x = x * 1103515245u + 12345u;
         return int((x >> 16) % unsigned(n));
     }
 };
 
 // Major pentatonic step p (any integer) above the tonic, in semitones.
-int Step(int p) {
+int Step(int p)
+{
     static const int semis[5] = {0, 2, 4, 7, 9};
     int o = p >= 0 ? p / 5 : -((-p + 4) / 5);
     return 12 * o + semis[p - 5 * o];
 }
 
 // The pentatonic step nearest to a chord tone, used to land strong beats on the harmony.
-int SnapToChord(int p, int tonicShift, const std::vector<int>& chord) {
+int SnapToChord(int p, int tonicShift, const std::vector<int>& chord)
+{
     int best = p, bestDist = 99;
     for (int q = p - 2; q <= p + 2; ++q) {
         int pc = ((Step(q) + tonicShift) % 12 + 12) % 12;
@@ -49,10 +52,12 @@ struct Note {
 };
 
 // A two-bar phrase: rhythm from a few templates, pitches by a bounded random walk.
-std::vector<Note> Phrase(Dice& d, int& walk, bool lively) {
-    static const std::vector<std::vector<double>> lively_rhythms = {
-        {0, 1, 1.5, 2, 3, 4, 5, 6},       {0, 0.5, 1, 2, 2.5, 3, 4, 6},
-        {0, 1.5, 2, 3, 3.5, 4, 4.5, 5, 6}, {0, 1, 2, 2.5, 3, 4, 5.5, 6}};
+std::vector<Note> Phrase(Dice& d, int& walk, bool lively)
+{
+    static const std::vector<std::vector<double>> lively_rhythms = {{0, 1, 1.5, 2, 3, 4, 5, 6},
+                                                                    {0, 0.5, 1, 2, 2.5, 3, 4, 6},
+                                                                    {0, 1.5, 2, 3, 3.5, 4, 4.5, 5, 6},
+                                                                    {0, 1, 2, 2.5, 3, 4, 5.5, 6}};
     static const std::vector<std::vector<double>> calm_rhythms = {
         {0, 1.5, 2, 4, 5, 6}, {0, 2, 3, 4, 6}, {0, 1, 1.5, 2, 4, 5.5, 6}, {0, 2, 2.5, 3, 4, 6}};
     const auto& set = lively ? lively_rhythms : calm_rhythms;
@@ -69,18 +74,27 @@ std::vector<Note> Phrase(Dice& d, int& walk, bool lively) {
 
 }  // namespace
 
-const std::vector<TrackPlan>& MusicComposer::Tracks() {
+const std::vector<TrackPlan>& MusicComposer::Tracks()
+{
     static const std::vector<TrackPlan> tracks = {
         // The map: G major pentatonic, flowing eighths. G - Em7 - Asus4 - Dsus2.
         {"Bgm_LevelScene", 84, 12, 67, {{0, 4, 7}, {-3, 0, 4, 7}, {2, 7, 9}, {7, 9, 14}}, {0, -3, 2, -5}, 7, true},
         // The board: calmer, in the minor colour of the same scale (tonic A as the sixth of C).
         // Am7 - C6 - Dm(sus) - Em7, slower and sparser so it stays behind the play.
-        {"Bgm_GameScene1", 72, 12, 60, {{-3, 0, 4, 7}, {0, 4, 7, 9}, {2, 7, 9}, {4, 7, 11, 14}}, {-3, 0, 2, 4}, 21, false},
+        {"Bgm_GameScene1",
+         72,
+         12,
+         60,
+         {{-3, 0, 4, 7}, {0, 4, 7, 9}, {2, 7, 9}, {4, 7, 11, 14}},
+         {-3, 0, 2, 4},
+         21,
+         false},
     };
     return tracks;
 }
 
-Stereo MusicComposer::Compose(const TrackPlan& plan) {
+Stereo MusicComposer::Compose(const TrackPlan& plan)
+{
     const double beat = 60.0 / plan.bpm, bar = beat * 4;
     const double length = bar * plan.bars;
     // Each voice is written into its own stem; the stems are placed across the stereo field at the
@@ -111,7 +125,8 @@ Stereo MusicComposer::Compose(const TrackPlan& plan) {
             int idx = plan.lively ? lively_pattern[k] : calm_pattern[k];
             int note = chord[size_t(idx) % chord.size()] + (idx >= int(chord.size()) ? 12 : 0);
             double when = t + k * (4.0 / steps) * beat;
-            Pluck(accomp, when, Midi(plan.tonic - 12 + note), plan.lively ? 0.085f : 0.10f, plan.lively ? 0.8 : 1.3, 0.5f, 0.0f);
+            Pluck(accomp, when, Midi(plan.tonic - 12 + note), plan.lively ? 0.085f : 0.10f, plan.lively ? 0.8 : 1.3,
+                  0.5f, 0.0f);
         }
         if (plan.lively) {
             Wood(perc, t + beat, 1200, 0.05f, 0.02);
@@ -152,7 +167,9 @@ Stereo MusicComposer::Compose(const TrackPlan& plan) {
     }
     // A quick guzheng sweep rising into the loop start and into the middle.
     for (double at : {length - beat, length / 2 - beat}) {
-        for (int k = 0; k < 8; ++k) Pluck(k % 2 ? sweepR : sweepL, at + k * beat / 9, Midi(plan.tonic - 12 + Step(k + 3)), 0.07f + 0.01f * k, 0.7, 0.6f, 0.0f);
+        for (int k = 0; k < 8; ++k)
+            Pluck(k % 2 ? sweepR : sweepL, at + k * beat / 9, Midi(plan.tonic - 12 + Step(k + 3)), 0.07f + 0.01f * k,
+                  0.7, 0.6f, 0.0f);
     }
 
     // Place the stems: bass and melody near the middle, the broken chords to the left, the
@@ -160,7 +177,8 @@ Stereo MusicComposer::Compose(const TrackPlan& plan) {
     // from side to side.
     Stereo out{Buffer(kRate, total), Buffer(kRate, total)};
     auto place = [&](const Buffer& stem, float pan, float gain, double rightDelay = 0.0) {
-        const float l = gain * std::cos((pan + 1) * 0.25f * 3.14159265f), r = gain * std::sin((pan + 1) * 0.25f * 3.14159265f);
+        const float l = gain * std::cos((pan + 1) * 0.25f * 3.14159265f),
+                    r = gain * std::sin((pan + 1) * 0.25f * 3.14159265f);
         const long d = long(rightDelay * kRate);
         for (size_t i = 0; i < stem.s.size(); ++i) {
             out.left.s[i] += l * stem.s[i];

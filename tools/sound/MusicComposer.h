@@ -16,11 +16,11 @@ struct TrackPlan {
     std::string name;
     double bpm;
     int bars;
-    int tonic;                               // MIDI note of the tonic in octave 4
-    std::vector<std::vector<int>> chords;    // per bar of the progression: semitones above the tonic
-    std::vector<int> bass;                   // per bar of the progression: bass semitone above the tonic
+    int tonic;                             // MIDI note of the tonic in octave 4
+    std::vector<std::vector<int>> chords;  // per bar of the progression: semitones above the tonic
+    std::vector<int> bass;                 // per bar of the progression: bass semitone above the tonic
     unsigned seed;
-    bool lively;                             // eighth-note accompaniment and light percussion
+    bool lively;  // eighth-note accompaniment and light percussion
 };
 
 // Writes pentatonic guzheng-style pieces over a soft pad as seamless loops: the piece is rendered

@@ -4,7 +4,8 @@
 
 namespace sound {
 
-void Reverb::Apply(Buffer& b) const {
+void Reverb::Apply(Buffer& b) const
+{
     const double k = b.rate / 44100.0;
     const int combLen[6] = {1116, 1188, 1277, 1356, 1422, 1491};
     const int apLen[3] = {556, 441, 341};

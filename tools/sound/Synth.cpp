@@ -9,7 +9,8 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 // Linear fade-in over `a` and fade-out over `r` seconds of a note lasting `dur`.
-inline double Edges(double t, double dur, double a, double r) {
+inline double Edges(double t, double dur, double a, double r)
+{
     double g = 1.0;
     if (a > 0 && t < a) g *= t / a;
     if (r > 0 && t > dur - r) g *= std::max(0.0, (dur - t) / r);
@@ -18,7 +19,8 @@ inline double Edges(double t, double dur, double a, double r) {
 
 struct Rng {
     std::uint32_t x;
-    float Next() {
+    float Next()
+    {
         x ^= x << 13, x ^= x >> 17, x ^= x << 5;
         return float(x) / 4294967296.0f * 2.0f - 1.0f;
     }
@@ -26,9 +28,13 @@ struct Rng {
 
 }  // namespace
 
-double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double Midi(double note)
+{
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
-void Pluck(Buffer& b, double t0, double freq, float amp, double decay, float bright, float vibrato, float bend) {
+void Pluck(Buffer& b, double t0, double freq, float amp, double decay, float bright, float vibrato, float bend)
+{
     const double dur = decay * 4.5;
     const long start = long(t0 * b.rate), n = long(dur * b.rate);
     const int partials = std::clamp(int(b.rate * 0.45 / (freq * 1.02)), 1, 12);
@@ -63,7 +69,8 @@ void Pluck(Buffer& b, double t0, double freq, float amp, double decay, float bri
     Noise(b, t0, 0.03, std::min(4000.0, freq * 6), 0.8, amp * 0.12f, 0.006, std::uint32_t(freq * 977));
 }
 
-void Bell(Buffer& b, double t0, double freq, float amp, double decay) {
+void Bell(Buffer& b, double t0, double freq, float amp, double decay)
+{
     static const double ratio[5] = {1.0, 2.0, 2.76, 4.07, 5.40};
     static const double level[5] = {1.0, 0.45, 0.40, 0.22, 0.12};
     static const double life[5] = {1.0, 0.7, 0.5, 0.33, 0.22};
@@ -75,13 +82,14 @@ void Bell(Buffer& b, double t0, double freq, float amp, double decay) {
         double w = kTwoPi * f / b.rate;
         for (long i = 0; i < n; ++i) {
             double t = double(i) / b.rate;
-            b.Add(start + i, float(amp * level[k] * 0.6 * Edges(t, dur, 0.001, 0.05) * std::exp(-t / (decay * life[k])) *
-                                   std::sin(w * i)));
+            b.Add(start + i, float(amp * level[k] * 0.6 * Edges(t, dur, 0.001, 0.05) *
+                                   std::exp(-t / (decay * life[k])) * std::sin(w * i)));
         }
     }
 }
 
-void Chime(Buffer& b, double t0, double freq, float amp, double decay, double ratio, double index) {
+void Chime(Buffer& b, double t0, double freq, float amp, double decay, double ratio, double index)
+{
     const double dur = decay * 4.5;
     const long start = long(t0 * b.rate), n = long(dur * b.rate);
     for (long i = 0; i < n; ++i) {
@@ -92,7 +100,9 @@ void Chime(Buffer& b, double t0, double freq, float amp, double decay, double ra
     }
 }
 
-void Glide(Buffer& b, double t0, double dur, double f0, double f1, float amp, double attack, double release, float vibratoDepth) {
+void Glide(Buffer& b, double t0, double dur, double f0, double f1, float amp, double attack, double release,
+           float vibratoDepth)
+{
     const long start = long(t0 * b.rate), n = long(dur * b.rate);
     double phase = 0;
     for (long i = 0; i < n; ++i) {
@@ -103,7 +113,8 @@ void Glide(Buffer& b, double t0, double dur, double f0, double f1, float amp, do
     }
 }
 
-void Pad(Buffer& b, double t0, double dur, double freq, float amp, double attack, double release) {
+void Pad(Buffer& b, double t0, double dur, double freq, float amp, double attack, double release)
+{
     const long start = long(t0 * b.rate), n = long(dur * b.rate);
     const double det[4] = {0.997, 1.0, 1.0031, 2.0};
     const double lvl[4] = {0.33, 0.34, 0.33, 0.12};
@@ -120,7 +131,8 @@ void Pad(Buffer& b, double t0, double dur, double freq, float amp, double attack
     }
 }
 
-void Horn(Buffer& b, double t0, double dur, double freq, float amp) {
+void Horn(Buffer& b, double t0, double dur, double freq, float amp)
+{
     const long start = long(t0 * b.rate), n = long(dur * b.rate);
     double phase = 0;
     for (long i = 0; i < n; ++i) {
@@ -138,7 +150,9 @@ void Horn(Buffer& b, double t0, double dur, double freq, float amp) {
     }
 }
 
-void Noise(Buffer& b, double t0, double dur, double centre, double width, float amp, double decay, std::uint32_t seed, double attack) {
+void Noise(Buffer& b, double t0, double dur, double centre, double width, float amp, double decay, std::uint32_t seed,
+           double attack)
+{
     const long start = long(t0 * b.rate), n = long(dur * b.rate);
     Rng rng{seed ? seed : 12345u};
     double f = 2 * std::sin(M_PI * std::min(centre, b.rate * 0.24) / b.rate);
@@ -150,11 +164,13 @@ void Noise(Buffer& b, double t0, double dur, double centre, double width, float 
         low += f * band;
         double high = x - low - q * band;
         band += f * high;
-        b.Add(start + i, float(amp * Edges(t, dur, attack, std::min(0.02, dur * 0.3)) * std::exp(-t / decay) * band * 1.5));
+        b.Add(start + i,
+              float(amp * Edges(t, dur, attack, std::min(0.02, dur * 0.3)) * std::exp(-t / decay) * band * 1.5));
     }
 }
 
-void Wood(Buffer& b, double t0, double freq, float amp, double decay) {
+void Wood(Buffer& b, double t0, double freq, float amp, double decay)
+{
     static const double ratio[3] = {1.0, 2.57, 4.21};
     static const double level[3] = {1.0, 0.45, 0.2};
     const double dur = decay * 6;
@@ -163,13 +179,15 @@ void Wood(Buffer& b, double t0, double freq, float amp, double decay) {
         double w = kTwoPi * freq * ratio[k] / b.rate;
         for (long i = 0; i < n; ++i) {
             double t = double(i) / b.rate;
-            b.Add(start + i, float(amp * level[k] * Edges(t, dur, 0.0008, 0.01) * std::exp(-t / (decay / (1 + k * 0.7))) * std::sin(w * i)));
+            b.Add(start + i, float(amp * level[k] * Edges(t, dur, 0.0008, 0.01) *
+                                   std::exp(-t / (decay / (1 + k * 0.7))) * std::sin(w * i)));
         }
     }
     Noise(b, t0, 0.012, freq * 3, 1.0, amp * 0.25f, 0.003, std::uint32_t(freq * 31));
 }
 
-void Thump(Buffer& b, double t0, double f0, double f1, float amp, double decay) {
+void Thump(Buffer& b, double t0, double f0, double f1, float amp, double decay)
+{
     const double dur = decay * 5;
     const long start = long(t0 * b.rate), n = long(dur * b.rate);
     double phase = 0;

@@ -23,8 +23,8 @@ void Bell(Buffer& b, double t0, double freq, float amp, double decay = 1.2);
 void Chime(Buffer& b, double t0, double freq, float amp, double decay = 0.8, double ratio = 3.5, double index = 2.5);
 
 // A sine gliding from f0 to f1 (exponential), with attack and release in seconds.
-void Glide(Buffer& b, double t0, double dur, double f0, double f1, float amp, double attack = 0.005, double release = 0.05,
-           float vibratoDepth = 0.0f);
+void Glide(Buffer& b, double t0, double dur, double f0, double f1, float amp, double attack = 0.005,
+           double release = 0.05, float vibratoDepth = 0.0f);
 
 // A soft sustained pad note: detuned sines with a slow attack and release.
 void Pad(Buffer& b, double t0, double dur, double freq, float amp, double attack = 0.8, double release = 1.2);

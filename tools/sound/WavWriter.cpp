@@ -11,20 +11,23 @@
 namespace sound {
 namespace {
 
-void Put32(std::ofstream& f, std::uint32_t v) {
-    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v >> 16),
-                          static_cast<unsigned char>(v >> 24)};
+void Put32(std::ofstream& f, std::uint32_t v)
+{
+    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
     f.write(reinterpret_cast<const char*>(b), 4);
 }
 
-void Put16(std::ofstream& f, std::uint16_t v) {
+void Put16(std::ofstream& f, std::uint16_t v)
+{
     unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
     f.write(reinterpret_cast<const char*>(b), 2);
 }
 
 }  // namespace
 
-void WavWriter::Normalise(Buffer& b, float peakDb) {
+void WavWriter::Normalise(Buffer& b, float peakDb)
+{
     float peak = 0;
     for (float v : b.s) peak = std::max(peak, std::fabs(v));
     if (peak <= 0) return;
@@ -32,13 +35,15 @@ void WavWriter::Normalise(Buffer& b, float peakDb) {
     for (float& v : b.s) v *= gain;
 }
 
-void WavWriter::FadeEdges(Buffer& b, double in, double out) {
+void WavWriter::FadeEdges(Buffer& b, double in, double out)
+{
     size_t ni = std::min(b.s.size(), size_t(in * b.rate)), no = std::min(b.s.size(), size_t(out * b.rate));
     for (size_t i = 0; i < ni; ++i) b.s[i] *= float(i) / ni;
     for (size_t i = 0; i < no; ++i) b.s[b.s.size() - 1 - i] *= float(i) / no;
 }
 
-void WavWriter::TrimTail(Buffer& b) {
+void WavWriter::TrimTail(Buffer& b)
+{
     float peak = 0;
     for (float v : b.s) peak = std::max(peak, std::fabs(v));
     float floor = peak * 0.0003f;
@@ -50,7 +55,8 @@ void WavWriter::TrimTail(Buffer& b) {
 
 namespace {
 
-bool WritePcm(const std::string& path, int rate, const std::vector<const Buffer*>& channels) {
+bool WritePcm(const std::string& path, int rate, const std::vector<const Buffer*>& channels)
+{
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::ofstream f(path, std::ios::binary);
@@ -83,9 +89,13 @@ bool WritePcm(const std::string& path, int rate, const std::vector<const Buffer*
 
 }  // namespace
 
-bool WavWriter::Write(const std::string& path, const Buffer& b) { return WritePcm(path, b.rate, {&b}); }
+bool WavWriter::Write(const std::string& path, const Buffer& b)
+{
+    return WritePcm(path, b.rate, {&b});
+}
 
-bool WavWriter::WriteStereo(const std::string& path, const Buffer& left, const Buffer& right) {
+bool WavWriter::WriteStereo(const std::string& path, const Buffer& left, const Buffer& right)
+{
     return WritePcm(path, left.rate, {&left, &right});
 }
 

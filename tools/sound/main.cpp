@@ -8,7 +8,8 @@
 #include "sound/MusicComposer.h"
 #include "sound/WavWriter.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
         return 2;

@@ -12,7 +12,9 @@ namespace tiles {
 class TileFaceArt {
 public:
     TileFaceArt(art::Canvas& c, const TileStyle& s, art::FontBook& fonts, float cx, float cy)
-        : c_(c), s_(s), fonts_(fonts), cx_(cx), cy_(cy) {}
+        : c_(c), s_(s), fonts_(fonts), cx_(cx), cy_(cy)
+    {
+    }
 
     // Face 0..41: characters 1-9, dots 1-9, bamboo 1-9, winds E S W N, dragons red green white,
     // flowers plum orchid chrysanthemum bamboo, seasons spring summer autumn winter.

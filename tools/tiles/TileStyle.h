@@ -13,14 +13,14 @@ enum class FaceDecor { None, Marble, Grain, InnerLine };
 // the seven sets the player chooses from.
 struct TileStyle {
     std::string name;
-    art::Color faceTop, faceBottom;  // face gradient
-    art::Color rim;                  // thin outline of the face
-    art::Color highlight;            // bevel light on the upper-left of the face
-    art::Color sideNear, sideFar;    // the depth: the slab under the face, then the back
-    float nearShare;                 // fraction of the depth in the near colour
+    art::Color faceTop, faceBottom;    // face gradient
+    art::Color rim;                    // thin outline of the face
+    art::Color highlight;              // bevel light on the upper-left of the face
+    art::Color sideNear, sideFar;      // the depth: the slab under the face, then the back
+    float nearShare;                   // fraction of the depth in the near colour
     art::Color ink, red, green, blue;  // symbol colours
-    art::Color engrave;              // the lit lower edge of engraved symbols
-    art::Color back;                 // colour of the tile back
+    art::Color engrave;                // the lit lower edge of engraved symbols
+    art::Color back;                   // colour of the tile back
     FaceDecor decor;
     art::Color decorColor;
 };

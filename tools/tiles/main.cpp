@@ -9,7 +9,8 @@
 #include "tiles/TilePainter.h"
 #include "tiles/TileStyle.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
         return 2;

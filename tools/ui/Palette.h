@@ -14,7 +14,8 @@ struct ButtonColors {
 
 // The warm, soft colours the whole interface shares.
 struct Palette {
-    static const std::vector<ButtonColors>& Buttons() {
+    static const std::vector<ButtonColors>& Buttons()
+    {
         using art::Hex;
         static const std::vector<ButtonColors> b = {
             {"green", Hex(0x8EE06A), Hex(0x3DA93A), Hex(0x2A7A2A)},

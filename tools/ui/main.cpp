@@ -13,7 +13,8 @@
 #include "ui/Palette.h"
 #include "ui/UiKitPainter.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
         return 2;
@@ -65,7 +66,9 @@ int main(int argc, char** argv) {
         save("day_block", ui::UiKitPainter::DayBlock());
         save("day_select", ui::UiKitPainter::DaySelect());
         for (int size : ui::AppIconPainter::Sizes())
-            ok = ui::AppIconPainter::Icon(fonts, size).SavePng(std::string(argv[1]) + "/Icons/" + std::to_string(size) + ".png") && ok;
+            ok = ui::AppIconPainter::Icon(fonts, size)
+                     .SavePng(std::string(argv[1]) + "/Icons/" + std::to_string(size) + ".png") &&
+                 ok;
     }
     TTF_Quit();
     SDL_Quit();

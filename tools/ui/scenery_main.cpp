@@ -14,7 +14,8 @@
 #include "ui/MapPainter.h"
 #include "ui/ScenePainter.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
         return 2;
@@ -23,9 +24,12 @@ int main(int argc, char** argv) {
     SDL_Init(0);
     std::vector<std::function<bool()>> jobs;
     for (int i = 0; i < ui::ScenePainter::kCount; ++i)
-        jobs.push_back([=] { return ui::ScenePainter::Background(i).SavePng(out + "/Backgrounds/" + std::to_string(i) + ".png"); });
+        jobs.push_back([=] {
+            return ui::ScenePainter::Background(i).SavePng(out + "/Backgrounds/" + std::to_string(i) + ".png");
+        });
     for (int i = 0; i < ui::MapPainter::kChunks; ++i)
-        jobs.push_back([=] { return ui::MapPainter::Chunk(i).SavePng(out + "/Map/chunk_" + std::to_string(i) + ".png"); });
+        jobs.push_back(
+            [=] { return ui::MapPainter::Chunk(i).SavePng(out + "/Map/chunk_" + std::to_string(i) + ".png"); });
     // The pictures are independent: paint them on every core.
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};

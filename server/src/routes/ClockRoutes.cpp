@@ -41,8 +41,7 @@ void ClockRoutes::HandlePost(ServerContext& context, const std::string& body, ht
     const auto document = nlohmann::json::parse(body, nullptr, false);
     if (document.is_discarded() || !document.is_object()) return Reject(res, "the body must be a JSON object");
     if (const auto advance = document.find("advance"); advance != document.end()) {
-        if (!advance->is_number() || !std::isfinite(advance->get<double>()) ||
-            std::fabs(advance->get<double>()) > 1e10)
+        if (!advance->is_number() || !std::isfinite(advance->get<double>()) || std::fabs(advance->get<double>()) > 1e10)
             return Reject(res, "advance must be a number of seconds");
         context.clock.Advance(std::llround(advance->get<double>() * 1000.0));
     } else if (const auto set = document.find("set"); set != document.end()) {

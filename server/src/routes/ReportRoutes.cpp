@@ -1,6 +1,5 @@
 #include "routes/ReportRoutes.h"
 
-
 #include "ReportFraming.h"
 #include "RequestBody.h"
 
@@ -8,13 +7,15 @@ namespace mahjong::server {
 
 namespace {
 
-void Reply(httplib::Response& res, int status, const std::string& text) {
+void Reply(httplib::Response& res, int status, const std::string& text)
+{
     res.status = status;
     res.set_content(text + "\n", "text/plain; charset=utf-8");
 }
 
 void HandleReport(ServerContext& context, ReportStore::Kind kind, const httplib::Request& req, httplib::Response& res,
-                  const httplib::ContentReader& reader) {
+                  const httplib::ContentReader& reader)
+{
     std::string body;
     BodyRefusal refusal;
     if (!ReadBody(reader, res, context.maxBodyBytes, body, refusal)) {
@@ -27,7 +28,8 @@ void HandleReport(ServerContext& context, ReportStore::Kind kind, const httplib:
 }  // namespace
 
 void ReportRoutes::Handle(ServerContext& context, ReportStore::Kind kind, const httplib::Request& req,
-                          const std::string& body, httplib::Response& res) {
+                          const std::string& body, httplib::Response& res)
+{
     const ReportFraming::Result frame = ReportFraming::Decode(body);
     if (!frame.ok) {
         Reply(res, 400, frame.error);
@@ -44,7 +46,8 @@ void ReportRoutes::Handle(ServerContext& context, ReportStore::Kind kind, const 
     Reply(res, 200, "ok");
 }
 
-void ReportRoutes::Register(httplib::Server& server, ServerContext& context) {
+void ReportRoutes::Register(httplib::Server& server, ServerContext& context)
+{
     server.Post("/event",
                 [&context](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
                     HandleReport(context, ReportStore::Kind::Event, req, res, reader);

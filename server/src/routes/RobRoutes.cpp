@@ -135,7 +135,8 @@ void Serve(ServerContext& context, const Handler& handler, const httplib::Reques
 {
     std::string body;
     BodyRefusal refusal;
-    if (!ReadBody(reader, res, RedRoutes::kMaxBodyBytes, body, refusal)) return Reject(res, refusal.status, refusal.reason);
+    if (!ReadBody(reader, res, RedRoutes::kMaxBodyBytes, body, refusal))
+        return Reject(res, refusal.status, refusal.reason);
     Answer(context, handler, req, body, res);
 }
 

@@ -19,8 +19,14 @@ namespace {
 
 constexpr float kEps = 0.01f;
 
-Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-bool Near(float a, float b) { return std::fabs(a - b) < kEps; }
+Uint8 Channel(float v)
+{
+    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+bool Near(float a, float b)
+{
+    return std::fabs(a - b) < kEps;
+}
 bool Same(const Vertex& a, const Vertex& b)
 {
     return Near(a.pos.x, b.pos.x) && Near(a.pos.y, b.pos.y) && a.uv == b.uv && a.color == b.color;
@@ -62,7 +68,8 @@ bool AsRect(const Vertex* v, RectQuad& q)
 
 SDL_Vertex ToSdl(const Vertex& v)
 {
-    return {{v.pos.x, v.pos.y}, {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
+    return {{v.pos.x, v.pos.y},
+            {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
             {v.uv.x, v.uv.y}};
 }
 
@@ -88,14 +95,20 @@ struct Hasher {
         h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
         h *= 0xFF51AFD7ED558CCDull;
     }
-    template <class T> void Value(const T& v) { Bytes(&v, sizeof v); }
+    template <class T>
+    void Value(const T& v)
+    {
+        Bytes(&v, sizeof v);
+    }
 };
 
 }  // namespace
 
 DrawListPainter::DrawListPainter(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), rasterizer_(std::make_unique<TextRasterizer>(fonts)),
-      textures_(std::make_unique<TextureCache>(renderer)), texts_(std::make_unique<TextCache>(renderer, *rasterizer_))
+    : renderer_(renderer),
+      rasterizer_(std::make_unique<TextRasterizer>(fonts)),
+      textures_(std::make_unique<TextureCache>(renderer)),
+      texts_(std::make_unique<TextCache>(renderer, *rasterizer_))
 {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -135,7 +148,8 @@ void HashItem(Hasher& h, const DrawItem& it)
 }
 
 // The pixel rectangle covering the points, one pixel of margin for rounding.
-template <class It> PixelRect Cover(It begin, It end)
+template <class It>
+PixelRect Cover(It begin, It end)
 {
     if (begin == end) return {};
     float x0 = begin->x, y0 = begin->y, x1 = x0, y1 = y0;
@@ -221,7 +235,8 @@ void DrawListPainter::Paint(const DrawList& list)
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Channel(list.clearColor.r), Channel(list.clearColor.g), Channel(list.clearColor.b), 255);
+    SDL_SetRenderDrawColor(renderer_, Channel(list.clearColor.r), Channel(list.clearColor.g),
+                           Channel(list.clearColor.b), 255);
     SDL_FRect all{0, 0, float(list.screenWidth), float(list.screenHeight)};
     SDL_RenderFillRectF(renderer_, &all);
     PaintItems(list, nullptr);
@@ -237,7 +252,8 @@ void DrawListPainter::PaintRegion(const DrawList& list, const std::vector<PixelR
     clip_ = region_;
     clipOn_ = true;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Channel(list.clearColor.r), Channel(list.clearColor.g), Channel(list.clearColor.b), 255);
+    SDL_SetRenderDrawColor(renderer_, Channel(list.clearColor.r), Channel(list.clearColor.g),
+                           Channel(list.clearColor.b), 255);
     SDL_RenderFillRect(renderer_, &region_);
     PaintItems(list, &bounds);
     regionOn_ = false;
@@ -253,8 +269,10 @@ void DrawListPainter::PaintItems(const DrawList& list, const std::vector<PixelRe
         if (bounds && !(*bounds)[i].Intersects(region)) continue;
         SetClip(item);
         if (clipOn_ && (clip_.w <= 0 || clip_.h <= 0)) continue;
-        if (item.kind == DrawItem::Kind::Text) PaintText(item, tagScale);
-        else PaintTriangles(item);
+        if (item.kind == DrawItem::Kind::Text)
+            PaintText(item, tagScale);
+        else
+            PaintTriangles(item);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
@@ -440,8 +458,9 @@ void DrawListPainter::PaintTriangles(const DrawItem& item)
                 if (target_ && use->pixels && q.flip == SDL_FLIP_NONE && wholeCopy) {
                     // Earlier queued commands land first, then this copy goes straight in.
                     SDL_RenderFlush(renderer_);
-                    BlendCopy(use->pixels, target_, int(std::lround(dst.x)), int(std::lround(dst.y)), clipOn_ ? &clip_ : nullptr,
-                              Channel(q.color.r), Channel(q.color.g), Channel(q.color.b), a, use->opaque);
+                    BlendCopy(use->pixels, target_, int(std::lround(dst.x)), int(std::lround(dst.y)),
+                              clipOn_ ? &clip_ : nullptr, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b), a,
+                              use->opaque);
                     i += 6;
                     continue;
                 }
@@ -453,8 +472,10 @@ void DrawListPainter::PaintTriangles(const DrawItem& item)
                 SDL_SetTextureBlendMode(texture, use->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetTextureColorMod(texture, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b));
                 SDL_SetTextureAlphaMod(texture, a);
-                if (q.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, texture, &src, &dst);
-                else SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, q.flip);
+                if (q.flip == SDL_FLIP_NONE)
+                    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+                else
+                    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, q.flip);
                 SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             }
             i += 6;
@@ -481,8 +502,8 @@ void DrawListPainter::PaintText(const DrawItem& item, float tagScale)
     const bool upright = std::fabs(r.y) < 1e-4f && std::fabs(d.x) < 1e-4f && r.x > 0 && d.y > 0;
     if (upright && target_ && e.pixels) {
         SDL_RenderFlush(renderer_);
-        BlendCopy(e.pixels, target_, int(std::lround(tl.x)), int(std::lround(tl.y)), clipOn_ ? &clip_ : nullptr, 255, 255,
-                  255, a);
+        BlendCopy(e.pixels, target_, int(std::lround(tl.x)), int(std::lround(tl.y)), clipOn_ ? &clip_ : nullptr, 255,
+                  255, 255, a);
         return;
     }
     SDL_Texture* texture = texts_->TextureOf(e);

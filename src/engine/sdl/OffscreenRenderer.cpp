@@ -61,6 +61,9 @@ bool OffscreenRenderer::Screenshot(const DrawList& list, const std::string& file
     return PngFile::Save(surface_, file, error);
 }
 
-std::unique_ptr<Renderer> CreateOffscreenRenderer() { return std::make_unique<OffscreenRenderer>(); }
+std::unique_ptr<Renderer> CreateOffscreenRenderer()
+{
+    return std::make_unique<OffscreenRenderer>();
+}
 
 }  // namespace engine::sdl

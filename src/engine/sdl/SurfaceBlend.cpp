@@ -12,7 +12,11 @@ namespace engine::sdl {
 
 namespace {
 // x / 255, rounded, for x up to 255 * 255 + 255.
-inline uint32_t Div255(uint32_t x) { x += 128; return (x + (x >> 8)) >> 8; }
+inline uint32_t Div255(uint32_t x)
+{
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
 
 // `s` tinted by the per-channel factors `m` (0xAARRGGBB, 0xFFFFFFFF = none).
 inline uint32_t Tint(uint32_t s, uint32_t m)
@@ -36,8 +40,10 @@ inline void BlendRowScalar(const uint32_t* s, uint32_t* d, int n, uint32_t mod, 
     for (int i = 0; i < n; ++i) {
         uint32_t p = tinted ? Tint(s[i], mod) : s[i];
         uint32_t sa = p >> 24;
-        if (sa == 255) d[i] = p;
-        else if (sa != 0) d[i] = Over(p, d[i]);
+        if (sa == 255)
+            d[i] = p;
+        else if (sa != 0)
+            d[i] = Over(p, d[i]);
     }
 }
 
@@ -89,7 +95,10 @@ inline void BlendRow(const uint32_t* s, uint32_t* d, int n, uint32_t mod, bool t
     BlendRowScalar(s + i, d + i, n - i, mod, tinted);
 }
 #else
-inline void BlendRow(const uint32_t* s, uint32_t* d, int n, uint32_t mod, bool tinted) { BlendRowScalar(s, d, n, mod, tinted); }
+inline void BlendRow(const uint32_t* s, uint32_t* d, int n, uint32_t mod, bool tinted)
+{
+    BlendRowScalar(s, d, n, mod, tinted);
+}
 #endif
 }  // namespace
 
@@ -110,10 +119,13 @@ void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL
     const bool tinted = mod != 0xFFFFFFFFu;
     for (int row = y0; row < y1; ++row) {
         const uint32_t* s =
-            reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(src->pixels) + (row - y) * src->pitch) + (x0 - x);
+            reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(src->pixels) + (row - y) * src->pitch) +
+            (x0 - x);
         uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(dst->pixels) + row * dst->pitch) + x0;
-        if (opaque && !tinted) std::memcpy(d, s, size_t(x1 - x0) * 4);
-        else BlendRow(s, d, x1 - x0, mod, tinted);
+        if (opaque && !tinted)
+            std::memcpy(d, s, size_t(x1 - x0) * 4);
+        else
+            BlendRow(s, d, x1 - x0, mod, tinted);
     }
 }
 

@@ -12,7 +12,10 @@ namespace engine::sdl {
 
 namespace {
 constexpr size_t kMaxEntries = 1024;
-void Append(std::string& key, const void* data, size_t n) { key.append(static_cast<const char*>(data), n); }
+void Append(std::string& key, const void* data, size_t n)
+{
+    key.append(static_cast<const char*>(data), n);
+}
 }  // namespace
 
 TextCache::~TextCache()
@@ -32,7 +35,8 @@ std::string TextCache::Key(const DrawItem& item, int boxW, int boxH, float tagSc
 {
     std::string key;
     key.reserve(item.text.size() + item.font.size() + 64);
-    float nums[] = {item.fontSize, item.minFontSize, item.lineSpacing, item.color.r, item.color.g, item.color.b, tagScale};
+    float nums[] = {item.fontSize, item.minFontSize, item.lineSpacing, item.color.r,
+                    item.color.g,  item.color.b,     tagScale};
     int ints[] = {boxW, boxH, int(item.alignment), item.bestFit, item.richText, item.bold};
     Append(key, nums, sizeof nums);
     Append(key, ints, sizeof ints);

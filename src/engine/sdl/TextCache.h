@@ -14,13 +14,15 @@ namespace engine::sdl {
 
 class TextRasterizer;
 
-// Rendered texts as textures of one SDL renderer (or as pixels, for software frames), keyed by what shapes their pixels (text,
-// size, colour, box, alignment, ...), least recently used dropped first once the pixels kept
-// pass a bound. Alpha is not part of the key: fades reuse the texture.
+// Rendered texts as textures of one SDL renderer (or as pixels, for software frames), keyed by what shapes their pixels
+// (text, size, colour, box, alignment, ...), least recently used dropped first once the pixels kept pass a bound. Alpha
+// is not part of the key: fades reuse the texture.
 class TextCache {
 public:
     TextCache(SDL_Renderer* renderer, TextRasterizer& rasterizer, size_t maxBytes = 24u << 20)
-        : renderer_(renderer), rasterizer_(rasterizer), maxBytes_(maxBytes) {}
+        : renderer_(renderer), rasterizer_(rasterizer), maxBytes_(maxBytes)
+    {
+    }
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -28,8 +30,8 @@ public:
     struct Entry {
         SDL_Texture* texture = nullptr;  // see TextureOf
         int width = 0, height = 0;
-        int top = 0;  // texture rows above the box's top edge
-        SDL_Surface* pixels = nullptr;  // ARGB8888, held instead of a texture when KeepPixels is on
+        int top = 0;                                        // texture rows above the box's top edge
+        SDL_Surface* pixels = nullptr;                      // ARGB8888, held instead of a texture when KeepPixels is on
         bool empty() const { return !texture && !pixels; }  // nothing to draw
     };
     // The texture for `item` drawn in a `boxW` x `boxH` pixel box.

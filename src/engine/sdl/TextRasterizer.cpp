@@ -72,8 +72,10 @@ std::vector<TextRasterizer::Piece> TextRasterizer::Split(const std::vector<Text:
                 continue;
             }
             if (cp == ' ' || cp == '\t' || cp == 0x3000) {
-                if (!out.empty() && out.back().space && out.back().span == int(s)) out.back().text += ch;
-                else out.push_back({ch, int(s), true, false, true, 0});
+                if (!out.empty() && out.back().space && out.back().span == int(s))
+                    out.back().text += ch;
+                else
+                    out.push_back({ch, int(s), true, false, true, 0});
                 breakable = true;
                 last = cp;
                 continue;

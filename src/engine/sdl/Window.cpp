@@ -160,8 +160,10 @@ struct Loop {
             bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else if (InputSystem::Focused()) {
-            if (key == SDLK_BACKSPACE) Engine::QueueKey(8);
-            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) Engine::QueueKey(13);
+            if (key == SDLK_BACKSPACE)
+                Engine::QueueKey(8);
+            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+                Engine::QueueKey(13);
         } else if (!k.repeat) {
             // A key held with Shift has a binding of its own ("Shift+U") when the table names one.
             std::string name = SDL_GetKeyName(key);
@@ -174,15 +176,26 @@ struct Loop {
     {
         if (e.type != SDL_WINDOWEVENT && e.type < SDL_USEREVENT) pacer.Input();
         switch (e.type) {
-            case SDL_QUIT: running = false; break;
+            case SDL_QUIT:
+                running = false;
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: Resize(); break;
-                    case SDL_WINDOWEVENT_EXPOSED: drawer->Invalidate(); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::SetFocus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: Engine::SetFocus(false); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        Resize();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        drawer->Invalidate();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Engine::SetFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        Engine::SetFocus(false);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -206,23 +219,36 @@ struct Loop {
                 SDL_GetRendererOutputSize(renderer, &dw, &dh);
                 Vec2 at{e.tfinger.x * float(dw) - float(viewport.x), e.tfinger.y * float(dh) - float(viewport.y)};
                 auto type = e.type == SDL_FINGERDOWN ? PointerInput::Type::Down
-                            : e.type == SDL_FINGERUP ? PointerInput::Type::Up : PointerInput::Type::Move;
+                            : e.type == SDL_FINGERUP ? PointerInput::Type::Up
+                                                     : PointerInput::Type::Move;
                 // Fingers after the mouse pointer's id 0.
                 Pointer(type, at, 1 + int(e.tfinger.fingerId & 0xFFFF));
                 break;
             }
-            case SDL_TEXTINPUT: Engine::QueueText(e.text.text); break;
-            case SDL_KEYDOWN: Key(e.key); break;
-            case SDL_APP_WILLENTERBACKGROUND: Engine::SetFocus(false); break;
-            case SDL_APP_DIDENTERFOREGROUND: Engine::SetFocus(true); break;
-            default: break;
+            case SDL_TEXTINPUT:
+                Engine::QueueText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                Key(e.key);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                Engine::SetFocus(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Engine::SetFocus(true);
+                break;
+            default:
+                break;
         }
     }
 };
 
 }  // namespace
 
-void Window::SetBackAction(std::function<void()> action) { BackAction() = std::move(action); }
+void Window::SetBackAction(std::function<void()> action)
+{
+    BackAction() = std::move(action);
+}
 
 void Window::RunBackAction()
 {
@@ -280,8 +306,8 @@ int Window::Run(const WindowOptions& options)
     bool vsynced = options.vsync && opened.path == DrawPath::Gpu && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
     fontsReady.wait();
-    auto drawer = std::make_unique<WindowRenderer>(
-        loop.renderer, opened.path == DrawPath::Software ? loop.window : nullptr);
+    auto drawer =
+        std::make_unique<WindowRenderer>(loop.renderer, opened.path == DrawPath::Software ? loop.window : nullptr);
     loop.drawer = drawer.get();
     Renderer* previous = Engine::GetRenderer();
     Engine::SetRenderer(drawer.get());

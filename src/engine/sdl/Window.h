@@ -7,7 +7,7 @@ namespace engine::sdl {
 // How the desktop window opens.
 struct WindowOptions {
     std::string title = "Mahjong Garden";
-    int width = 540;   // window points; portrait by default
+    int width = 540;  // window points; portrait by default
     int height = 960;
     bool fullscreen = false;
     bool vsync = true;
@@ -32,6 +32,9 @@ public:
 };
 
 // The entry of the app: Window::Run.
-inline int RunWindow(const WindowOptions& options) { return Window::Run(options); }
+inline int RunWindow(const WindowOptions& options)
+{
+    return Window::Run(options);
+}
 
 }  // namespace engine::sdl

@@ -255,6 +255,9 @@ void RobManager::ShowSurplus()
     if (robPopup) robPopup->UpdateRobNumb(surplusRobNum);
 }
 
-void RobManager::ShowTips(const std::string& text) { PuzzleADManager::ShowTip(text); }
+void RobManager::ShowTips(const std::string& text)
+{
+    PuzzleADManager::ShowTip(text);
+}
 
 }  // namespace TR::Rob

@@ -15,7 +15,10 @@
 namespace TR::Rob {
 
 namespace {
-void Tip(const std::string& text) { PuzzleADManager::ShowTip(text); }
+void Tip(const std::string& text)
+{
+    PuzzleADManager::ShowTip(text);
+}
 void Bind(engine::Button* button, const std::string& label, std::function<void()> fn)
 {
     if (button) button->onClick.AddListener(label, std::move(fn));

@@ -61,8 +61,8 @@ public:
 engine::Text* Ribbon(GameObject* panel, engine::Vec2 size, const std::string& title)
 {
     const float width = std::min(size.x + 120, 900.0f);
-    engine::Image* ribbon = kit::Picture("Ribbon", panel, "UI/ribbon", {0, size.y / 2 - 10},
-                                         {width, width * 180 / 780}, {0.8f, 0.25f, 0.15f, 1});
+    engine::Image* ribbon = kit::Picture("Ribbon", panel, "UI/ribbon", {0, size.y / 2 - 10}, {width, width * 180 / 780},
+                                         {0.8f, 0.25f, 0.15f, 1});
     return kit::Label("Title", ribbon->gameObject(), title, {0, width * 0.03f}, {width * 0.75f, width * 0.11f},
                       width * 0.075f, kCream, engine::TextAnchor::MiddleCenter, true);
 }
@@ -95,8 +95,8 @@ Popup* BuildStartGamePopup(GameObject* parent)
 
     kit::Label("BestCaption", root, "Best Time", {-170, 10}, {360, 60}, 40, kBrown, engine::TextAnchor::MiddleCenter,
                true);
-    engine::Text* best = kit::Label("Time", root, "00 : 00", {-170, -60}, {360, 90}, 66, kBrown,
-                                    engine::TextAnchor::MiddleCenter, true);
+    engine::Text* best =
+        kit::Label("Time", root, "00 : 00", {-170, -60}, {360, 90}, 66, kBrown, engine::TextAnchor::MiddleCenter, true);
 
     // The reward box: a gift rocking while it waits, a tap plays a video for a booster.
     GameObject* box = kit::Node("RewardBox", root, {200, -30}, {220, 220});
@@ -104,9 +104,11 @@ Popup* BuildStartGamePopup(GameObject* parent)
     engine::Image* gift = kit::Picture("Gift", box, "UI/gift", {0, 0}, {170, 170}, kGold);
     gift->preserveAspect = true;
     gift->raycastTarget = true;
-    kit::Label("Caption", box, "Free Booster", {0, -120}, {300, 50}, 32, kBrown, engine::TextAnchor::MiddleCenter, true);
+    kit::Label("Caption", box, "Free Booster", {0, -120}, {300, 50}, 32, kBrown, engine::TextAnchor::MiddleCenter,
+               true);
     auto* skeleton = box->AddComponentWith<engine::SkeletonAnimation>([](engine::SkeletonAnimation& s) {
-        s.clips = {{.name = StartGamePopup::BoxIdleClip, .length = 1.2f}, {.name = StartGamePopup::BoxOpenClip, .length = 0.6f}};
+        s.clips = {{.name = StartGamePopup::BoxIdleClip, .length = 1.2f},
+                   {.name = StartGamePopup::BoxOpenClip, .length = 0.6f}};
     });
     box->AddComponentWith<RewardBoxPose>([&](RewardBoxPose& pose) {
         pose.skeleton = skeleton;

@@ -61,7 +61,8 @@ Popup* BuildGetRewardPopup(engine::GameObject* parent)
 
     engine::GameObject* closeObj = engine::GameObject::CreateUI("CloseButton", root, {110, 110});
     closeObj->SetLocalPosition({285, 225});
-    auto* closeImage = closeObj->AddComponentWith<engine::Image>([](engine::Image& img) { img.sprite = Sprite({"UI/close"}); });
+    auto* closeImage =
+        closeObj->AddComponentWith<engine::Image>([](engine::Image& img) { img.sprite = Sprite({"UI/close"}); });
 
     // Shrinks away before the pop-up is removed.
     root->AddComponentWith<engine::Animator>([](engine::Animator& a) {
@@ -85,6 +86,9 @@ Popup* BuildGetRewardPopup(engine::GameObject* parent)
     return popup;
 }
 
-void RegisterGetRewardPopup() { PopupRegistry::Register(GetRewardPopupPath, BuildGetRewardPopup); }
+void RegisterGetRewardPopup()
+{
+    PopupRegistry::Register(GetRewardPopupPath, BuildGetRewardPopup);
+}
 
 }  // namespace scene

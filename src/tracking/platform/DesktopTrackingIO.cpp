@@ -4,7 +4,8 @@
 
 namespace TovrelGames::Tracking {
 
-void DesktopTrackingIO::Init(const std::string& appKey, const std::string& channelId) {
+void DesktopTrackingIO::Init(const std::string& appKey, const std::string& channelId)
+{
     PlatformCallLog::Record("TrackingIO", "Init", {appKey, channelId});
 }
 

@@ -15,13 +15,15 @@ struct State {
     std::deque<PlatformCall> calls;
     std::atomic<bool> logging{true};
 };
-State& S() {
+State& S()
+{
     static State* state = new State;  // outlives static teardown
     return *state;
 }
 }  // namespace
 
-void PlatformCallLog::Record(const std::string& service, const std::string& method, std::vector<std::string> args) {
+void PlatformCallLog::Record(const std::string& service, const std::string& method, std::vector<std::string> args)
+{
     if (S().logging) {
         std::string line = service + "." + method + "(";
         for (size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + args[i];
@@ -32,23 +34,29 @@ void PlatformCallLog::Record(const std::string& service, const std::string& meth
     if (S().calls.size() > kCapacity) S().calls.pop_front();
 }
 
-std::vector<PlatformCall> PlatformCallLog::Calls() {
+std::vector<PlatformCall> PlatformCallLog::Calls()
+{
     std::lock_guard lock(S().mutex);
     return {S().calls.begin(), S().calls.end()};
 }
 
-std::vector<PlatformCall> PlatformCallLog::CallsTo(const std::string& service) {
+std::vector<PlatformCall> PlatformCallLog::CallsTo(const std::string& service)
+{
     std::vector<PlatformCall> out;
     for (auto& c : Calls())
         if (c.service == service) out.push_back(c);
     return out;
 }
 
-void PlatformCallLog::Clear() {
+void PlatformCallLog::Clear()
+{
     std::lock_guard lock(S().mutex);
     S().calls.clear();
 }
 
-void PlatformCallLog::SetLogging(bool enabled) { S().logging = enabled; }
+void PlatformCallLog::SetLogging(bool enabled)
+{
+    S().logging = enabled;
+}
 
 }  // namespace TovrelGames::Tracking

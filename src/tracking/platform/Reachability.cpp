@@ -9,12 +9,14 @@ std::mutex mutex;
 std::optional<std::string> overridden;
 }  // namespace
 
-std::string Reachability::Name() {
+std::string Reachability::Name()
+{
     std::lock_guard lock(mutex);
     return overridden.value_or("ReachableViaLocalAreaNetwork");
 }
 
-void Reachability::Override(std::optional<std::string> name) {
+void Reachability::Override(std::optional<std::string> name)
+{
     std::lock_guard lock(mutex);
     overridden = std::move(name);
 }

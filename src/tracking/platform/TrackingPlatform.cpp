@@ -16,24 +16,45 @@ struct Clients {
     std::shared_ptr<ITrackingIO> trackingIO = std::make_shared<DesktopTrackingIO>();
     std::shared_ptr<IRangersAppLog> rangers = std::make_shared<DesktopRangersAppLog>();
 };
-Clients& C() {
+Clients& C()
+{
     static Clients clients;
     return clients;
 }
 }  // namespace
 
-ITalkingData& TrackingPlatform::TalkingData() { return *C().talkingData; }
-IAppsFlyer& TrackingPlatform::AppsFlyer() { return *C().appsFlyer; }
-IUmeng& TrackingPlatform::Umeng() { return *C().umeng; }
-ITrackingIO& TrackingPlatform::TrackingIO() { return *C().trackingIO; }
-IRangersAppLog& TrackingPlatform::RangersAppLog() { return *C().rangers; }
+ITalkingData& TrackingPlatform::TalkingData()
+{
+    return *C().talkingData;
+}
+IAppsFlyer& TrackingPlatform::AppsFlyer()
+{
+    return *C().appsFlyer;
+}
+IUmeng& TrackingPlatform::Umeng()
+{
+    return *C().umeng;
+}
+ITrackingIO& TrackingPlatform::TrackingIO()
+{
+    return *C().trackingIO;
+}
+IRangersAppLog& TrackingPlatform::RangersAppLog()
+{
+    return *C().rangers;
+}
 
-void TrackingPlatform::SetTalkingData(std::shared_ptr<ITalkingData> client) {
+void TrackingPlatform::SetTalkingData(std::shared_ptr<ITalkingData> client)
+{
     if (client) C().talkingData = std::move(client);
 }
-void TrackingPlatform::SetAppsFlyer(std::shared_ptr<IAppsFlyer> client) {
+void TrackingPlatform::SetAppsFlyer(std::shared_ptr<IAppsFlyer> client)
+{
     if (client) C().appsFlyer = std::move(client);
 }
-void TrackingPlatform::UseDesktopClients() { C() = Clients{}; }
+void TrackingPlatform::UseDesktopClients()
+{
+    C() = Clients{};
+}
 
 }  // namespace TovrelGames::Tracking
