@@ -103,11 +103,11 @@ std::string Level(const DriverArgs& a)
 {
     if (a.words.size() != 2) throw CommandError{"usage: level N"};
     long long n = Driver::ParseInt(a.words[1], "N");
-    if (n < 1 || n > scene::kMaxLevel)
-        throw CommandError{"level must be between 1 and " + std::to_string(scene::kMaxLevel) + ", got " + a.words[1]};
     std::string why;
     if (!OpenMainScene(&why)) throw CommandError{why};
-    if (n < INT32_MIN || n > INT32_MAX || !LevelStart::StartCampaignLevel(int(n), &why))
+    // The range is the door's to check; a number beyond int is outside it all the same.
+    int level = n < INT32_MIN ? INT32_MIN : n > INT32_MAX ? INT32_MAX : int(n);
+    if (!LevelStart::StartCampaignLevel(level, &why))
         throw CommandError{why.empty() ? "level " + a.words[1] + " cannot be started" : why};
     return "{\"level\":" + std::to_string(n) + "}";
 }

@@ -12,6 +12,7 @@
 #include "core/board/Board.h"
 #include "core/board/BoardFit.h"
 #include "engine/Image.h"
+#include "ui/PlaySound.h"
 #include "ui/SoundManager.h"
 
 using board::BoardGeometry;
@@ -20,11 +21,6 @@ namespace {
 
 // Blocked tiles in the picture: as darkened as on the board, without the overlay.
 constexpr float kBlockedShade = 0.45f;
-
-void Click()
-{
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
-}
 
 }  // namespace
 
@@ -91,7 +87,7 @@ void ContinuePopup::DrawPreview(const SavedRound& round)
 
 void ContinuePopup::OnContinueClick()
 {
-    Click();
+    PlaySound(SoundManager::Click);
     // The board set-up cancels every tween: the pop-up closes after it, so its fade-out runs.
     if (RoundResume::instance) RoundResume::instance->Continue();
     Close();
@@ -99,7 +95,7 @@ void ContinuePopup::OnContinueClick()
 
 void ContinuePopup::OnDeclineClick()
 {
-    Click();
+    PlaySound(SoundManager::Click);
     if (RoundResume::instance) RoundResume::instance->Decline();
     Close();
 }

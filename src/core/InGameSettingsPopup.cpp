@@ -8,10 +8,9 @@
 #include "engine/Preferences.h"
 #include "ui/BackgroundMusic.h"
 #include "ui/BaseScene.h"
+#include "ui/PlaySound.h"
 #include "ui/SoundManager.h"
 
-using roundkit::PlayButtonPop;
-using roundkit::PlayClick;
 using roundkit::PlayScreen;
 
 namespace {
@@ -33,7 +32,7 @@ void InGameSettingsPopup::ShowState()
 
 void InGameSettingsPopup::OnSoundClick()
 {
-    PlayButtonPop();
+    PlaySound(SoundManager::PlayGameBtn);
     if (!SceneManager::instance) return;
     bool on = SceneManager::instance->OnOffEffect();
     engine::Preferences::SetInt(kSoundKey, on ? 1 : 0);
@@ -44,7 +43,7 @@ void InGameSettingsPopup::OnSoundClick()
 
 void InGameSettingsPopup::OnMusicClick()
 {
-    PlayButtonPop();
+    PlaySound(SoundManager::PlayGameBtn);
     bool on = engine::Preferences::GetInt(kMusicKey, 1) == 0;
     engine::Preferences::SetInt(kMusicKey, on ? 1 : 0);
     if (BackgroundMusic::instance) {
@@ -58,7 +57,7 @@ void InGameSettingsPopup::OnMusicClick()
 
 void InGameSettingsPopup::OnExitClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     BaseScene* host = parentScene;  // Close lets go of the host
     Close();
     if (host) host->OpenPopup(ExitGamePopup::Path, nullptr, true);

@@ -1,13 +1,23 @@
 #pragma once
 #include <string>
 
-// Starting a campaign level the way the map does it: what a tap on the level's button and on its
-// start pop-up's play button would do. The driver's `level N` and the `--level N` option use it,
-// and so will the map's start pop-up.
+#include "core/RoundRequest.h"
+
+// The one door into a round: every start, restart and continuation of a board (the map's start
+// pop-up, the level pages, the win screen's Next and retry, the pause and lose panels' retry, the
+// daily screen, the continue pop-up, `--level N` and the driver's `level N`) hands its request
+// here. The request is checked once, here, and refused with its reason; a request that passes
+// selects its level or day on the game state, sets the board up and brings the play screen in.
 class LevelStart {
 public:
-    // Selects level `level` (displayed and real number alike), prepares its board and runs the
-    // loading screen towards the play screen. Refuses (false, `why` set, nothing changed) a level
-    // outside 1..Config.MaxLevel, a missing or damaged layout, or a scene without its components.
+    // Starts the round `request` asks for. Refuses (false, `why` set, nothing changed, the refusal
+    // logged) a scene without its screens, a campaign level outside 1..Config.MaxLevel or without
+    // a progress record, a level whose layout is missing or damaged (toasted too), a daily day
+    // outside its year, or a kept round that no longer fits its layout.
+    static bool Start(const RoundRequest& request, std::string* why = nullptr);
+    // Whether Start would take `request`; `why` says why not. Nothing is shown or logged.
+    static bool Check(const RoundRequest& request, std::string* why);
+    // Campaign level `level` as the map's button and start pop-up would start it, with the
+    // pop-up's click, log line and "level_start" event (the command line and the driver).
     static bool StartCampaignLevel(int level, std::string* why = nullptr);
 };

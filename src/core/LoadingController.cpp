@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "ui/BackgroundMusic.h"
+#include "ui/ScreenPanel.h"
 
 void LoadingController::Awake()
 {
@@ -80,12 +81,7 @@ bool LoadingController::IsShowing() const
 
 void LoadingController::SetPanel(bool shown)
 {
-    if (Loading) {
-        Loading->alpha = shown ? 1 : 0;
-        Loading->interactable = shown;
-        Loading->blocksRaycasts = shown;
-    }
-    if (gameObject()) gameObject()->SetLocalPosition(shown ? engine::Vec3{0, 0, 0} : engine::Vec3{10000, 10000, 0});
+    screenpanel::SetShown(Loading, shown, gameObject());
 }
 
 std::string LoadingController::DescribeJson() const

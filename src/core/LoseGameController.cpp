@@ -5,10 +5,11 @@
 #include "core/PlayGameController.h"
 #include "core/RoundScreens.h"
 #include "engine/GameObject.h"
+#include "ui/PlaySound.h"
+#include "ui/SoundManager.h"
 
 using roundkit::Load;
 using roundkit::NewRound;
-using roundkit::PlayClick;
 using roundkit::PlayScreen;
 
 void LoseGameController::SetLevel(int level)
@@ -30,14 +31,14 @@ void LoseGameController::SetLevel(int level)
 
 void LoseGameController::OnBackClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideScreens();
     Load(LoadingController::SwitchScene::Level);
 }
 
 void LoseGameController::OnRetryClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideScreens();
     NewRound();
 }

@@ -5,6 +5,7 @@
 #include "core/PlayGameController.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
+#include "ui/PlaySound.h"
 #include "ui/SoundManager.h"
 
 using engine::GameObject;
@@ -74,7 +75,7 @@ void MatchFlight::DisappearCard(int id, Vec3 target, Vec3 centre, GameObject* bl
             Tweens::Move(tile, centre, kTogetherSeconds)
                 ->SetEase(engine::Ease::InOutQuad)
                 .OnComplete([this, tile, blast, isFirst, anim, rest] {
-                    if (isFirst && SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::MatchCard);
+                    if (isFirst) PlaySound(SoundManager::MatchCard);
                     Tweens::DelayedCall(kPauseSeconds, [this, tile, blast, anim, rest] {
                         Tweens::Scale(tile, 1.0f, kTraySeconds);
                         Tweens::Move(tile, WorldOf(anim), kTraySeconds)->OnComplete([this, tile, blast, rest] {

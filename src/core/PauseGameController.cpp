@@ -4,22 +4,23 @@
 #include "core/RoundScreens.h"
 #include "core/SceneManager.h"
 #include "engine/GameObject.h"
+#include "ui/PlaySound.h"
+#include "ui/SoundManager.h"
 
 using roundkit::Load;
 using roundkit::NewRound;
-using roundkit::PlayClick;
 using roundkit::PlayScreen;
 
 void PauseGameController::OnResumeClick()
 {
     Hide();
-    PlayClick();
+    PlaySound(SoundManager::Click);
     if (::PlayGameController* play = PlayScreen()) play->UnPause();
 }
 
 void PauseGameController::OnBackClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     Hide();
     if (::PlayGameController* play = PlayScreen()) play->HidePlayGame();
     Load(LoadingController::SwitchScene::Level);
@@ -27,7 +28,7 @@ void PauseGameController::OnBackClick()
 
 void PauseGameController::OnRetryClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     Hide();
     if (::PlayGameController* play = PlayScreen()) play->HidePlayGame();
     NewRound();
@@ -35,7 +36,7 @@ void PauseGameController::OnRetryClick()
 
 void PauseGameController::OnClickTipChecker()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     if (SceneManager::instance) SceneManager::instance->SetTip();
 }
 

@@ -29,6 +29,7 @@
 #include "engine/Tween.h"
 #include "ui/BaseScene.h"
 #include "ui/BubbleManager.h"
+#include "ui/PlaySound.h"
 #include "ui/SoundManager.h"
 
 using GameMode = SceneManager::GameMode;
@@ -39,11 +40,6 @@ namespace {
 constexpr int kFallbackFaces = 42;
 constexpr float kWinDelaySeconds = 1;
 const char* const kDamagedLayoutTip = "关卡数据损坏";
-
-void PlaySound(int id)
-{
-    if (SoundManager::instance) SoundManager::instance->SoundOn(id);
-}
 
 }  // namespace
 
@@ -95,48 +91,62 @@ CardTemplateController* PlayGameController::CardView(int id) const
 
 // ---- Board set-up -------------------------------------------------------------------------------
 
-bool PlayGameController::CanStartLevel(int level, std::string* why)
+bool PlayGameController::CanDeal(const RoundRequest& request, std::string* why) const
 {
-    std::string reason;
-    bool ok = SceneManager::instance && SceneManager::instance->CampaignLayout(level, &reason).has_value();
-    if (!SceneManager::instance) reason = "level " + std::to_string(level) + ": no game state";
-    if (!ok) {
-        if (auto* toast = tovrel::BubbleManager::Instance()) toast->ShowTips(kDamagedLayoutTip);
-        engine::Log::Error("PlayGameController: cannot start " + reason);
-    }
-    if (why) *why = ok ? "" : reason;
-    return ok;
+    SceneManager* game = SceneManager::instance;
+    if (!request.IsDaily() || !game) return ChooseLayout(request, why).has_value();
+    // Without drawing the day's layout: the check must not move the game's random sequence.
+    if (std::min({game->X_Pos.size(), game->Y_Pos.size(), game->Z_Pos.size()}) > 0) return true;
+    if (why) *why = "no layout for a daily board";
+    return false;
 }
 
-std::optional<board::Layout> PlayGameController::ChooseLayout(std::string* why)
+std::optional<std::pair<board::Layout, int>> PlayGameController::ChooseLayout(const RoundRequest& request,
+                                                                              std::string* why) const
 {
     SceneManager* game = SceneManager::instance;
     if (!game) {
         if (why) *why = "no game state";
         return std::nullopt;
     }
-    if (game->m_GameMode == GameMode::Daily) {
+    if (request.IsDaily()) {
         int count = static_cast<int>(std::min({game->X_Pos.size(), game->Y_Pos.size(), game->Z_Pos.size()}));
+        if (count < 1) {
+            if (why) *why = "no layout for a daily board";
+            return std::nullopt;
+        }
         int daily = engine::Random::Range(0, count - 1) + 1;
         auto layout = game->CampaignLayout(daily, why);
-        if (layout) indexDaily = daily;
-        return layout;
+        if (!layout) return std::nullopt;
+        return std::make_pair(std::move(*layout), daily);
     }
-    int level = game->CurrentMapData.Level;
-    auto layout = game->CampaignLayout(level, why);
-    if (layout) CurrentLevel = level;
-    return layout;
+    auto layout = game->CampaignLayout(request.level, why);
+    if (!layout) return std::nullopt;
+    return std::make_pair(std::move(*layout), 0);
 }
 
-void PlayGameController::InitTable()
+void PlayGameController::InitTable(const RoundRequest& request)
 {
     std::string why;
-    std::optional<board::Layout> layout = ChooseLayout(&why);
-    if (!layout) {
+    if (request.saved) {
+        if (!ResumeTable(*request.saved, &why))
+            engine::Log::Error("PlayGameController: cannot continue " + why);
+        else
+            round_ = request;
+        return;
+    }
+    auto chosen = ChooseLayout(request, &why);
+    if (!chosen) {
         if (auto* toast = tovrel::BubbleManager::Instance()) toast->ShowTips(kDamagedLayoutTip);
         engine::Log::Error("PlayGameController: cannot start " + why);
         return;
     }
+    const board::Layout& layout = chosen->first;
+    round_ = request;
+    if (request.IsDaily())
+        indexDaily = chosen->second;
+    else
+        CurrentLevel = request.level;
     Start();
 
     // Another board replaces the round that was kept for a later start.
@@ -147,11 +157,11 @@ void PlayGameController::InitTable()
     PrepareRound();
 
     int faces = MainSpriteCard.empty() ? kFallbackFaces : static_cast<int>(MainSpriteCard.size());
-    if (!board_.Deal(*layout, faces, static_cast<int>(TemplateGroup.size()), Random())) {
+    if (!board_.Deal(layout, faces, static_cast<int>(TemplateGroup.size()), Random())) {
         engine::Log::Error("PlayGameController: the layout could not be dealt (" + why + ")");
     }
     boardView_->CreateTiles();
-    boardView_->Fit(*layout);
+    boardView_->Fit(layout);
     CheckBlockPerCard();
     for (int id : board_.PairFaces(Random())) boardView_->ShowFace(id);
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/RoundRequest.h"
 #include "core/board/Board.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -130,8 +131,6 @@ public:
     std::function<void()> onShown;         // each time the screen is revealed (the rate prompt)
     // A round won, a hint spent, a shuffle asked for with the button (the achievements).
     std::function<void()> onRoundWon, onHintUsed, onShuffleUsed;
-    // The daily challenge's selected day as {year, day of the year} (a stored daily round keeps it).
-    std::function<std::pair<int, int>()> dailyDay;
 
     void Awake() override;
     // Records the rest positions of the board origin and the button list.
@@ -142,10 +141,17 @@ public:
     // since the system may end the game there without a word.
     void OnApplicationPause(bool paused) override;
 
-    // Board set-up: a new round of the chosen layout; nothing when the layout is refused.
-    void InitTable();
-    // Whether the layout of `level` (Arcade) can be dealt; a refusal is toasted and logged.
-    bool CanStartLevel(int level, std::string* why);
+    // Board set-up of the round `request` asks for (its level or day already selected on the
+    // game state, see LevelStart): a new deal of its layout, or its kept board set up again;
+    // nothing (logged) when the layout or the kept board is refused.
+    void InitTable(const RoundRequest& request);
+    // Whether the layout `request` would deal (a campaign level's, or the daily pool) is there
+    // and sound; `why` says what is wrong when not. Nothing is shown or logged.
+    bool CanDeal(const RoundRequest& request, std::string* why) const;
+    // Whether campaign level `level`'s layout can be dealt (CanDeal of its request).
+    bool CanStartLevel(int level, std::string* why) const { return CanDeal(RoundRequest::Campaign(level), why); }
+    // The request of the round on the board (retry deals it again).
+    const RoundRequest& CurrentRound() const { return round_; }
     // CurrentLevel follows the current map record.
     void SetLevel();
 
@@ -234,8 +240,9 @@ private:
     friend class RoundClock;
     friend class ShuffleRoutine;
 
-    // The layout of the round about to start (mode-dependent), or nullopt with the reason.
-    std::optional<board::Layout> ChooseLayout(std::string* why);
+    // The layout `request` deals and its daily index (0 for a campaign level), or nullopt with
+    // the reason.
+    std::optional<std::pair<board::Layout, int>> ChooseLayout(const RoundRequest& request, std::string* why) const;
     // Empties the board, its views and every round flag (ClearCache).
     void ClearCache();
     // Clears the selection and hides its frame.
@@ -257,6 +264,7 @@ private:
     std::optional<board::Board> RestoredBoard(const SavedRound& round, std::string* why) const;
 
     board::Board board_;
+    RoundRequest round_;
     std::unique_ptr<BoardView> boardView_;
     std::unique_ptr<MatchFlight> matchFlight_;
     std::unique_ptr<HintShow> hintShow_;

@@ -56,7 +56,10 @@ SavedRound PlayGameController::CaptureRound() const
         round.selectedLevel = match->lastSelectedLevel;
         round.fakerLevel = match->lastSelectedFakerLevel;
     }
-    if (daily && dailyDay) std::tie(round.dailyYear, round.dailyDay) = dailyDay();
+    if (daily) {
+        round.dailyYear = round_.dailyYear;
+        round.dailyDay = round_.dailyDay;
+    }
     round.indexDaily = indexDaily;
     if (auto layout = SavedLayout(round, nullptr)) round.layoutPrint = SavedRound::PrintOf(*layout);
     round.tileSet = TileSetInUse;

@@ -13,19 +13,13 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "ui/BaseScene.h"
+#include "ui/PlaySound.h"
+#include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
 namespace {
 
-constexpr engine::Vec3 kShownAt{0, 0, 0}, kHiddenAt{10000, 10000, 0};
 constexpr float kFoldSeconds = 0.2f, kSlideSeconds = 0.25f;
-// The sound icon's tint while effects are off: 137 of 255 on every channel.
-constexpr float kMuted = 137.0f / 255.0f;
-
-void PlaySound(int id)
-{
-    if (SoundManager::instance) SoundManager::instance->SoundOn(id);
-}
 
 }  // namespace
 
@@ -35,12 +29,7 @@ void PlayGameController::ShowPlayGame()
     ShowHintCount();
     if (PopUpGift) PopUpGift->SetActive(false);
     IsShowing = true;
-    if (PlayGame) {
-        PlayGame->alpha = 1;
-        PlayGame->blocksRaycasts = true;
-        PlayGame->interactable = true;
-    }
-    if (gameObject()) gameObject()->SetLocalPosition(kShownAt);
+    screenpanel::SetShown(PlayGame, true, gameObject());
     isClickPause = false;
     clickingPause = false;
     for (engine::GameObject* button : {Quit, Replay}) {
@@ -56,12 +45,7 @@ void PlayGameController::HidePlayGame()
 {
     if (openRobPos) openRobPos(0);
     IsShowing = false;
-    if (PlayGame) {
-        PlayGame->alpha = 0;
-        PlayGame->blocksRaycasts = false;
-        PlayGame->interactable = false;
-    }
-    if (gameObject()) gameObject()->SetLocalPosition(kHiddenAt);
+    screenpanel::SetShown(PlayGame, false, gameObject());
 }
 
 void PlayGameController::delayHideDailyNotif()
@@ -139,8 +123,7 @@ void PlayGameController::OnSoundClick()
 void PlayGameController::CheckSoundIcon()
 {
     if (!SoundIcon || !SceneManager::instance) return;
-    SoundIcon->color = SceneManager::instance->CheckSoundEffect() ? engine::Color::White()
-                                                                  : engine::Color{kMuted, kMuted, kMuted, kMuted};
+    SoundIcon->color = screenpanel::SoundIconColor(SceneManager::instance->CheckSoundEffect());
 }
 
 void PlayGameController::OnHideBtnListClick()

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "core/RoundSounds.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
-
-using roundkit::PlayClick;
+#include "ui/PlaySound.h"
+#include "ui/SoundManager.h"
 
 std::string RateGameController::StoreUrl()
 {
@@ -28,7 +27,7 @@ bool RateGameController::CountShowRate(bool isShowRate)
 
 void RateGameController::OnRateNow()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     engine::Application::OpenURL(StoreUrl());
     engine::Preferences::SetInt(kRateDataKey, 1);
     Hide();
@@ -36,7 +35,7 @@ void RateGameController::OnRateNow()
 
 void RateGameController::OnRemindMeLater()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     engine::Preferences::SetInt(kRateDataKey, 0);
     engine::Preferences::SetInt(kLevelRatingKey, 0);
     Hide();
@@ -44,7 +43,7 @@ void RateGameController::OnRemindMeLater()
 
 void RateGameController::DontAskAgain()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     engine::Preferences::SetInt(kRateDataKey, 1);
     Hide();
 }

@@ -2,6 +2,7 @@
 
 #include "config/Lang.h"
 #include "core/ContinuePopup.h"
+#include "core/LevelStart.h"
 #include "core/LoadingController.h"
 #include "core/PlayGameController.h"
 #include "core/PuzzleMatchManager.h"
@@ -104,29 +105,13 @@ bool RoundResume::Continue()
     std::string why;
     if (!CanContinue(*round, &why)) return Drop(why);
     if (!LoadingController::instance) return Drop("no loading screen to show the round with");
-    SceneManager* game = SceneManager::instance;
-    PlayGameController* play = game->PlayGameController;
-    const bool daily = IsDaily(*round);
+    RoundRequest request = RoundRequest::Resume(*round);
+    if (!LevelStart::Check(request, &why)) return Drop(why);
 
-    // Selected as the level's start pop-up or the daily screen would select it.
-    if (daily) {
-        game->m_GameMode = GameMode::Daily;
-        selectDailyDay(round->dailyYear, round->dailyDay);
-    } else {
-        game->m_GameMode = GameMode::Arcade;
-        game->CurrentMapData = game->AllMapData[static_cast<size_t>(round->level - 1)];
-        if (PuzzleMatchManager* match = PuzzleMatchManager::instance) {
-            match->lastSelectedLevel = round->selectedLevel;
-            match->lastSelectedFakerLevel = round->fakerLevel;
-        }
-    }
-    game->LastLevel = round->shownLevel;
-    game->LastLevelForView = round->levelForView;
-    if (game->MaxUserLevel < game->LastLevel) game->MaxUserLevel = game->LastLevel;
+    // The daily screen goes back to the day, as if the player had picked it there.
+    if (request.IsDaily()) selectDailyDay(round->dailyYear, round->dailyDay);
     if (leaveScreens) leaveScreens();
-    if (!play->ResumeTable(*round, &why)) return Drop(why);
-    LoadingController::instance->ShowLoading(LoadingController::SwitchScene::PlayGame);
-    if (daily) play->showDaily(engine::DateTime::FromParts(round->dailyYear, 1, 1).AddDays(round->dailyDay - 1));
+    if (!LevelStart::Start(request, &why)) return Drop(why);
     engine::Log::Info("RoundResume: continuing " + OfferText(*round, false));
     return true;
 }

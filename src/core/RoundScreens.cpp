@@ -1,5 +1,6 @@
 #include "core/RoundScreens.h"
 
+#include "core/LevelStart.h"
 #include "core/PlayGameController.h"
 #include "core/SceneManager.h"
 
@@ -17,8 +18,7 @@ void Load(LoadingController::SwitchScene target)
 
 void NewRound()
 {
-    if (::PlayGameController* play = PlayScreen()) play->InitTable();
-    Load(LoadingController::SwitchScene::PlayGame);
+    if (::PlayGameController* play = PlayScreen()) LevelStart::Start(play->CurrentRound().Again());
 }
 
 }  // namespace roundkit

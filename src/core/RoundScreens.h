@@ -1,6 +1,5 @@
 #pragma once
 #include "core/LoadingController.h"
-#include "core/RoundSounds.h"
 
 class PlayGameController;
 
@@ -12,7 +11,8 @@ namespace roundkit {
 ::PlayGameController* PlayScreen();
 // A loading pass towards `target` (no loading screen: nothing).
 void Load(LoadingController::SwitchScene target);
-// A new board on the play screen and a loading pass towards it: every start or restart of a round.
+// The round on the play screen dealt afresh, through the one door (retry from the pause, lose and
+// win panels); nothing when the door refuses it (logged there).
 void NewRound();
 
 }  // namespace roundkit

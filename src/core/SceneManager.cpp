@@ -324,6 +324,21 @@ void SceneManager::SetPlayed()
 void SceneManager::ShowBanner(bool) {}
 void SceneManager::ShowIntertitialBanner() {}
 void SceneManager::LoadNewIntertitialBanner() {}
+void SceneManager::SelectCampaignLevel(int level, int shown, int forView, bool followsOn)
+{
+    m_GameMode = GameMode::Arcade;
+    if (level >= 1 && level <= static_cast<int>(AllMapData.size())) CurrentMapData = AllMapData[size_t(level - 1)];
+    LastLevel = shown;
+    if (followsOn) PreLastLevel = shown;
+    LastLevelForView = forView;
+    MaxUserLevel = std::max(MaxUserLevel, shown);
+}
+
+void SceneManager::SelectDaily()
+{
+    m_GameMode = GameMode::Daily;
+}
+
 void SceneManager::ShowVideoAds() {}
 
 void SceneManager::HandleOnRewardedVideoAdClosed()

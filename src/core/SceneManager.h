@@ -77,6 +77,14 @@ public:
     void SavePoint();
     // "HINT" = 5 and a fresh "USER_DATA" for Config::MaxLevel levels.
     void CreateNewDataUser();
+    // The selection of a campaign round, the one place it is written: Arcade mode, the record of
+    // real level `level` (1..AllMapData.size(), checked by the caller) as CurrentMapData, `shown`
+    // after "LEVEL ", `forView` for the win screen, MaxUserLevel raised to `shown`; `followsOn`
+    // (the win screen's Next) moves PreLastLevel along too.
+    void SelectCampaignLevel(int level, int shown, int forView, bool followsOn);
+    // The selection of a daily round: Daily mode; the campaign record and numbers stay as they are.
+    void SelectDaily();
+
     // The sum of Star over AllMapData (three names for the same query).
     int TotalStar();
     int CurrentTotalStar();

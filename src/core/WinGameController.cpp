@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <string>
 
+#include "core/LevelStart.h"
 #include "core/LoadingController.h"
 #include "core/PlayGameController.h"
 #include "core/RoundScreens.h"
 #include "core/RoundTime.h"
 #include "core/SceneManager.h"
 #include "engine/GameObject.h"
+#include "ui/PlaySound.h"
+#include "ui/SoundManager.h"
 
 using roundkit::Load;
 using roundkit::NewRound;
-using roundkit::PlayClick;
 using roundkit::PlayScreen;
 
 namespace {
@@ -60,7 +62,7 @@ void WinGameController::CheckHint()
 
 void WinGameController::OnNextLevel()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideScreens();
     SceneManager* game = SceneManager::instance;
     ::PlayGameController* play = PlayScreen();
@@ -72,13 +74,12 @@ void WinGameController::OnNextLevel()
         auto current = std::find_if(records.begin(), records.end(),
                                     [&](const MapData& record) { return record.Level == game->CurrentMapData.Level; });
         if (current != records.end() && std::next(current) != records.end()) {
-            game->CurrentMapData = *std::next(current);
-            int level = game->CurrentMapData.Level;
-            game->LastLevel = level;
-            game->PreLastLevel = level;
-            game->LastLevelForView = level % kLevelsPerPage == 0 ? kLevelsPerPage : level % kLevelsPerPage;
-            game->MaxUserLevel = std::max(game->MaxUserLevel, level);
-            NewRound();
+            // The same door as the map's button: the next level becomes the map's selection too,
+            // so its win moves the frontier.
+            RoundRequest next = RoundRequest::Campaign(std::next(current)->Level);
+            next.levelForView = next.level % kLevelsPerPage == 0 ? kLevelsPerPage : next.level % kLevelsPerPage;
+            next.followsOn = true;
+            LevelStart::Start(next);
         } else {
             Load(LoadingController::SwitchScene::Level);
         }
@@ -88,21 +89,24 @@ void WinGameController::OnNextLevel()
 
 void WinGameController::OnRetryClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideScreens();
     NewRound();
 }
 
 void WinGameController::OnRetryClickHandler()
 {
-    PlayClick();
-    if (::PlayGameController* play = PlayScreen()) play->InitTable();
-    if (LoadingController::instance) LoadingController::instance->HideLoading(LoadingController::SwitchScene::PlayGame);
+    PlaySound(SoundManager::Click);
+    ::PlayGameController* play = PlayScreen();
+    if (!play) return;
+    RoundRequest again = play->CurrentRound().Again();
+    again.reveal = RoundRequest::Reveal::AtOnce;
+    LevelStart::Start(again);
 }
 
 void WinGameController::onButtonHomeClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideScreens();
 }
 

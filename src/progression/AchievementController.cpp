@@ -8,7 +8,8 @@
 #include "engine/Preferences.h"
 #include "progression/AchievementTable.h"
 #include "progression/AchievementTemplateController.h"
-#include "progression/ScreenPanel.h"
+#include "ui/PlaySound.h"
+#include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
 void AchievementController::Awake()
@@ -106,7 +107,7 @@ void AchievementController::HideAchi()
 
 void AchievementController::OnBackClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideAchi();
     bool fromHome = !SceneManager::instance || SceneManager::instance->PreviousScreen == SceneManager::ScreenEnum::Home;
     if (fromHome) {
@@ -150,7 +151,7 @@ void AchievementController::checkTotalDoneAchi()
 void AchievementController::OnGetAllClick()
 {
     for (AchievementTemplateController* row : TemplateList) row->OnThisGiftClick();
-    PlayClick();
+    PlaySound(SoundManager::Click);
 }
 
 void AchievementController::EditAchi(int index, int value)
@@ -184,7 +185,7 @@ void AchievementController::showPopupGetAchi()
         StopRoutine("PopUp");
         StartRoutine(HidePopUpLater(), "PopUp");
     }
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Bonus);
+    PlaySound(SoundManager::Bonus);
 }
 
 engine::Routine AchievementController::HidePopUpLater()
@@ -195,7 +196,7 @@ engine::Routine AchievementController::HidePopUpLater()
 
 void AchievementController::onButtonOkClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     StopRoutine("PopUp");
     if (PopUp) PopUp->SetActive(false);
 }
@@ -251,9 +252,4 @@ void AchievementController::Announce(const std::vector<int>& rows)
         PopUpText->text = text;
     }
     showPopupGetAchi();
-}
-
-void AchievementController::PlayClick()
-{
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
 }

@@ -94,5 +94,4 @@ private:
     bool ReachFixedGoal(int row);
     // Redraws what shows and announces `rows` (nothing when empty).
     void Announce(const std::vector<int>& rows);
-    void PlayClick();
 };

@@ -8,6 +8,7 @@
 #include "engine/Button.h"
 #include "progression/AchievementController.h"
 #include "progression/AchievementTable.h"
+#include "ui/PlaySound.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -66,7 +67,7 @@ void AchievementTemplateController::ShowProgress(int maxUserLevel)
 void AchievementTemplateController::OnThisGiftClick()
 {
     if (sta != achievements::Reached) return;
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+    PlaySound(SoundManager::Click);
     sta = achievements::Taken;
     if (SceneManager::instance) SceneManager::instance->AddHint(1);
     CheckData(index_, achievements::Taken);

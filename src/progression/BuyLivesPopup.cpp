@@ -3,19 +3,16 @@
 #include <memory>
 
 #include "engine/Preferences.h"
+#include "ui/PlaySound.h"
 #include "ui/PuzzleADManager.h"
 #include "ui/SoundManager.h"
 
 namespace {
-void Click()
-{
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
-}
 }  // namespace
 
 void BuyLivesPopup::OnRefillClick()
 {
-    Click();
+    PlaySound(SoundManager::Click);
     PuzzleADManager* ads = PuzzleADManager::Instance();
     if (!ads) return;
     std::weak_ptr<engine::Component> self = weak_from_this();
@@ -29,6 +26,6 @@ void BuyLivesPopup::OnRefillClick()
 
 void BuyLivesPopup::OnCloseClick()
 {
-    Click();
+    PlaySound(SoundManager::Click);
     Close();
 }

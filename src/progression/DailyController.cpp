@@ -4,8 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/LoadingController.h"
-#include "core/PlayGameController.h"
+#include "core/LevelStart.h"
 #include "core/RoundTime.h"
 #include "core/SceneManager.h"
 #include "engine/Log.h"
@@ -15,9 +14,10 @@
 #include "progression/DayController.h"
 #include "progression/HomeController.h"
 #include "progression/MapStageController.h"
-#include "progression/ScreenPanel.h"
 #include "progression/TrophyController.h"
 #include "ui/BubbleManager.h"
+#include "ui/PlaySound.h"
+#include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
 using engine::Preferences;
@@ -35,11 +35,6 @@ constexpr size_t kProblemsLogged = 3;
 void ShowOrHide(engine::GameObject* obj, bool shown)
 {
     if (obj) obj->SetActive(shown);
-}
-
-void Sound(SoundManager::SoundIngame id)
-{
-    if (SoundManager::instance) SoundManager::instance->SoundOn(id);
 }
 
 int DaysIn(int year, int month)
@@ -175,7 +170,7 @@ void DailyController::ShowDaily(bool, bool isPlayGame)
     screenpanel::SetShown(group, true);
     IsShowing = true;
     if (isPlayGame) {
-        Sound(SoundManager::Bonus);
+        PlaySound(SoundManager::Bonus);
         ShowOrHide(WinDaily, true);
     } else {
         // Opening the screen shows the month of today.
@@ -197,7 +192,7 @@ void DailyController::HideDaily()
 
 void DailyController::onButtonBackClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideDaily();
     SceneManager* game = SceneManager::instance;
     if (game && game->PreviousScreen != SceneManager::ScreenEnum::Home) {
@@ -211,7 +206,7 @@ void DailyController::onButtonBackClick()
 
 void DailyController::onButtonCloseClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideDaily();
     if (stage && stage->IsShowing) stage->HideMap();
     if (home) home->ShowHome();
@@ -220,22 +215,21 @@ void DailyController::onButtonCloseClick()
 void DailyController::onButtonPlayClick()
 {
     if (CurrentDaily > TodayOfYear()) return;
-    SceneManager* game = SceneManager::instance;
-    ::PlayGameController* play = game ? game->PlayGameController : nullptr;
-    if (!play) return;
-    PlayClick();
+    RoundRequest request = RoundRequest::Daily(CurrentYear, CurrentDaily);
+    if (!LevelStart::Check(request, nullptr)) {
+        LevelStart::Start(request);  // refused, with its reason
+        return;
+    }
+    PlaySound(SoundManager::Click);
     ShowOrHide(CupWin, false);
     ShowOrHide(WinDaily, false);
-    game->m_GameMode = SceneManager::GameMode::Daily;
     if (home && home->IsShowing) home->HideHome();
-    play->InitTable();
-    if (LoadingController::instance) LoadingController::instance->ShowLoading(LoadingController::SwitchScene::PlayGame);
-    play->showDaily(engine::DateTime::FromParts(CurrentYear, 1, 1).AddDays(CurrentDaily - 1));
+    LevelStart::Start(request);
 }
 
 void DailyController::OnChangeClick(bool isLeft)
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     if (isLeft ? CanPageLeft() : CanPageRight()) {
         CurrentMonth += isLeft ? -1 : 1;
         GetMonthDate(CurrentMonth, false);
@@ -254,13 +248,13 @@ bool DailyController::CanPageLeft() const
 
 void DailyController::onButtonTrophyClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     if (TrophyController) TrophyController->ShowTrophy();
 }
 
 void DailyController::OnHideWinDaily()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     ShowOrHide(WinDaily, false);
 }
 
@@ -271,13 +265,13 @@ void DailyController::ShowWaring()
 
 void DailyController::OnCloseWarning()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     ShowOrHide(TextPopup, false);
 }
 
 void DailyController::onButtonCloseCupPopUpInfo()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     ShowOrHide(PopUpCupInfo, false);
 }
 
@@ -510,18 +504,13 @@ void DailyController::OnDayClick(DayController* cell)
 {
     if (!cell || cell->currentDay == 0) return;
     if (cell->isBlock || cell->currentDay > TodayOfYear()) return OnBlockedDayClick(cell);
-    PlayClick();
+    PlaySound(SoundManager::Click);
     ShowDailyDay(cell->currentDay, cell->day, cell->isComplete, false);
 }
 
 void DailyController::OnBlockedDayClick(DayController*)
 {
     if (auto* bubble = tovrel::BubbleManager::Instance()) bubble->ShowTips(kFutureDayTip);
-}
-
-void DailyController::PlayClick()
-{
-    Sound(SoundManager::Click);
 }
 
 std::string DailyController::DescribeJson() const

@@ -161,7 +161,6 @@ private:
     void checkNewMonth();
     bool checkCompleteAllUntilToday() const;
     void ShowSelection();
-    void PlayClick();
 
     DailyCalendar calendar_;
     int calendarYear_ = 0;

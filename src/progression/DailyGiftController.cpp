@@ -7,7 +7,8 @@
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "progression/ScreenPanel.h"
+#include "ui/PlaySound.h"
+#include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
 void DailyGiftController::Awake()
@@ -99,17 +100,13 @@ void DailyGiftController::HideDailyGift()
 {
     isShow = false;
     CancelInvoke();
-    if (Main) {
-        Main->alpha = 0;
-        Main->interactable = Main->blocksRaycasts = false;
-    }
-    if (gameObject()) gameObject()->SetPosition({10000, 10000, 0});
+    screenpanel::SetShown(Main, false, gameObject(), screenpanel::Park::World);
 }
 
 void DailyGiftController::OnOkClick()
 {
     if (!isShow) return;
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+    PlaySound(SoundManager::Click);
     HideDailyGift();
     if (SceneManager* game = SceneManager::instance) {
         int position = game->GetCurrentDaily();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "progression/TrophyController.h"
+#include "ui/PlaySound.h"
 #include "ui/SoundManager.h"
 
 void DailyMonth::init(int monthNumber, TrophyController* trophy)
@@ -34,7 +35,7 @@ void DailyMonth::disable()
 
 void DailyMonth::onClick()
 {
-    if (!firstTime && SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+    if (!firstTime) PlaySound(SoundManager::Click);
     firstTime = false;
     if (controller)
         controller->ShowDailyMonth(MonthList[size_t(std::clamp(month, 1, 12) - 1)], numOfGameInMonth, cupType,

@@ -16,6 +16,8 @@
 #include "progression/MapStageController.h"
 #include "ui/BackgroundMusic.h"
 #include "ui/BubbleManager.h"
+#include "ui/PlaySound.h"
+#include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -150,28 +152,28 @@ engine::Routine HomeController::JumpAfterFrame(int pre, int now)
 
 void HomeController::OnSettingClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideCurrentScreen();
     if (showSetting) showSetting();
 }
 
 void HomeController::OnThemeClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideCurrentScreen();
     if (showTheme) showTheme();
 }
 
 void HomeController::OnTrophyClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideCurrentScreen();
     if (showTrophy) showTrophy();
 }
 
 void HomeController::OnDailyClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideCurrentScreen();
     if (showDaily) showDaily();
 }
@@ -186,14 +188,14 @@ void HomeController::HideCurrentScreen()
 
 void HomeController::OnRateClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     if (SceneManager::instance && !SceneManager::instance->RateURL.empty())
         engine::Application::OpenURL(SceneManager::instance->RateURL);
 }
 
 void HomeController::OnMoreGameClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     if (SceneManager::instance && !SceneManager::instance->MoreGameURL.empty())
         engine::Application::OpenURL(SceneManager::instance->MoreGameURL);
 }
@@ -201,12 +203,12 @@ void HomeController::OnMoreGameClick()
 void HomeController::OnAdsClick()
 {
     if (SceneManager::instance) SceneManager::instance->ShowVideoAds();
-    PlayClick();
+    PlaySound(SoundManager::Click);
 }
 
 void HomeController::OnSoundClick()
 {
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::PlayGameBtn);
+    PlaySound(SoundManager::PlayGameBtn);
     if (SceneManager* game = SceneManager::instance) {
         bool on = game->OnOffEffect();
         if (SoundManager::instance) SoundManager::instance->SetSound(on ? 1.0f : 0.0f);
@@ -267,7 +269,7 @@ void HomeController::cancelCountDown()
 
 void HomeController::OnGiftClick()
 {
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Daily);
+    PlaySound(SoundManager::Daily);
     if (SceneManager* game = SceneManager::instance) {
         game->AddHint(Config::instance ? Config::instance->BoxGift : 1);
         game->SetLastTimeReceiveGift();
@@ -278,7 +280,7 @@ void HomeController::OnGiftClick()
 
 void HomeController::onButtonPopUpGiftClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     ShowOrHide(PopUpGift, false);
     ShowOrHide(TextTime, true);
     // The countdown text may have been hidden when an earlier countdown ran out.
@@ -313,14 +315,5 @@ void HomeController::WriteCountDown()
 
 void HomeController::SetPanel(bool shown)
 {
-    if (Home) {
-        Home->alpha = shown ? 1.0f : 0.0f;
-        Home->interactable = Home->blocksRaycasts = shown;
-    }
-    if (gameObject()) gameObject()->SetLocalPosition(shown ? engine::Vec3{0, 0, 0} : engine::Vec3{10000, 10000, 0});
-}
-
-void HomeController::PlayClick()
-{
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+    screenpanel::SetShown(Home, shown, gameObject());
 }

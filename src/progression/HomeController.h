@@ -119,5 +119,4 @@ private:
     void SetGiftReady(bool ready);
     void WriteCountDown();
     void SetPanel(bool shown);
-    void PlayClick();
 };

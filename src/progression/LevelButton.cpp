@@ -10,6 +10,7 @@
 #include "progression/BuyLivesPopup.h"
 #include "progression/StartGamePopup.h"
 #include "ui/BaseScene.h"
+#include "ui/PlaySound.h"
 #include "ui/SoundManager.h"
 
 void LevelButton::Awake()
@@ -86,7 +87,7 @@ void LevelButton::OnButtonPressed()
     PuzzleMatchManager* match = PuzzleMatchManager::instance;
     ::BaseScene* host = match ? match->BaseScene : nullptr;
     if (!host) return;
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+    PlaySound(SoundManager::Click);
     if (engine::Preferences::GetInt(LivesKey, 0) <= 0) {
         host->OpenPopup(BuyLivesPopup::Path, nullptr, true);
         return;

@@ -6,8 +6,9 @@
 #include "core/Config.h"
 #include "core/SceneManager.h"
 #include "engine/Tween.h"
-#include "progression/ScreenPanel.h"
 #include "progression/TemplateLevelController.h"
+#include "ui/PlaySound.h"
+#include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -16,11 +17,6 @@ constexpr int kPoolCount = 3;
 // How far the strip must be pulled before a release turns the page.
 constexpr float kTurnThreshold = 50;
 constexpr float kTurnSeconds = 0.2f;
-
-void PlaySound(int id)
-{
-    if (SoundManager::instance) SoundManager::instance->SoundOn(id);
-}
 
 int SelectedWorld()
 {

@@ -6,16 +6,12 @@
 #include "core/SceneManager.h"
 #include "engine/Preferences.h"
 #include "progression/MapTemplateController.h"
-#include "progression/ScreenPanel.h"
 #include "ui/BackgroundMusic.h"
+#include "ui/PlaySound.h"
+#include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
 namespace {
-
-void PlaySound(int id)
-{
-    if (SoundManager::instance) SoundManager::instance->SoundOn(id);
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/SceneManager.h"
 #include "engine/Button.h"
 #include "progression/MapStageController.h"
+#include "ui/PlaySound.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -72,7 +73,7 @@ void MapTemplateController::OnThisMapClick()
         return;
     }
     if (SceneManager::instance) SceneManager::instance->MapIndex = Index_;
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+    PlaySound(SoundManager::Click);
     if (MapController) {
         MapController->HideMap();
         if (MapController->showLevels) MapController->showLevels();

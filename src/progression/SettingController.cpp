@@ -7,8 +7,9 @@
 #include "engine/GameObject.h"
 #include "progression/HomeController.h"
 #include "progression/MapStageController.h"
-#include "progression/ScreenPanel.h"
 #include "progression/ThemeBackground.h"
+#include "ui/PlaySound.h"
+#include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
 void SettingController::Awake()
@@ -51,11 +52,7 @@ void SettingController::ShowSetting(bool playing)
 
 void SettingController::HideSetting()
 {
-    if (MainCanvas) {
-        MainCanvas->alpha = 0;
-        MainCanvas->interactable = MainCanvas->blocksRaycasts = false;
-    }
-    if (gameObject()) gameObject()->SetPosition({10000, 10000, 0});
+    screenpanel::SetShown(MainCanvas, false, gameObject(), screenpanel::Park::World);
 }
 
 void SettingController::CheckDefault()
@@ -116,12 +113,12 @@ void SettingController::OnChangeSetting(int index)
                 break;
         }
     }
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+    PlaySound(SoundManager::Click);
 }
 
 void SettingController::OnBackClick()
 {
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+    PlaySound(SoundManager::Click);
     HideSetting();
     if (isPlayGame) {
         isPlayGame = false;

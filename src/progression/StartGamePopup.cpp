@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <map>
 
-#include "core/LoadingController.h"
-#include "core/PlayGameController.h"
+#include "core/LevelStart.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/SceneManager.h"
 #include "core/StarsSystem.h"
@@ -16,14 +15,11 @@
 #include "progression/GetRewardPopup.h"
 #include "tracking/DataTrackingManager.h"
 #include "ui/BaseScene.h"
+#include "ui/PlaySound.h"
 #include "ui/PuzzleADManager.h"
 #include "ui/SoundManager.h"
 
 namespace {
-void Click()
-{
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
-}
 }  // namespace
 
 std::string StartGamePopup::FormatBestTime(float seconds)
@@ -85,32 +81,20 @@ void StartGamePopup::LoadLevelData(int levelNum, bool isFaker)
 void StartGamePopup::OnPlayButtonPressed()
 {
     PuzzleMatchManager* match = PuzzleMatchManager::instance;
-    SceneManager* game = SceneManager::instance;
-    if (!match || !game || !game->PlayGameController || !game->LoadingController) {
-        engine::Log::Warning("StartGamePopup: the main scene is not running; the round cannot start");
+    RoundRequest request = RoundRequest::Campaign(numLevel);
+    request.shownLevel = match ? match->lastSelectedFakerLevel : 0;
+    // A level the door refuses stays on the pop-up: starting it would show a broken board (the
+    // door says why).
+    if (!LevelStart::Check(request, nullptr)) {
+        LevelStart::Start(request);
         return;
     }
-    // A level without a record or a readable layout stays on the pop-up: starting it would
-    // show a broken board (the play screen says why).
-    if (numLevel < 1 || numLevel > static_cast<int>(game->AllMapData.size())) {
-        engine::Log::Error("StartGamePopup: level " + std::to_string(numLevel) + " has no progress record");
-        return;
-    }
-    if (!game->PlayGameController->CanStartLevel(numLevel, nullptr)) return;
-
-    match->lastSelectedLevel = numLevel;
-    Click();
-    game->LastLevelForView = numLevel;
-    game->m_GameMode = SceneManager::GameMode::Arcade;
-    game->LastLevel = numLevel;
-    if (game->MaxUserLevel < game->LastLevel) game->MaxUserLevel = game->LastLevel;
-    game->CurrentMapData = game->AllMapData[static_cast<size_t>(numLevel - 1)];
-    game->PlayGameController->InitTable();
-    game->LoadingController->ShowLoading(LoadingController::SwitchScene::PlayGame);
+    PlaySound(SoundManager::Click);
+    LevelStart::Start(request);
     engine::Log::Info("#########" + std::to_string(numLevel));
     if (auto* tracking = TovrelGames::Tracking::DataTrackingManager::Instance())
-        tracking->trackEvent("level_start", std::map<std::string, std::string>{
-                                                {"level", std::to_string(match->lastSelectedFakerLevel)}});
+        tracking->trackEvent("level_start",
+                             std::map<std::string, std::string>{{"level", std::to_string(request.ShownLevel())}});
     SetPurchasableBoostersData();
     Close();
 }
@@ -122,14 +106,14 @@ void StartGamePopup::SetPurchasableBoostersData()
 
 void StartGamePopup::OnCloseButtonPressed()
 {
-    Click();
+    PlaySound(SoundManager::Click);
     Close();
 }
 
 void StartGamePopup::OnGetRewardAdPressed()
 {
     if (!canClickBox) return;
-    Click();
+    PlaySound(SoundManager::Click);
     PuzzleADManager* ads = PuzzleADManager::Instance();
     if (!ads) return;
     std::weak_ptr<engine::Component> self = weak_from_this();

@@ -4,13 +4,11 @@
 
 #include <string>
 
-#include "core/LoadingController.h"
-#include "core/PlayGameController.h"
-#include "core/PuzzleMatchManager.h"
-#include "core/SceneManager.h"
+#include "core/LevelStart.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "ui/PlaySound.h"
 #include "ui/SoundManager.h"
 
 void TemplateLevelController::InitData(const MapData& data)
@@ -44,28 +42,13 @@ void TemplateLevelController::InitData(const MapData& data)
 
 void TemplateLevelController::OnThisLevelClick()
 {
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+    PlaySound(SoundManager::Click);
     if (!hasData || CurrentData.IsLock) return;
-    SceneManager* game = SceneManager::instance;
-    if (!game || !game->PlayGameController || !game->LoadingController) {
-        engine::Log::Warning("Level pages: the main scene is not running");
-        return;
-    }
-    // A level whose layout is missing or damaged stays unstarted (the play screen says why).
-    if (!game->PlayGameController->CanStartLevel(CurrentData.Level, nullptr)) return;
-    game->LastLevelForView = level;
-    game->m_GameMode = SceneManager::GameMode::Arcade;
-    game->LastLevel = CurrentData.Level;
-    if (game->MaxUserLevel < game->LastLevel) game->MaxUserLevel = game->LastLevel;
-    game->CurrentMapData = CurrentData;
-    // The win reads the selection to decide whether the frontier moves; a stale one from an
-    // earlier map tap would move it for a level the player did not win.
-    if (PuzzleMatchManager* match = PuzzleMatchManager::instance) {
-        match->lastSelectedFakerLevel = CurrentData.Level;
-        match->lastSelectedLevel = CurrentData.Level;
-    }
-    game->PlayGameController->InitTable();
-    game->LoadingController->ShowLoading(LoadingController::SwitchScene::PlayGame);
+    // The page shows the level's place on its page (1..60); the win screen's ladder follows it.
+    RoundRequest request = RoundRequest::Campaign(CurrentData.Level);
+    request.levelForView = level;
+    // A level whose layout is missing or damaged stays unstarted (the door says why).
+    LevelStart::Start(request);
 }
 
 void TemplateLevelController::RemapReferences(const engine::CloneMap& map)

@@ -7,8 +7,9 @@
 #include "core/TileSets.h"
 #include "progression/HomeController.h"
 #include "progression/MapStageController.h"
-#include "progression/ScreenPanel.h"
 #include "progression/ThemeBackground.h"
+#include "ui/PlaySound.h"
+#include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -55,16 +56,12 @@ void ThemeController::ShowTheme()
 void ThemeController::HideTheme()
 {
     IsShowing = false;
-    if (MainCanvas) {
-        MainCanvas->alpha = 0;
-        MainCanvas->interactable = MainCanvas->blocksRaycasts = false;
-    }
-    if (gameObject()) gameObject()->SetPosition({10000, 10000, 0});
+    screenpanel::SetShown(MainCanvas, false, gameObject(), screenpanel::Park::World);
 }
 
 void ThemeController::OnBackClick()
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     HideTheme();
     SceneManager* game = SceneManager::instance;
     if (game && game->PreviousScreen != SceneManager::ScreenEnum::Home && stage)
@@ -104,7 +101,7 @@ void ThemeController::SetData()
 
 void ThemeController::OnChangeTile(bool isLeft)
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     int next = currentTile + (isLeft ? -1 : 1);
     if (next < 0) next = tilesets::kCount - 1;
     if (next > tilesets::kCount - 1) next = 0;
@@ -116,7 +113,7 @@ void ThemeController::OnChangeTile(bool isLeft)
 
 void ThemeController::OnChangeBg(bool isLeft)
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     int last = static_cast<int>(ListBg.size()) - 1;
     int next = currentBg + (isLeft ? -1 : 1);
     if (next < 0) next = last < 0 ? 0 : last;
@@ -129,7 +126,7 @@ void ThemeController::OnChangeBg(bool isLeft)
 
 void ThemeController::OnTileClick(int index)
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     if (SceneManager::instance) SceneManager::instance->SetCurrentTile(index);
     SetData();
     Stored();
@@ -137,7 +134,7 @@ void ThemeController::OnTileClick(int index)
 
 void ThemeController::OnBgClick(int index)
 {
-    PlayClick();
+    PlaySound(SoundManager::Click);
     if (SceneManager::instance) SceneManager::instance->SetCurrentBg(index);
     SetData();
     Stored();
@@ -147,9 +144,4 @@ void ThemeController::Stored()
 {
     // The picture behind the screens follows the choice at once; the next board deals the set.
     if (background) background->Apply();
-}
-
-void ThemeController::PlayClick()
-{
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
 }

@@ -68,6 +68,5 @@ public:
     std::vector<engine::Image*>* Style(int style);
 
 private:
-    void PlayClick();
     void Stored();
 };

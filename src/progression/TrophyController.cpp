@@ -6,7 +6,8 @@
 
 #include "progression/DailyController.h"
 #include "progression/DailyMonth.h"
-#include "progression/ScreenPanel.h"
+#include "ui/PlaySound.h"
+#include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
 void TrophyController::Awake()
@@ -35,14 +36,14 @@ void TrophyController::HideTrophy()
 
 void TrophyController::onButtonDoneClick()
 {
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+    PlaySound(SoundManager::Click);
     HideTrophy();
     if (!(daily && daily->IsShowing) && showPrevious) showPrevious();
 }
 
 void TrophyController::onButtonAchievementsClick()
 {
-    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+    PlaySound(SoundManager::Click);
     if (showAchievements) showAchievements();
 }
 

@@ -13,9 +13,9 @@
 #include "progression/GridLayout.h"
 #include "progression/HomeController.h"
 #include "progression/MapStageController.h"
-#include "progression/ScreenPanel.h"
 #include "scene/RoundLook.h"
 #include "scene/SceneKit.h"
+#include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
 namespace scene {

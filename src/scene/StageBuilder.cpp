@@ -7,11 +7,11 @@
 #include "progression/LevelController.h"
 #include "progression/MapStageController.h"
 #include "progression/MapTemplateController.h"
-#include "progression/ScreenPanel.h"
 #include "progression/TemplateLevelController.h"
 #include "scene/CampaignBuilders.h"
 #include "scene/RoundLook.h"
 #include "scene/SceneKit.h"
+#include "ui/ScreenPanel.h"
 
 namespace scene {
 

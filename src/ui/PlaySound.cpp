@@ -2,6 +2,11 @@
 
 #include "ui/SoundManager.h"
 
+void PlaySound(int id)
+{
+    if (SoundManager::instance) SoundManager::instance->SoundOn(id);
+}
+
 void PlaySound::Play(const std::string& /*soundName*/)
 {
     PlayType(0);
@@ -9,5 +14,5 @@ void PlaySound::Play(const std::string& /*soundName*/)
 
 void PlaySound::PlayType(int type)
 {
-    if (SoundManager::instance) SoundManager::instance->SoundOn(type);
+    ::PlaySound(type);
 }

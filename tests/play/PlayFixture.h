@@ -54,7 +54,7 @@ protected:
         game_->Z_Pos = {layout.z};
         game_->m_GameMode = SceneManager::GameMode::Arcade;
         game_->CurrentMapData = MapData(1, 1, 0, 0);
-        play_->InitTable();
+        play_->InitTable(RoundRequest::Campaign(1));
         play_->ShowPlayGame();
         // The opening's own automatic shuffle (a dealt board without a free pair) settles.
         Seconds(1.5f);

@@ -26,7 +26,7 @@ protected:
 TEST_F(PlayRoundTest, ClockShowsMinutesAndSeconds)
 {
     StartRound(Row4());
-    play_->InitTable();
+    play_->InitTable(RoundRequest::Campaign(1));
     EXPECT_EQ(play_->Time->text, "00:00");
     struct Case {
         int seconds;
@@ -107,7 +107,7 @@ TEST_F(PlayRoundTest, NewBoardDoesNotInheritAStoppedShuffle)
         StartRound(Row4());
         Press("PlayGameController.OnShuffleClick");
         Seconds(at);
-        play_->InitTable();
+        play_->InitTable(RoundRequest::Campaign(1));
         EXPECT_FALSE(play_->isCheckShuffle);
         EXPECT_TRUE(play_->canClick);
         EXPECT_EQ(play_->TableCard->localScale(), engine::Vec3(1, 1, 1));
@@ -146,7 +146,7 @@ TEST_F(PlayRoundTest, DamagedLayoutIsRefusedAndChangesNothing)
     EXPECT_FALSE(play_->CanStartLevel(1, &why));
     EXPECT_NE(why.find("level 1"), std::string::npos);
     EXPECT_FALSE(play_->CanStartLevel(7, &why));
-    play_->InitTable();
+    play_->InitTable(RoundRequest::Campaign(1));
     EXPECT_EQ(Model().AllCardTemplateHandler(), before);
     EXPECT_EQ(Model().TilesOnBoard(), 4);
     bool logged = false;
@@ -207,7 +207,7 @@ TEST_F(PlayRoundTest, DailyWinHidesThePlayScreenAndKeepsCampaignRecords)
 {
     StartRound(Pair());
     game_->m_GameMode = SceneManager::GameMode::Daily;
-    play_->InitTable();
+    play_->InitTable(RoundRequest::Daily(2026, 1));
     play_->ShowPlayGame();
     Seconds(1.5f);
     std::string records = engine::Preferences::GetString("USER_DATA");

@@ -41,7 +41,7 @@ TEST_F(PlayScreenShot, BiggestEarlyBoardFitsBetweenTheBars)
         if (game->X_Pos[i].size() > game->X_Pos[biggest].size()) biggest = i;
     game->CurrentMapData = MapData(static_cast<int>(biggest) + 1, 1, 0, 0);
     game->LastLevel = static_cast<int>(biggest) + 1;
-    play->InitTable();
+    play->InitTable(RoundRequest::Campaign(static_cast<int>(biggest) + 1));
     play->ShowPlayGame();
     engine::Engine::StepFrames(90);
 
