@@ -3,34 +3,46 @@
 #include <algorithm>
 
 #include "core/CardTemplateController.h"
-#include "core/PlayGameController.h"
 #include "core/board/BoardFit.h"
 #include "engine/GameObject.h"
 
+engine::GameObject* BoardView::Layer(int layer, const Parts& parts) const
+{
+    if (!parts.layers || layer < 0 || static_cast<size_t>(layer) >= parts.layers->size()) return nullptr;
+    return (*parts.layers)[size_t(layer)];
+}
+
+int BoardView::LayerCount() const
+{
+    Parts parts = host_.BoardParts();
+    return parts.layers ? static_cast<int>(parts.layers->size()) : 0;
+}
+
+engine::GameObject* BoardView::Tile(int id) const
+{
+    return id >= 0 && static_cast<size_t>(id) < tiles_.size() ? tiles_[size_t(id)] : nullptr;
+}
+
 CardTemplateController* BoardView::View(int id) const
 {
-    if (id < 0 || static_cast<size_t>(id) >= play_.AllCard.size() || !play_.AllCard[id]) return nullptr;
-    return play_.AllCard[id]->GetComponent<CardTemplateController>();
+    engine::GameObject* tile = Tile(id);
+    return tile ? tile->GetComponent<CardTemplateController>() : nullptr;
 }
 
 void BoardView::CreateTiles()
 {
-    const board::Board& model = play_.Board();
-    play_.AllCard.assign(model.TileCount(), nullptr);
-    if (!play_.TemplateCard) return;
+    const board::Board& model = host_.Board();
+    Parts parts = host_.BoardParts();
+    tiles_.assign(model.TileCount(), nullptr);
+    if (!parts.prototype) return;
     for (int id : model.AllCardTemplateHandler()) {
-        int layer = model.Card(id).CardLayer;
-        engine::GameObject* container = layer >= 0 && static_cast<size_t>(layer) < play_.TemplateGroup.size()
-                                            ? play_.TemplateGroup[layer]
-                                            : nullptr;
-        engine::GameObject* tile = engine::GameObject::Instantiate(play_.TemplateCard, container);
+        // The prototype's view already points at the play screen; the copy keeps it.
+        engine::GameObject* tile =
+            engine::GameObject::Instantiate(parts.prototype, Layer(model.Card(id).CardLayer, parts));
         tile->SetName(board::TileName(id));
         tile->SetActive(true);
-        play_.AllCard[id] = tile;
-        if (auto* view = tile->GetComponent<CardTemplateController>()) {
-            view->MainController = &play_;
-            view->CurrentCard = id;
-        }
+        tiles_[size_t(id)] = tile;
+        if (auto* view = tile->GetComponent<CardTemplateController>()) view->CurrentCard = id;
         PlaceAtCell(id);
         ShowFace(id);
     }
@@ -38,37 +50,48 @@ void BoardView::CreateTiles()
 
 void BoardView::DestroyTiles()
 {
-    for (engine::GameObject* tile : play_.AllCard)
+    for (engine::GameObject* tile : tiles_)
         if (tile) engine::GameObject::Destroy(tile);
-    play_.AllCard.clear();
+    tiles_.clear();
 }
 
 engine::Vec3 BoardView::CellPosition(int cell) const
 {
+    Parts parts = host_.BoardParts();
     int column = cell % board::kGridWidth, row = cell / board::kGridWidth;
-    return {play_.StartPosX + play_.WidthPerCard * column, play_.StartPosY - play_.HeightPerCard * row, 0};
+    return {parts.startX + parts.width * column, parts.startY - parts.height * row, 0};
 }
 
 void BoardView::PlaceAtCell(int id)
 {
     CardTemplateController* view = View(id);
     if (!view) return;
-    const board::CardBase& card = play_.Board().Card(id);
+    const board::CardBase& card = host_.Board().Card(id);
     engine::GameObject* tile = view->gameObject();
-    if (card.CardLayer >= 0 && static_cast<size_t>(card.CardLayer) < play_.TemplateGroup.size())
-        tile->SetParent(play_.TemplateGroup[card.CardLayer]);
+    if (engine::GameObject* layer = Layer(card.CardLayer, host_.BoardParts())) tile->SetParent(layer);
     tile->SetLocalScale(1);
     tile->SetLocalPosition(CellPosition(card.Position));
     view->IgnoreClick(false);
 }
 
+bool BoardView::ReturnToLayer(int id)
+{
+    engine::GameObject* tile = Tile(id);
+    engine::GameObject* layer = tile ? Layer(host_.Board().Card(id).CardLayer, host_.BoardParts()) : nullptr;
+    if (!layer) return false;
+    engine::Vec3 world = tile->position();
+    tile->SetParent(layer);
+    tile->SetPosition(world);
+    RestoreDrawOrder(id);
+    return true;
+}
+
 void BoardView::RestoreDrawOrder(int id)
 {
-    CardTemplateController* view = View(id);
-    engine::GameObject* tile = view ? view->gameObject() : nullptr;
+    engine::GameObject* tile = Tile(id);
     engine::GameObject* layer = tile ? tile->parent() : nullptr;
     if (!layer) return;
-    const std::vector<int>& placed = play_.Board().AllCardTemplateHandler();
+    const std::vector<int>& placed = host_.Board().AllCardTemplateHandler();
     auto rank = [&placed](int tileId) { return std::find(placed.begin(), placed.end(), tileId) - placed.begin(); };
     const auto own = rank(id);
     int index = 0;
@@ -86,12 +109,13 @@ void BoardView::ParkInTray(int id)
 {
     CardTemplateController* view = View(id);
     if (!view) return;
+    Parts parts = host_.BoardParts();
     engine::GameObject* tile = view->gameObject();
     view->IgnoreClick(true);
-    if (play_.AnimHolder) tile->SetParent(play_.AnimHolder);
+    if (parts.tray) tile->SetParent(parts.tray);
     tile->SetLocalScale(1);
     // The pair's first tile rests left: ids are dealt in pairs, so the even one stands for it.
-    engine::GameObject* rest = id % 2 == 0 ? play_.Pos1 : play_.Pos2;
+    engine::GameObject* rest = id % 2 == 0 ? parts.rest1 : parts.rest2;
     if (rest) tile->SetLocalPosition(rest->localPosition());
 }
 
@@ -102,31 +126,41 @@ void BoardView::ShowFace(int id)
 
 void BoardView::ApplyFree()
 {
-    for (const auto& layer : play_.Board().CardPerLayer())
+    const board::Board& model = host_.Board();
+    for (const auto& layer : model.CardPerLayer())
         for (int id : layer)
-            if (CardTemplateController* view = View(id)) view->LockClick(!play_.Board().Card(id).CanClick);
-    play_.ShowPairsLeft();
+            if (CardTemplateController* view = View(id)) view->LockClick(!model.Card(id).CanClick);
+    host_.FreeTilesShown();
 }
 
 void BoardView::HightLightAll()
 {
-    for (int id : play_.Board().AllCardTemplateHandler())
+    for (int id : host_.Board().AllCardTemplateHandler())
         if (CardTemplateController* view = View(id)) view->HightLight();
 }
 
 void BoardView::Fit(const board::Layout& layout)
 {
-    board::BoardFit fit = board::ComputeFit(layout, static_cast<int>(play_.TemplateGroup.size()), play_.boardScale);
-    play_.boardScale = fit.scale;
-    for (engine::GameObject* layer : play_.TemplateGroup)
-        if (layer) layer->SetLocalScale(fit.scale);
-    for (engine::GameObject* frame : {play_.Selected, play_.HightLight1, play_.HightLight2})
-        if (frame) frame->SetLocalScale(fit.scale);
-    if (play_.TableCard) play_.TableCard->SetLocalPosition({fit.rootX, fit.rootY, 0});
+    board::BoardFit fit = board::ComputeFit(layout, LayerCount(), scale_);
+    Restore(fit.scale, fit.rootX, fit.rootY);
+}
+
+void BoardView::Restore(float scale, float x, float y)
+{
+    Parts parts = host_.BoardParts();
+    scale_ = scale;
+    if (parts.layers)
+        for (engine::GameObject* layer : *parts.layers)
+            if (layer) layer->SetLocalScale(scale);
+    for (engine::GameObject* frame : {parts.selected, parts.frame1, parts.frame2})
+        if (frame) frame->SetLocalScale(scale);
+    if (parts.table) parts.table->SetLocalPosition({x, y, 0});
 }
 
 void BoardView::ResetLayerScale()
 {
-    for (engine::GameObject* layer : play_.TemplateGroup)
-        if (layer) layer->SetLocalScale(1);
+    Parts parts = host_.BoardParts();
+    if (parts.layers)
+        for (engine::GameObject* layer : *parts.layers)
+            if (layer) layer->SetLocalScale(1);
 }

@@ -5,9 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/PlayGameController.h"
 #include "core/RoundResume.h"
-#include "core/SceneManager.h"
 #include "core/TileSets.h"
 #include "core/board/Board.h"
 #include "core/board/BoardFit.h"
@@ -40,8 +38,7 @@ void ContinuePopup::DrawPreview(const SavedRound& round)
     if (!model.Restore(round.board, BoardGeometry::LayerCount, faces, nullptr)) return;
     model.UpdateFree();
 
-    const PlayGameController* play = SceneManager::instance ? SceneManager::instance->PlayGameController : nullptr;
-    const PlayGameController::SpriteList* sprites = play ? &tilesets::SpritesOf(*play, round.tileSet) : nullptr;
+    const TileSets::SpriteList* sprites = &TileSets::Of(round.tileSet);
 
     // Board units: a cell is half a tile, each layer sits a little up and left of the one below.
     auto at = [](const board::CardBase& card) {

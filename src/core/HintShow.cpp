@@ -1,6 +1,5 @@
 #include "core/HintShow.h"
 
-#include "core/PlayGameController.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -16,24 +15,23 @@ constexpr float kIdleAnimate = 10, kIdleReset = 15;
 
 void HintShow::Show()
 {
-    auto hint = play_.Board().FindHint(play_.curShowHint);
+    auto hint = host_.Board().FindHint(curShowHint_);
     if (!hint) return;
-    play_.isAnimHightlight = true;
-    Frame(play_.HightLight1, hint->chosen);
-    Frame(play_.HightLight2, hint->partner);
-    engine::Tweens::Kill(play_.hintTween);
-    play_.hintTween = engine::Tweens::DelayedCall(kHintSeconds, [this] { play_.OffHint(); })->id();
+    isAnimHightlight_ = true;
+    Parts parts = host_.HintParts();
+    Frame(parts.frame1, hint->chosen);
+    Frame(parts.frame2, hint->partner);
+    engine::Tweens::Kill(hintTween_);
+    hintTween_ = engine::Tweens::DelayedCall(kHintSeconds, [this] { Off(); })->id();
 }
 
 void HintShow::Frame(engine::GameObject* frame, int id)
 {
     if (!frame) return;
-    if (engine::GameObject* tile =
-            id >= 0 && static_cast<size_t>(id) < play_.AllCard.size() ? play_.AllCard[id] : nullptr)
-        frame->SetPosition(tile->position());
+    if (engine::GameObject* tile = host_.TileObject(id)) frame->SetPosition(tile->position());
     if (auto* image = frame->GetComponent<engine::Image>()) {
-        int face = play_.Board().Card(id).CardIndex;
-        const auto& sprites = play_.MainSpriteCard;
+        int face = host_.Board().Card(id).CardIndex;
+        const auto& sprites = host_.Faces();
         if (face >= 0 && static_cast<size_t>(face) < sprites.size()) image->SetSprite(sprites[face]);
     }
     frame->SetActive(true);
@@ -42,39 +40,66 @@ void HintShow::Frame(engine::GameObject* frame, int id)
 
 void HintShow::Off()
 {
-    for (engine::GameObject* frame : {play_.HightLight1, play_.HightLight2})
+    Parts parts = host_.HintParts();
+    for (engine::GameObject* frame : {parts.frame1, parts.frame2})
         if (frame) frame->SetActive(false);
-    play_.isAnimHightlight = false;
+    isAnimHightlight_ = false;
     ResetAnim();
+}
+
+void HintShow::Cancel()
+{
+    if (!isAnimHightlight_) return;
+    engine::Tweens::Kill(hintTween_);
+    Off();
+}
+
+void HintShow::Reset(int walk)
+{
+    hintTween_ = 0;
+    curShowHint_ = walk;
+    isAnimHightlight_ = false;
+    Parts parts = host_.HintParts();
+    for (engine::GameObject* frame : {parts.frame1, parts.frame2})
+        if (frame) frame->SetActive(false);
+}
+
+void HintShow::SettleCancelled()
+{
+    hintTween_ = 0;
+    if (isAnimHightlight_) Off();
 }
 
 void HintShow::RecordRest()
 {
-    if (!play_.HintBtn || restKnown_) return;
-    rest_ = play_.HintBtn->localPosition();
+    Parts parts = host_.HintParts();
+    if (!parts.button || restKnown_) return;
+    rest_ = parts.button->localPosition();
     restKnown_ = true;
 }
 
 void HintShow::ResetAnim()
 {
-    if (play_.HintAnim) play_.HintAnim->Play("Idle");
-    if (play_.HintBtn) {
-        if (auto* image = play_.HintBtn->GetComponent<engine::Image>()) image->color = engine::Color::White();
+    Parts parts = host_.HintParts();
+    if (parts.animator) parts.animator->Play("Idle");
+    if (parts.button) {
+        if (auto* image = parts.button->GetComponent<engine::Image>()) image->color = engine::Color::White();
         // The idle animation moves the button; it comes back to its own row, not the pause button's,
         // because this screen keeps the pause button in the top bar.
-        if (restKnown_) play_.HintBtn->SetLocalPosition(rest_);
-        play_.HintBtn->SetLocalScale(1);
+        if (restKnown_) parts.button->SetLocalPosition(rest_);
+        parts.button->SetLocalScale(1);
     }
-    play_.timeCheckHint = 0;
+    timeCheckHint_ = 0;
 }
 
 void HintShow::Tick(float dt)
 {
-    if (play_.CurrentStatus != PlayGameController::GameStatus::Normal) return;
-    play_.timeCheckHint += dt;
-    if (play_.timeCheckHint > kIdleReset) {
+    if (!host_.RoundRunning()) return;
+    timeCheckHint_ += dt;
+    Parts parts = host_.HintParts();
+    if (timeCheckHint_ > kIdleReset) {
         ResetAnim();
-    } else if (play_.timeCheckHint > kIdleAnimate && play_.HintAnim && play_.HintAnim->currentState() != "Hint") {
-        play_.HintAnim->Play("Hint");
+    } else if (timeCheckHint_ > kIdleAnimate && parts.animator && parts.animator->currentState() != "Hint") {
+        parts.animator->Play("Hint");
     }
 }

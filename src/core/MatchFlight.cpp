@@ -2,7 +2,6 @@
 
 #include "core/BoardView.h"
 #include "core/CardTemplateController.h"
-#include "core/PlayGameController.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "ui/PlaySound.h"
@@ -30,27 +29,27 @@ Vec3 WorldOf(const GameObject* obj)
 
 void MatchFlight::FlyPair(int first, int second)
 {
-    GameObject* a = first >= 0 && static_cast<size_t>(first) < play_.AllCard.size() ? play_.AllCard[first] : nullptr;
-    GameObject* b = second >= 0 && static_cast<size_t>(second) < play_.AllCard.size() ? play_.AllCard[second] : nullptr;
-    Vec3 p1 = WorldOf(a), p2 = WorldOf(b);
+    Parts parts = host_.FlightParts();
+    Vec3 p1 = WorldOf(view_.Tile(first)), p2 = WorldOf(view_.Tile(second));
     Vec3 mid{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2, 0};
     Vec3 left{mid.x - kApart, mid.y, 0}, right{mid.x + kApart, mid.y, 0};
-    float distance = WorldOf(play_.Dis1).x - WorldOf(play_.Dis2).x;
+    float distance = WorldOf(parts.dis1).x - WorldOf(parts.dis2).x;
     Vec3 leftCentre{mid.x - distance / 2 - kGap, mid.y, 0}, rightCentre{mid.x + distance / 2 + kGap, mid.y, 0};
     bool firstOnLeft = p1.x <= p2.x;
     int leftTile = firstOnLeft ? first : second, rightTile = firstOnLeft ? second : first;
-    DisappearCard(leftTile, left, leftCentre, play_.blastparticle1, leftTile == first);
-    DisappearCard(rightTile, right, rightCentre, play_.blastparticle2, rightTile == first);
+    DisappearCard(leftTile, left, leftCentre, parts.blast1, leftTile == first);
+    DisappearCard(rightTile, right, rightCentre, parts.blast2, rightTile == first);
 }
 
 void MatchFlight::DisappearCard(int id, Vec3 target, Vec3 centre, GameObject* blast, bool isFirst)
 {
-    play_.canClick = false;
-    CardTemplateController* view = play_.CardView(id);
+    Parts parts = host_.FlightParts();
+    host_.AcceptTaps(false);
+    CardTemplateController* view = view_.View(id);
     if (view) view->IgnoreClick(true);
-    play_.MutableBoard().Remove(id);
+    host_.MutableBoard().Remove(id);
     returning_.erase(id);
-    play_.canClick = true;
+    host_.AcceptTaps(true);
 
     Tweens::Kill(tweenId1_);
     Tweens::Kill(tweenId3_);
@@ -59,14 +58,14 @@ void MatchFlight::DisappearCard(int id, Vec3 target, Vec3 centre, GameObject* bl
     if (view) {
         GameObject* tile = view->gameObject();
         StopTile(tile);
-        if (play_.AnimTemp) {
+        if (parts.flying) {
             Vec3 world = tile->position();
-            tile->SetParent(play_.AnimTemp);
+            tile->SetParent(parts.flying);
             tile->SetPosition(world);
-            tile->SetLocalScale(play_.boardScale);
+            tile->SetLocalScale(view_.Scale());
         }
-        GameObject* anim = isFirst ? play_.Anim1 : play_.Anim2;
-        GameObject* rest = isFirst ? play_.Pos1 : play_.Pos2;
+        GameObject* anim = isFirst ? parts.anim1 : parts.anim2;
+        GameObject* rest = isFirst ? parts.rest1 : parts.rest2;
         Tweens::Move(tile, target, kApartSeconds)->OnComplete([this, tile, centre, blast, isFirst, anim, rest] {
             if (blast) {
                 blast->SetPosition(tile->position());
@@ -80,15 +79,17 @@ void MatchFlight::DisappearCard(int id, Vec3 target, Vec3 centre, GameObject* bl
                         Tweens::Scale(tile, 1.0f, kTraySeconds);
                         Tweens::Move(tile, WorldOf(anim), kTraySeconds)->OnComplete([this, tile, blast, rest] {
                             if (blast) blast->SetActive(false);
-                            if (play_.AnimHolder) tile->SetParent(play_.AnimHolder);
+                            Parts parts = host_.FlightParts();
+                            if (parts.tray) tile->SetParent(parts.tray);
                             if (rest) tile->SetLocalPosition(rest->localPosition());
                             tweenId1_ = Tweens::DelayedCall(kTrayStaySeconds,
                                                             [this] {
-                                                                if (stopTween_ || !play_.AnimHolder) return;
-                                                                tweenId3_ = Tweens::Move(play_.AnimHolder,
-                                                                                         WorldOf(play_.AnimStart),
-                                                                                         kTrayReturnSeconds)
-                                                                                ->id();
+                                                                Parts parts = host_.FlightParts();
+                                                                if (stopTween_ || !parts.tray) return;
+                                                                tweenId3_ =
+                                                                    Tweens::Move(parts.tray, WorldOf(parts.trayStart),
+                                                                                 kTrayReturnSeconds)
+                                                                        ->id();
                                                             })
                                             ->SetTarget(tile)
                                             .id();
@@ -99,42 +100,37 @@ void MatchFlight::DisappearCard(int id, Vec3 target, Vec3 centre, GameObject* bl
     }
 
     Tweens::Kill(tweenId2_);
-    if (play_.AnimHolder)
-        tweenId2_ = Tweens::Move(play_.AnimHolder, WorldOf(play_.AnimTarget), kTrayShowSeconds)
+    if (parts.tray)
+        tweenId2_ = Tweens::Move(parts.tray, WorldOf(parts.trayTarget), kTrayShowSeconds)
                         ->OnComplete([this] { stopTween_ = false; })
                         .id();
 }
 
 void MatchFlight::AppearCard(int id, bool react)
 {
-    play_.canClick = false;
-    play_.MutableBoard().PutBack(id);
+    host_.AcceptTaps(false);
+    board::Board& model = host_.MutableBoard();
+    model.PutBack(id);
     if (react) {
-        play_.CheckBlockPerCard();
+        host_.CheckBlockPerCard();
     } else {
-        play_.MutableBoard().UpdateFree();
-        play_.boardView_->ApplyFree();
+        model.UpdateFree();
+        view_.ApplyFree();
     }
-    CardTemplateController* view = play_.CardView(id);
+    CardTemplateController* view = view_.View(id);
     if (!view) {
-        play_.canClick = true;
+        host_.AcceptTaps(true);
         return;
     }
     GameObject* tile = view->gameObject();
     StopTile(tile);
-    const board::CardBase& card = play_.Board().Card(id);
-    if (card.CardLayer >= 0 && static_cast<size_t>(card.CardLayer) < play_.TemplateGroup.size()) {
-        Vec3 world = tile->position();
-        tile->SetParent(play_.TemplateGroup[card.CardLayer]);
-        tile->SetPosition(world);
-        play_.boardView_->RestoreDrawOrder(id);
-    }
+    view_.ReturnToLayer(id);
     tile->SetLocalScale(1);
     view->IgnoreClick(false);
     returning_.insert(id);
-    Tweens::LocalMove(tile, play_.boardView_->CellPosition(card.Position), kPutBackSeconds)->OnComplete([this, id] {
+    Tweens::LocalMove(tile, view_.CellPosition(model.Card(id).Position), kPutBackSeconds)->OnComplete([this, id] {
         returning_.erase(id);
-        play_.canClick = true;
+        host_.AcceptTaps(true);
     });
 }
 
@@ -142,11 +138,11 @@ bool MatchFlight::SettleCancelled()
 {
     if (returning_.empty()) return false;
     for (int id : returning_) {
-        play_.boardView_->PlaceAtCell(id);
-        play_.boardView_->RestoreDrawOrder(id);
+        view_.PlaceAtCell(id);
+        view_.RestoreDrawOrder(id);
     }
     returning_.clear();
-    play_.canClick = true;
+    host_.AcceptTaps(true);
     return true;
 }
 
@@ -155,9 +151,10 @@ void MatchFlight::Reset()
     stopTween_ = false;
     tweenId1_ = tweenId2_ = tweenId3_ = 0;
     returning_.clear();
-    for (GameObject* blast : {play_.blastparticle1, play_.blastparticle2})
+    Parts parts = host_.FlightParts();
+    for (GameObject* blast : {parts.blast1, parts.blast2})
         if (blast) blast->SetActive(false);
-    if (play_.AnimHolder && play_.AnimStart) play_.AnimHolder->SetPosition(play_.AnimStart->position());
+    if (parts.tray && parts.trayStart) parts.tray->SetPosition(parts.trayStart->position());
 }
 
 void MatchFlight::StopTile(GameObject* tile)

@@ -54,7 +54,7 @@ std::string PlayGameController::BoardJson() const
     out["level"] = CurrentLevel;
     out["tileSet"] = TileSetInUse;
     out["status"] = StatusName(CurrentStatus);
-    out["time"] = CurrentTime;
+    out["time"] = clock_.Seconds();
     out["hints"] = game ? game->GetHint() : 0;
     out["undo"] = board_.HistoryDepth();
     out["redo"] = board_.RedoDepth();
@@ -65,8 +65,7 @@ std::string PlayGameController::BoardJson() const
     for (int id : board_.AllCardTemplateHandler()) {
         const board::CardBase& card = board_.Card(id);
         engine::Vec2 point{};
-        if (id >= 0 && static_cast<size_t>(id) < AllCard.size() && AllCard[id])
-            point = ReferencePoint(FaceCentre(*AllCard[id]));
+        if (engine::GameObject* tile = boardView_.Tile(id)) point = ReferencePoint(FaceCentre(*tile));
         tiles.push_back({{"name", board::TileName(id)},
                          {"face", card.CardIndex},
                          {"layer", card.CardLayer},

@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
-#include "core/BoardView.h"
 #include "core/CardTemplateController.h"
-#include "core/HintShow.h"
-#include "core/MatchFlight.h"
 #include "core/ProgressBar.h"
 #include "core/PuzzleMatchManager.h"
-#include "core/RoundClock.h"
 #include "core/RoundStore.h"
 #include "core/SavedRound.h"
 #include "core/SceneManager.h"
-#include "core/ShuffleRoutine.h"
 #include "core/TileSets.h"
 #include "core/WinGameController.h"
 #include "core/WinPopup.h"
@@ -43,14 +38,7 @@ const char* const kDamagedLayoutTip = "关卡数据损坏";
 
 }  // namespace
 
-PlayGameController::PlayGameController()
-    : boardView_(std::make_unique<BoardView>(*this)),
-      matchFlight_(std::make_unique<MatchFlight>(*this)),
-      hintShow_(std::make_unique<HintShow>(*this)),
-      shuffle_(std::make_unique<ShuffleRoutine>(*this)),
-      clock_(std::make_unique<RoundClock>(*this))
-{
-}
+PlayGameController::PlayGameController() = default;
 
 PlayGameController::~PlayGameController() = default;
 
@@ -71,12 +59,12 @@ void PlayGameController::Start()
     if (MoveBtn) DefaultMoveY = MoveBtn->localPosition().y;
     NextBtnY = DefautBtnListY - 500;
     NextMoveY = DefaultMoveY - 150;
-    hintShow_->RecordRest();
+    hintShow_.RecordRest();
 }
 
 void PlayGameController::Update()
 {
-    hintShow_->Tick(engine::Time::deltaTime());
+    hintShow_.Tick(engine::Time::deltaTime());
 }
 
 board::RandomRange PlayGameController::Random() const
@@ -86,7 +74,7 @@ board::RandomRange PlayGameController::Random() const
 
 CardTemplateController* PlayGameController::CardView(int id) const
 {
-    return boardView_->View(id);
+    return boardView_.View(id);
 }
 
 // ---- Board set-up -------------------------------------------------------------------------------
@@ -153,21 +141,20 @@ void PlayGameController::InitTable(const RoundRequest& request)
     roundstore::Drop();
     played_ = false;
     UseTileSet(tilesets::StyleOf(SceneManager::instance->GetCurrentTile()));
-    curShowHint = -1;
     PrepareRound();
 
     int faces = MainSpriteCard.empty() ? kFallbackFaces : static_cast<int>(MainSpriteCard.size());
     if (!board_.Deal(layout, faces, static_cast<int>(TemplateGroup.size()), Random())) {
         engine::Log::Error("PlayGameController: the layout could not be dealt (" + why + ")");
     }
-    boardView_->CreateTiles();
-    boardView_->Fit(layout);
+    boardView_.CreateTiles();
+    boardView_.Fit(layout);
     CheckBlockPerCard();
-    for (int id : board_.PairFaces(Random())) boardView_->ShowFace(id);
+    for (int id : board_.PairFaces(Random())) boardView_.ShowFace(id);
 
     LoopTime();
-    matchFlight_->Reset();
-    boardView_->HightLightAll();
+    matchFlight_.Reset();
+    boardView_.HightLightAll();
     ShowHintCount();
     // The pairing gave the free tiles their faces after the free-tile update counted them.
     ShowPairsLeft();
@@ -176,7 +163,7 @@ void PlayGameController::InitTable(const RoundRequest& request)
 void PlayGameController::UseTileSet(int style)
 {
     TileSetInUse = style;
-    MainSpriteCard = tilesets::SpritesOf(*this, TileSetInUse);
+    MainSpriteCard = SpritesFor(TileSetInUse);
     auto first = MainSpriteCard.empty() ? nullptr : MainSpriteCard[0];
     if (TemplateCard)
         if (auto* prototype = TemplateCard->GetComponent<CardTemplateController>(); prototype && prototype->Block)
@@ -194,7 +181,7 @@ void PlayGameController::PrepareRound()
     // LoadMapData.
     ResetHintAnim();
     CheckShuffleBtn();
-    shuffle_->Reset();
+    shuffle_.Reset();
     if (levelNum) levelNum->SetText("LEVEL " + std::to_string(SceneManager::instance->LastLevel));
     if (!progressBar) {
         if (gameObject()) progressBar = gameObject()->GetComponentInChildren<ProgressBar>(true);
@@ -205,7 +192,7 @@ void PlayGameController::PrepareRound()
                 },
                 true);
     }
-    clock_->Reset();
+    clock_.Reset();
     ClearCache();
 }
 
@@ -213,8 +200,8 @@ void PlayGameController::ClearCache()
 {
     engine::Tweens::KillAll();
     winTween_ = 0;
-    hintTween = 0;
-    boardView_->DestroyTiles();
+    hintShow_.Reset(-1);
+    boardView_.DestroyTiles();
     board_ = board::Board();
     if (Selected) Selected->SetActive(false);
     preSelectedCard = nullptr;
@@ -222,9 +209,6 @@ void PlayGameController::ClearCache()
     canClick = true;
     // The settings' shuffle switch holds for every new board, not only for the one it was set in.
     CheckShuffleBtn();
-    for (engine::GameObject* frame : {HightLight1, HightLight2})
-        if (frame) frame->SetActive(false);
-    isAnimHightlight = false;
     if (AdHint) AdHint->SetActive(false);
     if (TableCard) TableCard->SetLocalScale(1);
 }
@@ -232,6 +216,52 @@ void PlayGameController::ClearCache()
 void PlayGameController::SetLevel()
 {
     if (SceneManager::instance) CurrentLevel = SceneManager::instance->CurrentMapData.Level;
+}
+
+BoardView::Parts PlayGameController::BoardParts() const
+{
+    return {.prototype = TemplateCard,
+            .layers = &TemplateGroup,
+            .table = TableCard,
+            .selected = Selected,
+            .frame1 = HightLight1,
+            .frame2 = HightLight2,
+            .tray = AnimHolder,
+            .rest1 = Pos1,
+            .rest2 = Pos2,
+            .startX = StartPosX,
+            .startY = StartPosY,
+            .width = WidthPerCard,
+            .height = HeightPerCard};
+}
+
+HintShow::Parts PlayGameController::HintParts() const
+{
+    return {.frame1 = HightLight1, .frame2 = HightLight2, .button = HintBtn, .animator = HintAnim};
+}
+
+MatchFlight::Parts PlayGameController::FlightParts() const
+{
+    return {.flying = AnimTemp,
+            .anim1 = Anim1,
+            .anim2 = Anim2,
+            .rest1 = Pos1,
+            .rest2 = Pos2,
+            .dis1 = Dis1,
+            .dis2 = Dis2,
+            .blast1 = blastparticle1,
+            .blast2 = blastparticle2,
+            .tray = AnimHolder,
+            .trayStart = AnimStart,
+            .trayTarget = AnimTarget};
+}
+
+void PlayGameController::EnableShuffleButton(bool enable)
+{
+    if (enable)
+        CheckShuffleBtn();
+    else if (ShuffleBtn)
+        ShuffleBtn->interactable = false;
 }
 
 void PlayGameController::CheckShuffleBtn()
@@ -244,7 +274,7 @@ void PlayGameController::CheckShuffleBtn()
 void PlayGameController::CheckBlockPerCard()
 {
     board::Board::Reaction reaction = board_.UpdateFree();
-    boardView_->ApplyFree();
+    boardView_.ApplyFree();
     React(reaction);
 }
 
@@ -255,7 +285,7 @@ void PlayGameController::React(board::Board::Reaction reaction)
             ArmWin();
             break;
         case board::Board::Reaction::HasPair:
-            boardView_->HightLightAll();
+            boardView_.HightLightAll();
             break;
         case board::Board::Reaction::NoPair:
             OnShuffleLose();
@@ -284,15 +314,15 @@ bool PlayGameController::RoundOver() const
 
 void PlayGameController::LoopTime()
 {
-    clock_->Loop();
+    clock_.Loop();
 }
 
 void PlayGameController::WinGame()
 {
     if (CurrentStatus == GameStatus::Win) return;
     CurrentStatus = GameStatus::Win;
-    int time = CurrentTime;
-    clock_->ShowTime();
+    int time = clock_.Seconds();
+    clock_.ShowTime();
     SceneManager* game = SceneManager::instance;
     if (game) game->SetPlayed();
     engine::Tweens::KillAll();
@@ -335,14 +365,13 @@ void PlayGameController::UnPause()
 {
     engine::Tweens::KillAll();
     winTween_ = 0;
-    hintTween = 0;
     CurrentStatus = GameStatus::Normal;
     LoopTime();
     // Cancelling every tween also cancelled the timers that finish what was under way: a hint,
     // a tile gliding back, a shuffle, the win of an emptied board. None may be lost.
-    if (isAnimHightlight) OffHint();
-    matchFlight_->SettleCancelled();
-    shuffle_->SettleCancelled();
+    hintShow_.SettleCancelled();
+    matchFlight_.SettleCancelled();
+    shuffle_.SettleCancelled();
     if (board_.TilesOnBoard() == 0) ArmWin();
 }
 
@@ -360,10 +389,7 @@ void PlayGameController::OnSelectCardClick(CardTemplateController* card)
     ResetHintAnim();
     OnHidePause();
     if (!canClick || !card || !board_.OnBoard(card->CurrentCard)) return;
-    if (isAnimHightlight) {
-        engine::Tweens::Kill(hintTween);
-        OffHint();
-    }
+    hintShow_.Cancel();
     auto select = [this, card] {
         isSelected = true;
         preSelectedCard = card;
@@ -391,11 +417,11 @@ void PlayGameController::OnSelectCardClick(CardTemplateController* card)
         return;
     }
     board_.PushMatch(first, second);
-    matchFlight_->FlyPair(first, second);
+    matchFlight_.FlyPair(first, second);
     CheckBlockPerCard();
     ClearSelection();
     if (checkRedPacket) checkRedPacket();
-    clock_->MatchBonus();
+    clock_.MatchBonus();
     KeepRound();
 }
 
@@ -419,8 +445,8 @@ void PlayGameController::OnUndoClick()
     ClearSelection();
     // Between the two tiles the board is in no state the player ever saw; only the second
     // put-back runs the reactions, so the half-restored board cannot start a shuffle.
-    matchFlight_->AppearCard(match->first, false);
-    matchFlight_->AppearCard(match->second, true);
+    matchFlight_.AppearCard(match->first, false);
+    matchFlight_.AppearCard(match->second, true);
     KeepRound();
 }
 
@@ -430,16 +456,13 @@ void PlayGameController::OnRedoClick()
     if (!canClick || board_.RedoDepth() == 0 || RoundOver()) return;
     auto match = board_.RedoMatch();
     if (!match) return;
-    if (isAnimHightlight) {
-        engine::Tweens::Kill(hintTween);
-        OffHint();
-    }
+    hintShow_.Cancel();
     ClearSelection();
     // The same as tapping the two tiles again, except that the undone matches after it stay.
-    matchFlight_->FlyPair(match->first, match->second);
+    matchFlight_.FlyPair(match->first, match->second);
     CheckBlockPerCard();
     if (checkRedPacket) checkRedPacket();
-    clock_->MatchBonus();
+    clock_.MatchBonus();
     KeepRound();
 }
 
@@ -465,22 +488,22 @@ void PlayGameController::OnHightLightClick()
         }
         return;
     }
-    if (isAnimHightlight) return;
+    if (hintShow_.Showing()) return;
     game->AddHint(-1);
     ShowHintCount();
     ClearSelection();
-    hintShow_->Show();
+    hintShow_.Show();
     if (onHintUsed) onHintUsed();
 }
 
 void PlayGameController::OffHint()
 {
-    hintShow_->Off();
+    hintShow_.Off();
 }
 
 void PlayGameController::ResetHintAnim()
 {
-    hintShow_->ResetAnim();
+    hintShow_.ResetAnim();
 }
 
 void PlayGameController::OnHideAdHint()
@@ -503,12 +526,12 @@ void PlayGameController::OnShuffleClick()
     PlaySound(SoundManager::PlayGameBtn);
     if (!canClick || RoundOver()) return;
     played_ = true;  // kept from here on, the shuffle's own writes included
-    shuffle_->Begin();
+    shuffle_.Begin();
     if (onShuffleUsed) onShuffleUsed();
 }
 
 void PlayGameController::OnShuffleLose()
 {
     if (RoundOver()) return;
-    shuffle_->Begin();
+    shuffle_.Begin();
 }

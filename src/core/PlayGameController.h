@@ -7,7 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/BoardView.h"
+#include "core/HintShow.h"
+#include "core/MatchFlight.h"
+#include "core/RoundClock.h"
 #include "core/RoundRequest.h"
+#include "core/ShuffleRoutine.h"
+#include "core/TileSets.h"
 #include "core/board/Board.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -22,19 +28,20 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
-class BoardView;
 class CardTemplateController;
-class HintShow;
-class MatchFlight;
 class ProgressBar;
-class RoundClock;
-class ShuffleRoutine;
 struct SavedRound;
 
 // The play screen's controller: owns the round's board, turns taps into selections, matches,
 // undo, hints and shuffles, runs the clock and ends the round. The board rules live in the model
-// (board::Board); the views, flights, hint frames, shuffle routine and clock each have a helper.
-class PlayGameController : public engine::Component {
+// (board::Board); the views, flights, hint frames, shuffle routine and clock each have a helper
+// that owns its slice of the round and reaches the rest through its own small Host interface.
+class PlayGameController : public engine::Component,
+                           private BoardView::Host,
+                           private HintShow::Host,
+                           private MatchFlight::Host,
+                           private ShuffleRoutine::Host,
+                           private RoundClock::Host {
 public:
     enum class GameStatus : int32_t { Normal = 0, Win = 1, Lose = 2, Pause = 3 };
 
@@ -43,7 +50,6 @@ public:
 
     // Round state.
     GameStatus CurrentStatus = GameStatus::Normal;
-    int CurrentTime = 0;
     int CurrentLevel = 1;
     int indexDaily = 0;
     bool IsShowing = false;
@@ -82,23 +88,17 @@ public:
     float WidthPerCard = 0, HeightPerCard = 0;
     float LayerOffsetX = 0, LayerOffsetY = 0;  // each layer container's offset per layer
     engine::Vec3 defaultBoardPos{0, 265, 0};
-    float boardScale = 1;
-    using SpriteList = std::vector<std::shared_ptr<const engine::Sprite>>;
-    SpriteList SpriteCard, SpriteCard1, SpriteCard2, SpriteCard3, SpriteCard4, SpriteCard5, SpriteCard6;
-    SpriteList MainSpriteCard;                 // the tile set of the current round
-    int TileSetInUse = 0;                      // its style, 0..6 (the "TILES" value it came from)
-    std::vector<engine::GameObject*> AllCard;  // every tile object of the round, by tile id
+    using SpriteList = TileSets::SpriteList;
+    TileSets* tileSets = nullptr;  // the seven sets (scene); null: the scene's catalogue
+    SpriteList MainSpriteCard;     // the tile set of the current round
+    int TileSetInUse = 0;          // its style, 0..6 (the "TILES" value it came from)
 
     // Selection, hint, tray (scene unless noted).
     bool canClick = true;
     bool isSelected = false;
     CardTemplateController* preSelectedCard = nullptr;
-    int curShowHint = -1;
-    bool isAnimHightlight = false;
-    int hintTween = 0;
     engine::GameObject* HintBtn = nullptr;
     engine::Animator* HintAnim = nullptr;
-    float timeCheckHint = 0;
     engine::GameObject* AdHint = nullptr;
     engine::GameObject* AnimTemp = nullptr;
     engine::GameObject* AnimHolder = nullptr;
@@ -114,8 +114,6 @@ public:
     engine::GameObject* blastparticle2 = nullptr;
 
     // Shuffle and the button list (scene unless noted).
-    bool isCheckShuffle = false;
-    int tweenId = 0;
     engine::Button* ShuffleBtn = nullptr;
     engine::GameObject* BtnList = nullptr;
     engine::GameObject* MoveBtn = nullptr;
@@ -188,14 +186,14 @@ public:
     // when there is none or the board is busy.
     void OnRedoClick();
     void OnHightLightClick();
-    void OffHint();
+    void OffHint() override;
     void ResetHintAnim();
     void OnHideAdHint();
     void OnWatchVideoClick();
     void OnShuffleClick();
     void OnShuffleLose();
     // The free-tile update with its reactions (win timer, overlay refresh or automatic shuffle).
-    void CheckBlockPerCard();
+    void CheckBlockPerCard() override;
     // No two free tiles share a face.
     bool OnCheckLose() const;
 
@@ -209,7 +207,7 @@ public:
     // Keeps the round in progress in the preferences (written again at a shuffle); nothing until
     // the player has made a move on the board (a match, a shuffle asked for, a pause), once the
     // round is won, or when no board is set up.
-    void SaveRound();
+    void SaveRound() override;
     // A move of the player (a match, undo, redo, pause): from now on the round is kept, and is now.
     void KeepRound();
     // Sets up the board of a stored round in place of a new deal: the same tiles in the same
@@ -223,22 +221,42 @@ public:
     // The driver's `board` answer: one JSON object describing the round and every placed tile.
     std::string BoardJson() const;
 
+    // The Part's names of the helpers' state, read through the controller.
+    int CurrentTime() const { return clock_.Seconds(); }             // seconds on the clock
+    int curShowHint() const { return hintShow_.Walk(); }             // where the hint walk stands
+    bool isAnimHightlight() const { return hintShow_.Showing(); }    // a hint shows
+    float timeCheckHint() const { return hintShow_.IdleSeconds(); }  // the hint button's idle time
+    bool isCheckShuffle() const { return shuffle_.Running(); }       // the shuffle routine runs
+    int tweenId() const { return shuffle_.ShrinkTween(); }           // the board's shrink tween
+    float boardScale() const { return boardView_.Scale(); }          // the layer containers' scale
+    const std::vector<engine::GameObject*>& AllCard() const { return boardView_.Tiles(); }  // by tile id
+
     // The round's board model (read by views and tests).
-    const board::Board& Board() const { return board_; }
-    board::Board& MutableBoard() { return board_; }
+    const board::Board& Board() const override { return board_; }
+    board::Board& MutableBoard() override { return board_; }
     // The view of tile `id`, or null.
     CardTemplateController* CardView(int id) const;
     // The round's random source (the game's generator).
-    board::RandomRange Random() const;
+    board::RandomRange Random() const override;
     // Whether the 1 s win timer is armed for an emptied board.
     bool WinPending() const { return winTween_ != 0; }
 
 private:
-    friend class BoardView;
-    friend class HintShow;
-    friend class MatchFlight;
-    friend class RoundClock;
-    friend class ShuffleRoutine;
+    // The helpers' Host interfaces: what each of them may read and touch.
+    BoardView::Parts BoardParts() const override;
+    void FreeTilesShown() override { ShowPairsLeft(); }
+    HintShow::Parts HintParts() const override;
+    engine::GameObject* TileObject(int id) const override { return boardView_.Tile(id); }
+    const SpriteList& Faces() const override { return MainSpriteCard; }
+    bool RoundRunning() const override { return CurrentStatus == GameStatus::Normal; }
+    MatchFlight::Parts FlightParts() const override;
+    void AcceptTaps(bool accept) override { canClick = accept; }
+    engine::GameObject* BoardRoot() const override { return TableCard; }
+    engine::Component& Runner() override { return *this; }
+    void EnableShuffleButton(bool enable) override;
+    void ShuffleAgain() override { OnShuffleLose(); }
+    engine::Text* ClockText() const override { return Time; }
+    ProgressBar* StarBar() const override { return progressBar; }
 
     // The layout `request` deals and its daily index (0 for a campaign level), or nullopt with
     // the reason.
@@ -246,14 +264,16 @@ private:
     // Empties the board, its views and every round flag (ClearCache).
     void ClearCache();
     // Clears the selection and hides its frame.
-    void ClearSelection();
+    void ClearSelection() override;
     // Arms the 1 s win timer once.
     void ArmWin();
     // Runs what a free-tile update calls for: the win, the overlay refresh or the shuffle.
-    void React(board::Board::Reaction reaction);
+    void React(board::Board::Reaction reaction) override;
     // The board is empty (its win pending or done) or the round is won.
     bool RoundOver() const;
     void ShowHintCount();
+    // The pictures of tile style `style` in the catalogue.
+    const SpriteList& SpritesFor(int style) const { return tileSets ? tileSets->Sprites(style) : TileSets::Of(style); }
     // The round's tile pictures for style `style` (0..6), on the prototype and the hint frames too.
     void UseTileSet(int style);
     // Status, panels, buttons, clock and star bar of a fresh round, and the board emptied.
@@ -265,11 +285,11 @@ private:
 
     board::Board board_;
     RoundRequest round_;
-    std::unique_ptr<BoardView> boardView_;
-    std::unique_ptr<MatchFlight> matchFlight_;
-    std::unique_ptr<HintShow> hintShow_;
-    std::unique_ptr<ShuffleRoutine> shuffle_;
-    std::unique_ptr<RoundClock> clock_;
+    BoardView boardView_{*this};
+    MatchFlight matchFlight_{*this, boardView_};
+    HintShow hintShow_{*this};
+    ShuffleRoutine shuffle_{*this, boardView_};
+    RoundClock clock_{*this};
     int winTween_ = 0;
     bool played_ = false;  // the player has moved on this board: the round is worth keeping
     bool started_ = false;

@@ -5,12 +5,9 @@
 #include <tuple>
 
 #include "config/Lang.h"
-#include "core/BoardView.h"
-#include "core/MatchFlight.h"
 #include "core/PlayGameController.h"
 #include "core/ProgressBar.h"
 #include "core/PuzzleMatchManager.h"
-#include "core/RoundClock.h"
 #include "core/RoundStore.h"
 #include "core/SavedRound.h"
 #include "core/SceneManager.h"
@@ -63,13 +60,14 @@ SavedRound PlayGameController::CaptureRound() const
     round.indexDaily = indexDaily;
     if (auto layout = SavedLayout(round, nullptr)) round.layoutPrint = SavedRound::PrintOf(*layout);
     round.tileSet = TileSetInUse;
-    round.time = CurrentTime;
+    round.time = clock_.Seconds();
     if (progressBar) {
         round.bonus = progressBar->time;
         round.stars = {progressBar->StarLit(1), progressBar->StarLit(2), progressBar->StarLit(3)};
     }
-    round.curShowHint = curShowHint;
-    round.boardScale = TemplateGroup.empty() || !TemplateGroup[0] ? boardScale : TemplateGroup[0]->localScale().x;
+    round.curShowHint = hintShow_.Walk();
+    round.boardScale =
+        TemplateGroup.empty() || !TemplateGroup[0] ? boardView_.Scale() : TemplateGroup[0]->localScale().x;
     if (TableCard) {
         round.rootX = TableCard->localPosition().x;
         round.rootY = TableCard->localPosition().y;
@@ -121,7 +119,7 @@ std::optional<board::Board> PlayGameController::RestoredBoard(const SavedRound& 
     if (!std::isfinite(round.boardScale) || round.boardScale <= 0 || round.boardScale > 10 ||
         !std::isfinite(round.rootX) || !std::isfinite(round.rootY))
         return refuse("the board's place on the screen is damaged");
-    const SpriteList& sprites = tilesets::SpritesOf(*this, round.tileSet);
+    const SpriteList& sprites = SpritesFor(round.tileSet);
     int faces = sprites.empty() ? kFallbackFaces : static_cast<int>(sprites.size());
     board::Board restored;
     if (!restored.Restore(round.board, static_cast<int>(TemplateGroup.size()), faces, &reason)) return refuse(reason);
@@ -145,27 +143,21 @@ bool PlayGameController::ResumeTable(const SavedRound& round, std::string* why)
         indexDaily = round.indexDaily;
     else
         CurrentLevel = round.level;
-    curShowHint = round.curShowHint;
+    hintShow_.Reset(round.curShowHint);
     played_ = true;
     board_ = std::move(*restored);
-    boardView_->CreateTiles();
-    boardScale = round.boardScale;
-    for (engine::GameObject* layer : TemplateGroup)
-        if (layer) layer->SetLocalScale(boardScale);
-    for (engine::GameObject* frame : {Selected, HightLight1, HightLight2})
-        if (frame) frame->SetLocalScale(boardScale);
-    if (TableCard) TableCard->SetLocalPosition({round.rootX, round.rootY, 0});
+    boardView_.CreateTiles();
+    boardView_.Restore(round.boardScale, round.rootX, round.rootY);
     // Matched tiles wait in the tray, as they do after their flight.
     for (int id = 0; id < board_.TileCount(); ++id)
-        if (!board_.OnBoard(id)) boardView_->ParkInTray(id);
+        if (!board_.OnBoard(id)) boardView_.ParkInTray(id);
 
-    CurrentTime = std::max(0, round.time);
-    clock_->ShowTime();
-    if (progressBar) progressBar->Restore(round.bonus, round.stars, CurrentTime);
-    matchFlight_->Reset();
+    clock_.Restore(round.time);
+    if (progressBar) progressBar->Restore(round.bonus, round.stars, clock_.Seconds());
+    matchFlight_.Reset();
     CheckBlockPerCard();
     LoopTime();
-    boardView_->HightLightAll();
+    boardView_.HightLightAll();
     ShowHintCount();
     ShowPairsLeft();
     return true;

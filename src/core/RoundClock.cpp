@@ -1,6 +1,7 @@
 #include "core/RoundClock.h"
 
-#include "core/PlayGameController.h"
+#include <algorithm>
+
 #include "core/ProgressBar.h"
 #include "core/RoundTime.h"
 #include "engine/Text.h"
@@ -16,16 +17,15 @@ constexpr int kMatchBonus = 5;
 
 void RoundClock::Loop()
 {
-    if (play_.CurrentStatus != PlayGameController::GameStatus::Normal) return;
+    if (!host_.RoundRunning()) return;
     // One chain only: a restart replaces the tick in progress.
     engine::Tweens::Kill(tick_);
     tick_ = engine::Tweens::DelayedCall(1, [this] {
                 tick_ = 0;
-                play_.CurrentTime += 1;
+                seconds_ += 1;
                 ShowTime();
                 Loop();
-                if (play_.CurrentTime >= kDrainFrom && play_.progressBar)
-                    play_.progressBar->UpdateProgressBar(play_.CurrentTime);
+                if (ProgressBar* bar = host_.StarBar(); bar && seconds_ >= kDrainFrom) bar->UpdateProgressBar(seconds_);
             })->id();
 }
 
@@ -33,17 +33,23 @@ void RoundClock::Reset()
 {
     engine::Tweens::Kill(tick_);
     tick_ = 0;
-    play_.CurrentTime = 0;
-    if (play_.Time) play_.Time->SetText("00:00");
-    if (play_.progressBar) play_.progressBar->Init();
+    seconds_ = 0;
+    if (engine::Text* text = host_.ClockText()) text->SetText("00:00");
+    if (ProgressBar* bar = host_.StarBar()) bar->Init();
+}
+
+void RoundClock::Restore(int seconds)
+{
+    seconds_ = std::max(0, seconds);
+    ShowTime();
 }
 
 void RoundClock::ShowTime()
 {
-    if (play_.Time) play_.Time->SetText(FormatRoundTime(play_.CurrentTime));
+    if (engine::Text* text = host_.ClockText()) text->SetText(FormatRoundTime(seconds_));
 }
 
 void RoundClock::MatchBonus()
 {
-    if (play_.CurrentTime > kDrainFrom && play_.progressBar) play_.progressBar->time += kMatchBonus;
+    if (ProgressBar* bar = host_.StarBar(); bar && seconds_ > kDrainFrom) bar->time += kMatchBonus;
 }

@@ -1,8 +1,7 @@
 #include "core/ShuffleRoutine.h"
 
 #include "core/BoardView.h"
-#include "core/PlayGameController.h"
-#include "engine/Button.h"
+#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 
@@ -18,67 +17,67 @@ const char* const kRoutineName = "reShuffle";
 
 void ShuffleRoutine::Begin()
 {
-    if (play_.ShuffleBtn) play_.ShuffleBtn->interactable = false;
-    play_.canClick = false;
-    play_.MutableBoard().ClearHistory();
+    host_.EnableShuffleButton(false);
+    host_.AcceptTaps(false);
+    host_.MutableBoard().ClearHistory();
     inProgress_ = true;
     // The history is gone: a round read back later must not undo across the shuffle.
-    play_.SaveRound();
-    if (!play_.TableCard) {
-        play_.StartRoutine(Run(), kRoutineName);
+    host_.SaveRound();
+    engine::GameObject* root = host_.BoardRoot();
+    if (!root) {
+        host_.Runner().StartRoutine(Run(), kRoutineName);
         return;
     }
-    play_.tweenId = Tweens::Scale(play_.TableCard, 0.0f, kShrinkSeconds)
-                        ->OnComplete([this] { play_.StartRoutine(Run(), kRoutineName); })
-                        .id();
+    tweenId_ = Tweens::Scale(root, 0.0f, kShrinkSeconds)
+                   ->OnComplete([this] { host_.Runner().StartRoutine(Run(), kRoutineName); })
+                   .id();
 }
 
 void ShuffleRoutine::Reset()
 {
-    play_.StopRoutine(kRoutineName);
-    Tweens::Kill(play_.tweenId);
-    play_.tweenId = 0;
-    play_.isCheckShuffle = false;
+    host_.Runner().StopRoutine(kRoutineName);
+    Tweens::Kill(tweenId_);
+    tweenId_ = 0;
+    isCheckShuffle_ = false;
     inProgress_ = false;
     routineRunning_ = false;
-    if (play_.TableCard) play_.TableCard->SetLocalScale(1);
+    if (engine::GameObject* root = host_.BoardRoot()) root->SetLocalScale(1);
 }
 
 void ShuffleRoutine::SettleCancelled()
 {
     // A routine between its frames still reaches its own finish.
     if (!inProgress_ || routineRunning_) return;
-    if (play_.TableCard) play_.TableCard->SetLocalScale(1);
-    play_.boardView_->HightLightAll();
+    if (engine::GameObject* root = host_.BoardRoot()) root->SetLocalScale(1);
+    view_.HightLightAll();
     Unlock();
 }
 
 engine::Routine ShuffleRoutine::Run()
 {
-    play_.OffHint();
-    if (play_.isCheckShuffle) co_return;
-    play_.isCheckShuffle = true;
+    host_.OffHint();
+    if (isCheckShuffle_) co_return;
+    isCheckShuffle_ = true;
     routineRunning_ = true;
     // Faces are about to change, so the selection no longer means anything.
-    play_.ClearSelection();
-    play_.CheckBlockPerCard();
+    host_.ClearSelection();
+    host_.CheckBlockPerCard();
 
-    board::Board& model = play_.MutableBoard();
-    int layerCount = static_cast<int>(play_.TemplateGroup.size());
+    board::Board& model = host_.MutableBoard();
     if (model.TilesOnBoard() == 2 && model.TwoTileLayout()) {
         for (const auto& layer : model.CardPerLayer())
             for (int id : layer) {
-                play_.boardView_->PlaceAtCell(id);
-                play_.boardView_->ShowFace(id);
+                view_.PlaceAtCell(id);
+                view_.ShowFace(id);
             }
-        play_.boardView_->ApplyFree();
+        view_.ApplyFree();
     } else if (model.ListCardCanClick().size() < 2) {
-        board::Board::Reaction reaction = model.RandomRemainCard(play_.Random(), layerCount);
+        board::Board::Reaction reaction = model.RandomRemainCard(host_.Random(), view_.LayerCount());
         for (const auto& layer : model.CardPerLayer())
-            for (int id : layer) play_.boardView_->PlaceAtCell(id);
-        play_.boardView_->ApplyFree();
-        play_.React(reaction);
-        play_.boardView_->ResetLayerScale();
+            for (int id : layer) view_.PlaceAtCell(id);
+        view_.ApplyFree();
+        host_.React(reaction);
+        view_.ResetLayerScale();
     } else {
         int passes = 0;
         Pass();
@@ -96,44 +95,46 @@ engine::Routine ShuffleRoutine::Run()
 
 void ShuffleRoutine::Pass()
 {
-    for (int id : play_.MutableBoard().PairFaces(play_.Random())) play_.boardView_->ShowFace(id);
+    for (int id : host_.MutableBoard().PairFaces(host_.Random())) view_.ShowFace(id);
 }
 
 bool ShuffleRoutine::CheckShuffle()
 {
-    play_.MutableBoard().UpdateFree();
-    play_.boardView_->ApplyFree();
-    return !play_.Board().OnCheckLose();
+    board::Board& model = host_.MutableBoard();
+    model.UpdateFree();
+    view_.ApplyFree();
+    return !model.OnCheckLose();
 }
 
 void ShuffleRoutine::Finish()
 {
     Tweens::DelayedCall(kFinishDelay, [this] {
-        Tweens::Kill(play_.tweenId);
+        Tweens::Kill(tweenId_);
         auto grow = [this] {
-            play_.boardView_->HightLightAll();
+            view_.HightLightAll();
             Tweens::DelayedCall(kUnlockDelay, [this] { Unlock(); });
         };
-        if (!play_.TableCard) {
+        engine::GameObject* root = host_.BoardRoot();
+        if (!root) {
             grow();
             return;
         }
-        Tweens::Scale(play_.TableCard, 1.0f, kGrowSeconds)->OnComplete(grow);
+        Tweens::Scale(root, 1.0f, kGrowSeconds)->OnComplete(grow);
     });
 }
 
 void ShuffleRoutine::Unlock()
 {
-    play_.canClick = true;
-    play_.CheckShuffleBtn();  // back on, unless the settings switched the button off
-    play_.isCheckShuffle = false;
+    host_.AcceptTaps(true);
+    host_.EnableShuffleButton(true);  // back on, unless the settings switched the button off
+    isCheckShuffle_ = false;
     inProgress_ = false;
     // A shrink started by the update inside the routine is cancelled by the finish; without
     // another look the board could stay without a free pair and without its automatic shuffle.
-    const board::Board& model = play_.Board();
+    const board::Board& model = host_.MutableBoard();
     if (model.TilesOnBoard() > 0 && model.OnCheckLose()) {
-        play_.OnShuffleLose();
+        host_.ShuffleAgain();
         return;
     }
-    play_.SaveRound();
+    host_.SaveRound();
 }

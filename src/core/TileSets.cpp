@@ -13,12 +13,25 @@ int StyleOf(int tiles)
     return kCount - 1;
 }
 
-const PlayGameController::SpriteList& SpritesOf(const PlayGameController& play, int style)
+}  // namespace tilesets
+
+void TileSets::Awake()
 {
-    // The preference values name the sets in this order (the scene's lists keep their own names).
-    const PlayGameController::SpriteList* sets[] = {&play.SpriteCard5, &play.SpriteCard1, &play.SpriteCard2,
-                                                    &play.SpriteCard3, &play.SpriteCard4, &play.SpriteCard};
-    return style >= 0 && style < kCount - 1 ? *sets[style] : play.SpriteCard6;
+    instance = this;
 }
 
-}  // namespace tilesets
+void TileSets::OnDestroy()
+{
+    if (instance == this) instance = nullptr;
+}
+
+const TileSets::SpriteList& TileSets::Sprites(int style) const
+{
+    return style >= 0 && style < tilesets::kCount ? sets[size_t(style)] : sets[tilesets::kCount - 1];
+}
+
+const TileSets::SpriteList& TileSets::Of(int style)
+{
+    static const SpriteList none;
+    return instance ? instance->Sprites(style) : none;
+}

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/PlayGameController.h"
 #include "core/SceneManager.h"
 #include "core/TileSets.h"
 #include "progression/HomeController.h"
@@ -76,7 +75,7 @@ void ThemeController::InitUi()
     if (Bg.empty()) Start();
     for (int style = 0; style < tilesets::kCount; ++style) {
         std::vector<engine::Image*>& previews = *Style(style);
-        const PlayGameController::SpriteList* sprites = play ? &tilesets::SpritesOf(*play, style) : nullptr;
+        const TileSets::SpriteList* sprites = tileSets ? &tileSets->Sprites(style) : nullptr;
         for (int i = 0; i < kPreviewTiles && i < int(previews.size()); ++i)
             if (previews[size_t(i)] && sprites && i < int(sprites->size()))
                 previews[size_t(i)]->SetSprite((*sprites)[size_t(i)]);

@@ -11,7 +11,7 @@
 
 class HomeController;
 class MapStageController;
-class PlayGameController;
+class TileSets;
 class ThemeBackground;
 
 // The theme screen: the player picks one of the seven tile sets and one of the backgrounds, each
@@ -32,9 +32,9 @@ public:
     bool IsShowing = false;
     int currentTile = 0, currentBg = 0;
 
-    // Collaborators set in the scene: the tile sets live on the play screen; the screens to go
-    // back to; the picture behind the screens.
-    PlayGameController* play = nullptr;
+    // Collaborators set in the scene: the tile-set catalogue; the screens to go back to; the
+    // picture behind the screens.
+    TileSets* tileSets = nullptr;
     HomeController* home = nullptr;
     MapStageController* stage = nullptr;
     ThemeBackground* background = nullptr;

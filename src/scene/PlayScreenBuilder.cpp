@@ -4,6 +4,7 @@
 #include "core/CardTemplateController.h"
 #include "core/PlayGameController.h"
 #include "core/ProgressBar.h"
+#include "core/TileSets.h"
 #include "core/board/BoardFit.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
@@ -25,7 +26,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kTileSets = 7, kFaces = 42;
+constexpr int kFaces = 42;
 const Color kText{1, 0.97f, 0.88f, 1};
 
 // Rows of the top bar and the bottom controls (canvas units, y up from the centre).
@@ -35,9 +36,9 @@ constexpr float kButtonsY = -840, kHandleY = -728;
 constexpr Vec2 kTrayShown{-380, kTrayY}, kTrayParked{-1400, kTrayY};
 constexpr float kTraySlot = 52;
 
-PlayGameController::SpriteList TileSet(int set)
+TileSets::SpriteList TileSet(int set)
 {
-    PlayGameController::SpriteList sprites;
+    TileSets::SpriteList sprites;
     for (int face = 0; face < kFaces; ++face)
         sprites.push_back(kit::SpriteOrNull("Tiles/" + std::to_string(set) + "/" + std::to_string(face)));
     return sprites;
@@ -180,13 +181,10 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     play->HightLight1 = BuildFrame("HightLight1", table, true);
     play->HightLight2 = BuildFrame("HightLight2", table, true);
     play->TemplateCard = BuildTilePrototype(screen, play);
-    play->SpriteCard5 = TileSet(0);
-    play->SpriteCard1 = TileSet(1);
-    play->SpriteCard2 = TileSet(2);
-    play->SpriteCard3 = TileSet(3);
-    play->SpriteCard4 = TileSet(4);
-    play->SpriteCard = TileSet(5);
-    play->SpriteCard6 = TileSet(kTileSets - 1);
+    // Tile set k is drawn from the pictures of style k (the preference's own order).
+    play->tileSets = screen->AddComponentWith<TileSets>([](TileSets& catalogue) {
+        for (int style = 0; style < tilesets::kCount; ++style) catalogue.sets[size_t(style)] = TileSet(style);
+    });
 
     // Matched tiles fly above the board, through the bursts, into the tray.
     play->AnimTemp = kit::Node("AnimTemp", screen, {0, 0}, {0, 0});

@@ -188,7 +188,8 @@ ThemeSettingsScreens BuildThemeSettings(GameObject* canvas, engine::Image* backg
     }
     ThemeController* theme = screens.theme;
     SettingController* setting = screens.setting;
-    theme->play = setting->play = play;
+    setting->play = play;
+    theme->tileSets = play ? play->tileSets : nullptr;
     theme->home = setting->home = home;
     theme->stage = setting->stage = stage;
     theme->background = setting->background = look;

@@ -102,9 +102,9 @@ RoundCount PlayLevel(PlayGameController& play, int level)
     for (int i = 0; i < 600 && !play.IsShowing; ++i) Engine::Step(kFrame);
     bool shuffling = false;
     for (int frames = 0; frames < 200000 && play.CurrentStatus != PlayGameController::GameStatus::Win; ++frames) {
-        if (play.isCheckShuffle && !shuffling) ++count.shuffles;
-        shuffling = play.isCheckShuffle;
-        auto pair = play.canClick && !play.isCheckShuffle ? FirstFreePair(play.Board()) : std::nullopt;
+        if (play.isCheckShuffle() && !shuffling) ++count.shuffles;
+        shuffling = play.isCheckShuffle();
+        auto pair = play.canClick && !play.isCheckShuffle() ? FirstFreePair(play.Board()) : std::nullopt;
         if (pair) {
             InputSystem::Tap(FaceCentre(play, pair->first));
             InputSystem::Tap(FaceCentre(play, pair->second));

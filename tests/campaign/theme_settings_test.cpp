@@ -254,8 +254,7 @@ TEST_F(ThemeSettingsTest, AStoredChoiceOutOfRangeShowsItsFallbackAndStaysStored)
         ExpectAt(theme_->CurBg, theme_->Bg.at(size_t(c.shownBackground))->gameObject());
         // The previews show the first faces of each style's set.
         EXPECT_EQ(theme_->Style(c.style)->at(2)->spriteName(), "Tiles/" + std::to_string(c.style) + "/2");
-        EXPECT_EQ(tilesets::SpritesOf(*play_, tilesets::StyleOf(c.tiles)).at(0)->name,
-                  "Tiles/" + std::to_string(c.style) + "/0");
+        EXPECT_EQ(TileSets::Of(tilesets::StyleOf(c.tiles)).at(0)->name, "Tiles/" + std::to_string(c.style) + "/0");
         EXPECT_EQ(Preferences::GetInt("TILES", 0), c.tiles) << "showing rewrites nothing";
         EXPECT_EQ(Preferences::GetInt("BACKGROUND", 0), c.background);
     }

@@ -64,7 +64,7 @@ protected:
     static void Seconds(float seconds) { engine::Engine::StepFrames(static_cast<int>(seconds * 60 + 0.5f)); }
 
     const board::Board& Model() const { return play_->Board(); }
-    engine::GameObject* Tile(int id) const { return play_->AllCard.at(id); }
+    engine::GameObject* Tile(int id) const { return play_->AllCard().at(id); }
 
     // Taps the centre of tile `id` through the raycast, as a finger would.
     void TapTile(int id) { engine::InputSystem::Tap(Tile(id)->position().XY()); }

@@ -139,7 +139,7 @@ TEST_F(PlayBoardTest, HintSpendsOneAndFramesAFreePair)
     Press("PlayGameController.OnHightLightClick");
     EXPECT_EQ(game_->GetHint(), hints - 1);
     EXPECT_EQ(play_->HintNum->text, std::to_string(hints - 1));
-    ASSERT_TRUE(play_->isAnimHightlight);
+    ASSERT_TRUE(play_->isAnimHightlight());
     ASSERT_TRUE(play_->HightLight1->activeSelf());
     ASSERT_TRUE(play_->HightLight2->activeSelf());
     auto framed = [&](engine::GameObject* frame) {
@@ -156,7 +156,7 @@ TEST_F(PlayBoardTest, HintSpendsOneAndFramesAFreePair)
     Press("PlayGameController.OnHightLightClick");
     EXPECT_EQ(game_->GetHint(), hints - 1);
     Seconds(4.1f);
-    EXPECT_FALSE(play_->isAnimHightlight);
+    EXPECT_FALSE(play_->isAnimHightlight());
     EXPECT_FALSE(play_->HightLight1->activeSelf());
 }
 
@@ -167,7 +167,7 @@ TEST_F(PlayBoardTest, HintWithNoneLeftOffersTheVideoAndSpendsNothing)
     Press("PlayGameController.OnHightLightClick");
     EXPECT_TRUE(play_->AdHint->activeSelf());
     EXPECT_EQ(game_->GetHint(), 0);
-    EXPECT_FALSE(play_->isAnimHightlight);
+    EXPECT_FALSE(play_->isAnimHightlight());
     Press("PlayGameController.OnHideAdHint");
     EXPECT_FALSE(play_->AdHint->activeSelf());
 }
@@ -181,18 +181,18 @@ TEST_F(PlayBoardTest, ShuffleKeepsTheFacesAndEmptiesUndo)
     Seconds(0.3f);
     auto faces = FacesOnBoard();
     Press("PlayGameController.OnShuffleClick");
-    int shrink = play_->tweenId;
+    int shrink = play_->tweenId();
     EXPECT_FALSE(play_->canClick);
     EXPECT_FALSE(play_->ShuffleBtn->interactable);
     EXPECT_EQ(Model().HistoryDepth(), 0u);
     // A second tap while the board shrinks does nothing.
     play_->OnShuffleClick();
-    EXPECT_EQ(play_->tweenId, shrink);
+    EXPECT_EQ(play_->tweenId(), shrink);
     Seconds(1.5f);
     EXPECT_EQ(FacesOnBoard(), faces);
     EXPECT_TRUE(play_->canClick);
     EXPECT_TRUE(play_->ShuffleBtn->interactable);
-    EXPECT_FALSE(play_->isCheckShuffle);
+    EXPECT_FALSE(play_->isCheckShuffle());
     EXPECT_EQ(play_->TableCard->localScale(), engine::Vec3(1, 1, 1));
     // Undo right after a shuffle does nothing.
     play_->OnUndoClick();

@@ -162,7 +162,7 @@ TEST_F(PlayResumeTest, RoundIsKeptAtEachMatchUndoRedoShuffleAndPause)
         c.act();
         SavedRound kept = Kept();
         EXPECT_EQ(kept.board, Model().State()) << c.name;
-        EXPECT_NEAR(kept.time, play_->CurrentTime, 2) << c.name;  // the clock goes on after the move
+        EXPECT_NEAR(kept.time, play_->CurrentTime(), 2) << c.name;  // the clock goes on after the move
         EXPECT_EQ(kept.level, 1) << c.name;
     }
 }
@@ -212,11 +212,11 @@ TEST_F(PlayResumeTest, KeptRoundReadsBackTheSameBoardClockAndStars)
     EXPECT_EQ(Model().State(), state);
     EXPECT_EQ(Model().ListCardCanClick(), free);
     EXPECT_EQ(PairsText(), pairs);
-    EXPECT_EQ(play_->CurrentTime, kept.time);
+    EXPECT_EQ(play_->CurrentTime(), kept.time);
     EXPECT_EQ(play_->progressBar->time, bonus);
     EXPECT_EQ(kept.stars, (std::array<bool, 3>{true, true, false}));
     for (int star = 1; star <= 3; ++star) EXPECT_EQ(play_->progressBar->StarLit(star), kept.stars[star - 1]) << star;
-    EXPECT_EQ(play_->curShowHint, kept.curShowHint);
+    EXPECT_EQ(play_->curShowHint(), kept.curShowHint);
     EXPECT_EQ(play_->CurrentStatus, PlayGameController::GameStatus::Normal);
     // Every tile on the board can be tapped at its cell; the matched ones wait in the tray.
     for (int id = 0; id < Model().TileCount(); ++id)
@@ -226,7 +226,7 @@ TEST_F(PlayResumeTest, KeptRoundReadsBackTheSameBoardClockAndStars)
     Seconds(1);
     EXPECT_EQ(Model().HistoryDepth(), 0u);
     EXPECT_EQ(Model().TilesOnBoard(), 144);
-    EXPECT_GE(play_->CurrentTime, kept.time + 1);
+    EXPECT_GE(play_->CurrentTime(), kept.time + 1);
 }
 
 TEST_F(PlayResumeTest, WinDropsTheKeptRound)

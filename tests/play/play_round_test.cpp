@@ -36,7 +36,7 @@ TEST_F(PlayRoundTest, ClockShowsMinutesAndSeconds)
     for (Case c : {Case{59, "00 : 59"}, Case{61, "01 : 01"}}) {
         Seconds(float(c.seconds) - played);  // the clock keeps time with the frames
         played = float(c.seconds);
-        EXPECT_EQ(play_->CurrentTime, c.seconds);
+        EXPECT_EQ(play_->CurrentTime(), c.seconds);
         EXPECT_EQ(play_->Time->text, c.text);
     }
 }
@@ -92,10 +92,10 @@ TEST_F(PlayRoundTest, ResumeDuringAShuffleLeavesTheBoardWholeAndUnlocked)
         EXPECT_EQ(play_->TableCard->localScale(), engine::Vec3(1, 1, 1));
         EXPECT_TRUE(play_->canClick);
         EXPECT_TRUE(play_->ShuffleBtn->interactable);
-        EXPECT_FALSE(play_->isCheckShuffle);
+        EXPECT_FALSE(play_->isCheckShuffle());
         Seconds(1);
         EXPECT_TRUE(play_->canClick);
-        EXPECT_FALSE(play_->isCheckShuffle);
+        EXPECT_FALSE(play_->isCheckShuffle());
         EXPECT_EQ(play_->TableCard->localScale(), engine::Vec3(1, 1, 1));
     }
 }
@@ -108,7 +108,7 @@ TEST_F(PlayRoundTest, NewBoardDoesNotInheritAStoppedShuffle)
         Press("PlayGameController.OnShuffleClick");
         Seconds(at);
         play_->InitTable(RoundRequest::Campaign(1));
-        EXPECT_FALSE(play_->isCheckShuffle);
+        EXPECT_FALSE(play_->isCheckShuffle());
         EXPECT_TRUE(play_->canClick);
         EXPECT_EQ(play_->TableCard->localScale(), engine::Vec3(1, 1, 1));
         Seconds(1);
@@ -127,14 +127,14 @@ TEST_F(PlayRoundTest, PauseButtonPausesAndResumes)
     EXPECT_EQ(play_->CurrentStatus, Status::Pause);
     EXPECT_TRUE(play_->isClickPause);
     Seconds(3);
-    int paused = play_->CurrentTime;
+    int paused = play_->CurrentTime();
     Seconds(3);
-    EXPECT_EQ(play_->CurrentTime, paused);
+    EXPECT_EQ(play_->CurrentTime(), paused);
     play_->OnPauseClick();
     EXPECT_EQ(play_->CurrentStatus, Status::Normal);
     EXPECT_FALSE(play_->isClickPause);
     Seconds(2.1f);
-    EXPECT_GT(play_->CurrentTime, paused);
+    EXPECT_GT(play_->CurrentTime(), paused);
 }
 
 TEST_F(PlayRoundTest, DamagedLayoutIsRefusedAndChangesNothing)
