@@ -1,10 +1,18 @@
 #include "core/BoardView.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/BoardPan.h"
 #include "core/CardTemplateController.h"
 #include "core/board/BoardFit.h"
 #include "engine/GameObject.h"
+#include "engine/Tween.h"
+
+namespace {
+// A mismatch shake: its length, its widest swing in canvas units and its number of swings.
+constexpr float kShakeSeconds = 0.32f, kShakeWidth = 9, kShakeSwings = 3;
+}  // namespace
 
 engine::GameObject* BoardView::Layer(int layer, const Parts& parts) const
 {
@@ -124,6 +132,36 @@ void BoardView::ShowFace(int id)
     if (CardTemplateController* view = View(id)) view->ResetImageCardIndex();
 }
 
+void BoardView::Shake(int id)
+{
+    CardTemplateController* view = View(id);
+    if (!view) return;
+    engine::GameObject* tile = view->gameObject();
+    engine::Tweens::KillTarget(tile);
+    std::weak_ptr<engine::GameObject> weak = tile->Weak();
+    // Where the tile rests; a tile that moved off its cell (flying, in the tray) is not ours to move.
+    auto atRest = [this, id, weak]() -> engine::GameObject* {
+        auto t = weak.lock();
+        const board::Board& model = host_.Board();
+        if (!t || t->IsDestroyed() || !model.OnBoard(id)) return nullptr;
+        engine::GameObject* layer = Layer(model.Card(id).CardLayer, host_.BoardParts());
+        if (!layer || t->parent() != layer) return nullptr;
+        return t.get();
+    };
+    const engine::Vec3 rest = CellPosition(host_.Board().Card(id).Position);
+    engine::Tweens::Value(0, 1, kShakeSeconds,
+                          [atRest, rest](float t) {
+                              if (engine::GameObject* tile = atRest()) {
+                                  const float swing = kShakeWidth * (1 - t) * std::sin(t * kShakeSwings * 6.2831853f);
+                                  tile->SetLocalPosition({rest.x + swing, rest.y, rest.z});
+                              }
+                          })
+        ->SetTarget(tile)
+        .OnComplete([atRest, rest] {
+            if (engine::GameObject* tile = atRest()) tile->SetLocalPosition(rest);
+        });
+}
+
 void BoardView::ApplyFree()
 {
     const board::Board& model = host_.Board();
@@ -141,11 +179,13 @@ void BoardView::HightLightAll()
 
 void BoardView::Fit(const board::Layout& layout)
 {
-    board::BoardFit fit = board::ComputeFit(layout, LayerCount(), scale_);
-    Restore(fit.scale, fit.rootX, fit.rootY);
+    // The tiles fill the space between the top bar and the toolbar rather than following the
+    // size table of the layouts, which left a small board small on any screen.
+    const board::ScreenFit fit = board::FitToArea(layout, LayerCount());
+    Restore(fit.scale, fit.rootX, fit.rootY, fit.panX, fit.panY);
 }
 
-void BoardView::Restore(float scale, float x, float y)
+void BoardView::Restore(float scale, float x, float y, float panX, float panY)
 {
     Parts parts = host_.BoardParts();
     scale_ = scale;
@@ -154,7 +194,9 @@ void BoardView::Restore(float scale, float x, float y)
             if (layer) layer->SetLocalScale(scale);
     for (engine::GameObject* frame : {parts.selected, parts.frame1, parts.frame2})
         if (frame) frame->SetLocalScale(scale);
-    if (parts.table) parts.table->SetLocalPosition({x, y, 0});
+    if (!parts.table) return;
+    parts.table->SetLocalPosition({x, y, 0});
+    if (auto* pan = parts.table->GetComponent<BoardPan>()) pan->SetBounds({x, y, 0}, panX, panY);
 }
 
 void BoardView::ResetLayerScale()

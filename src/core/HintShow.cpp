@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr float kHintSeconds = 4;
+// One breath of the pulse that tells a hint from a selection, and how much it swells.
+constexpr float kPulseSeconds = 0.45f, kPulseGrowth = 1.1f;
 // Idle seconds before the button starts its animation, and before it is reset again.
 constexpr float kIdleAnimate = 10, kIdleReset = 15;
 
@@ -21,8 +22,26 @@ void HintShow::Show()
     Parts parts = host_.HintParts();
     Frame(parts.frame1, hint->chosen);
     Frame(parts.frame2, hint->partner);
-    engine::Tweens::Kill(hintTween_);
-    hintTween_ = engine::Tweens::DelayedCall(kHintSeconds, [this] { Off(); })->id();
+    // The pair stays pointed at until the next tap, however long the player looks for it.
+    Pulse();
+}
+
+void HintShow::Pulse()
+{
+    if (!isAnimHightlight_) return;
+    hintTween_ = 0;
+    Parts parts = host_.HintParts();
+    const float scale = host_.BoardScale();
+    for (engine::GameObject* frame : {parts.frame1, parts.frame2}) {
+        if (!frame) continue;
+        engine::Tweens::KillTarget(frame);
+        frame->SetLocalScale(scale);
+        const int id = engine::Tweens::Scale(frame, scale * kPulseGrowth, kPulseSeconds)
+                           ->SetEase(engine::Ease::InOutSine)
+                           .SetLoops(-1, engine::LoopType::Yoyo)
+                           .id();
+        if (!hintTween_) hintTween_ = id;
+    }
 }
 
 void HintShow::Frame(engine::GameObject* frame, int id)
@@ -41,17 +60,19 @@ void HintShow::Frame(engine::GameObject* frame, int id)
 void HintShow::Off()
 {
     Parts parts = host_.HintParts();
-    for (engine::GameObject* frame : {parts.frame1, parts.frame2})
-        if (frame) frame->SetActive(false);
+    for (engine::GameObject* frame : {parts.frame1, parts.frame2}) {
+        if (!frame) continue;
+        engine::Tweens::KillTarget(frame);
+        frame->SetLocalScale(host_.BoardScale());
+        frame->SetActive(false);
+    }
     isAnimHightlight_ = false;
     ResetAnim();
 }
 
 void HintShow::Cancel()
 {
-    if (!isAnimHightlight_) return;
-    engine::Tweens::Kill(hintTween_);
-    Off();
+    if (isAnimHightlight_) Off();
 }
 
 void HintShow::Reset(int walk)
@@ -67,7 +88,7 @@ void HintShow::Reset(int walk)
 void HintShow::SettleCancelled()
 {
     hintTween_ = 0;
-    if (isAnimHightlight_) Off();
+    Pulse();
 }
 
 void HintShow::RecordRest()

@@ -8,9 +8,9 @@ class Animator;
 class GameObject;
 }  // namespace engine
 
-// The hint: the two frames over a matching pair for four seconds, and the hint button's idle
-// animation that draws the eye after ten seconds without a tap. It owns where the hint walk
-// stands, whether a hint shows, its timer and the idle count.
+// The hint: the two frames over a matching pair, pulsing until the next tap, and the hint
+// button's idle animation that draws the eye after ten seconds without a tap. It owns where the
+// hint walk stands, whether a hint shows, its pulse and the idle count.
 class HintShow {
 public:
     // The scene objects of the hint (set in the scene; any may be null).
@@ -32,17 +32,21 @@ public:
         virtual const TileSets::SpriteList& Faces() const = 0;
         // The round is Normal: the idle count runs.
         virtual bool RoundRunning() const = 0;
+        // The layer containers' scale, which the frames rest at.
+        virtual float BoardScale() const = 0;
     };
 
     explicit HintShow(Host& host) : host_(host) {}
 
     // The hint button's action (after its sound, the count and the empty-count panel were
-    // handled): frames the next pair of the walk for four seconds; nothing when there is none.
+    // handled): frames the next pair of the walk until the next tap; nothing when there is none.
     void Show();
     // Hides both frames and resets the button (OffHint).
     void Off();
-    // Cancels the hint's timer and hides it, when one shows (a tap on a tile, a redo).
+    // Hides the hint, when one shows (a tap on a tile or beside the board, an undo, a redo).
     void Cancel();
+    // (Re)starts the frames' pulse while a hint is up.
+    void Pulse();
     // The button still, opaque white, back at its rest position; the idle count restarts.
     void ResetAnim();
     // Counts idle time while the round runs; switches the idle animation on, then resets it.
@@ -51,7 +55,7 @@ public:
     void RecordRest();
     // A new board (-1: the walk starts over) or a kept one (where its walk stood); no hint shows.
     void Reset(int walk);
-    // After every tween was cancelled: a hint whose timer went with them is hidden.
+    // After every tween was cancelled (a resume): a hint that shows pulses again.
     void SettleCancelled();
 
     // Where the hint walk stands (curShowHint).

@@ -412,7 +412,12 @@ void PlayGameController::OnSelectCardClick(CardTemplateController* card)
     }
     int first = preSelectedCard->CurrentCard, second = card->CurrentCard;
     if (!board_.CanMatch(first, second)) {
-        if (board_.Card(first).CardIndex != board_.Card(second).CardIndex) PlaySound(SoundManager::FlipCard);
+        if (board_.Card(first).CardIndex != board_.Card(second).CardIndex) {
+            // Two different faces: both tiles shake their heads with a sound of their own.
+            PlaySound(SoundManager::Mismatch);
+            boardView_.Shake(first);
+            boardView_.Shake(second);
+        }
         select();
         return;
     }
@@ -432,7 +437,10 @@ void PlayGameController::OnBlockClick()
 
 void PlayGameController::OnBgClick()
 {
-    if (canClick) ClearSelection();
+    if (!canClick) return;
+    ClearSelection();
+    // A hint lasts until the next tap, on a tile or beside the board.
+    hintShow_.Cancel();
 }
 
 void PlayGameController::OnUndoClick()
@@ -442,6 +450,7 @@ void PlayGameController::OnUndoClick()
     if (!canClick || board_.HistoryDepth() == 0 || RoundOver()) return;
     auto match = board_.PopMatch();
     if (!match) return;
+    hintShow_.Cancel();  // the pair it pointed at may be taken apart
     ClearSelection();
     // Between the two tiles the board is in no state the player ever saw; only the second
     // put-back runs the reactions, so the half-restored board cannot start a shuffle.

@@ -249,6 +249,7 @@ private:
     engine::GameObject* TileObject(int id) const override { return boardView_.Tile(id); }
     const SpriteList& Faces() const override { return MainSpriteCard; }
     bool RoundRunning() const override { return CurrentStatus == GameStatus::Normal; }
+    float BoardScale() const override { return boardView_.Scale(); }
     MatchFlight::Parts FlightParts() const override;
     void AcceptTaps(bool accept) override { canClick = accept; }
     engine::GameObject* BoardRoot() const override { return TableCard; }

@@ -147,6 +147,7 @@ bool PlayGameController::ResumeTable(const SavedRound& round, std::string* why)
     played_ = true;
     board_ = std::move(*restored);
     boardView_.CreateTiles();
+    // The stored board is shown where it was kept; the pan of the board before it must not carry over.
     boardView_.Restore(round.boardScale, round.rootX, round.rootY);
     // Matched tiles wait in the tray, as they do after their flight.
     for (int id = 0; id < board_.TileCount(); ++id)

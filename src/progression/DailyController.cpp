@@ -17,6 +17,7 @@
 #include "progression/TrophyController.h"
 #include "ui/BubbleManager.h"
 #include "ui/PlaySound.h"
+#include "ui/PopupQueue.h"
 #include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
@@ -370,7 +371,9 @@ int DailyController::getFirstInstall() const
 void DailyController::checkDoneInMonth()
 {
     int solved = getNumberGameInMonth(CurrentMonth);
-    if (solved == 10 || solved == 20) ShowCupWin(solved);
+    if (solved == 10 || solved == 20)
+        PopupQueue::Request(
+            "Cup", [this, solved] { ShowCupWin(solved); }, [this] { return CupWin && CupWin->activeSelf(); });
 }
 
 void DailyController::ShowCupWin(int count)
