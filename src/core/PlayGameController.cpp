@@ -25,6 +25,7 @@
 #include "ui/BaseScene.h"
 #include "ui/BubbleManager.h"
 #include "ui/PlaySound.h"
+#include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
 using GameMode = SceneManager::GameMode;
@@ -55,10 +56,7 @@ void PlayGameController::Start()
         StartPosX = FirstIndex->localPosition().x;
         StartPosY = FirstIndex->localPosition().y;
     }
-    if (BtnList) DefautBtnListY = BtnList->localPosition().y;
-    if (MoveBtn) DefaultMoveY = MoveBtn->localPosition().y;
-    NextBtnY = DefautBtnListY - 500;
-    NextMoveY = DefaultMoveY - 150;
+    if (controls_) controls_->Start();
     hintShow_.RecordRest();
 }
 
@@ -175,7 +173,7 @@ void PlayGameController::UseTileSet(int style)
 void PlayGameController::PrepareRound()
 {
     CurrentStatus = GameStatus::Normal;
-    if (Pause) Pause->SetActive(false);
+    if (controls_) controls_->HidePausePanel();
     if (Win) Win->SetActive(false);
 
     // LoadMapData.
@@ -373,6 +371,38 @@ void PlayGameController::UnPause()
     matchFlight_.SettleCancelled();
     shuffle_.SettleCancelled();
     if (board_.TilesOnBoard() == 0) ArmWin();
+}
+
+// ---- Screen and controls -------------------------------------------------------------------------
+
+void PlayGameController::ShowPlayGame()
+{
+    if (openRobPos) openRobPos(1);
+    ShowHintCount();
+    IsShowing = true;
+    screenpanel::SetShown(PlayGame, true, gameObject());
+    if (controls_) controls_->OnScreenShown();
+    if (onShown) onShown();
+}
+
+void PlayGameController::HidePlayGame()
+{
+    if (openRobPos) openRobPos(0);
+    IsShowing = false;
+    screenpanel::SetShown(PlayGame, false, gameObject());
+}
+
+void PlayGameController::UseControls(PlayScreenControls* controls)
+{
+    if (controls_) controls_->SetHost(nullptr);
+    controls_ = controls;
+    if (controls_) controls_->SetHost(this);
+}
+
+void PlayGameController::PauseRound()
+{
+    CurrentStatus = GameStatus::Pause;
+    KeepRound();
 }
 
 // ---- Selection, matching, undo --------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "core/BoardView.h"
 #include "core/HintShow.h"
 #include "core/MatchFlight.h"
+#include "core/PlayScreenControls.h"
 #include "core/RoundClock.h"
 #include "core/RoundRequest.h"
 #include "core/ShuffleRoutine.h"
@@ -41,7 +42,8 @@ class PlayGameController : public engine::Component,
                            private HintShow::Host,
                            private MatchFlight::Host,
                            private ShuffleRoutine::Host,
-                           private RoundClock::Host {
+                           private RoundClock::Host,
+                           private PlayScreenControls::Host {
 public:
     enum class GameStatus : int32_t { Normal = 0, Win = 1, Lose = 2, Pause = 3 };
 
@@ -60,20 +62,8 @@ public:
     engine::Text* HintNum = nullptr;
     engine::Text* levelNum = nullptr;
     engine::Text* Time = nullptr;
-    engine::Text* PairsLeft = nullptr;    // "3 pairs": the pairs among the free tiles
-    engine::GameObject* Pause = nullptr;  // pause panel
-    engine::GameObject* Win = nullptr;    // win screen
-    engine::GameObject* Rate = nullptr;   // rate dialog
-    engine::GameObject* DailyNotif = nullptr;
-    engine::Text* DailyText = nullptr;
-    engine::Text* CurrentDaily = nullptr;
-    int TimeDelayHideDaily = 5;
-    engine::GameObject* PopUpGift = nullptr;
-    engine::Image* SoundIcon = nullptr;
-    engine::GameObject* PauseBtn = nullptr;
-    engine::GameObject* Quit = nullptr;
-    engine::GameObject* Replay = nullptr;
-    bool isClickPause = false, clickingPause = false;
+    engine::Text* PairsLeft = nullptr;     // "3 pairs": the pairs among the free tiles
+    engine::GameObject* Win = nullptr;     // win screen
     ::ProgressBar* progressBar = nullptr;  // found once at the first board set-up
 
     // Board (scene).
@@ -113,15 +103,8 @@ public:
     engine::GameObject* blastparticle1 = nullptr;
     engine::GameObject* blastparticle2 = nullptr;
 
-    // Shuffle and the button list (scene unless noted).
+    // Shuffle (scene).
     engine::Button* ShuffleBtn = nullptr;
-    engine::GameObject* BtnList = nullptr;
-    engine::GameObject* MoveBtn = nullptr;
-    engine::Image* MoveBtnImg = nullptr;
-    std::shared_ptr<const engine::Sprite> Up, Down;
-    bool IsHideBtn = false;
-    float DefautBtnListY = 0, DefaultMoveY = 0, NextBtnY = 0, NextMoveY = 0;
-    int tweenBtn = -1, tweenMove = -1;
 
     // Hooks set by the scene (empty: nothing).
     std::function<void(int)> openRobPos;   // rob entry: 1 show, 0 hide
@@ -156,25 +139,37 @@ public:
     // Screens.
     void ShowPlayGame();
     void HidePlayGame();
-    void delayHideDailyNotif();
-    void showDaily(engine::DateTime date);
+    void delayHideDailyNotif() { ForControls(&PlayScreenControls::delayHideDailyNotif); }
+    void showDaily(engine::DateTime date)
+    {
+        if (controls_) controls_->showDaily(date);
+    }
 
     // Clock and round end.
     void LoopTime();
     void WinGame();
     void UnPause();
 
-    // Play-screen controls.
-    void OnPauseGameClick();
-    void OnPauseClick();
-    void OnHidePause();
-    void OnSoundClick();
-    void CheckSoundIcon();
-    void OnHideBtnListClick();
-    void OnSettingClick();
-    void OnBackClick();
-    void onButtonPopUpOkClick();
-    void OnShowRate(bool isShowRate);
+    // The play-screen controls beside the board (scene; null: none). They pause, resume and
+    // hide the round through this controller.
+    void UseControls(PlayScreenControls* controls);
+    PlayScreenControls* Controls() const { return controls_; }
+    // The controls' actions under their own names (their buttons, the pop-ups, the back key).
+    void OnPauseGameClick() { ForControls(&PlayScreenControls::OnPauseGameClick); }
+    void OnPauseClick() { ForControls(&PlayScreenControls::OnPauseClick); }
+    void OnHidePause() { ForControls(&PlayScreenControls::OnHidePause); }
+    void OnSoundClick() { ForControls(&PlayScreenControls::OnSoundClick); }
+    void CheckSoundIcon() { ForControls(&PlayScreenControls::CheckSoundIcon); }
+    void OnHideBtnListClick() { ForControls(&PlayScreenControls::OnHideBtnListClick); }
+    void OnSettingClick() { ForControls(&PlayScreenControls::OnSettingClick); }
+    void OnBackClick() { ForControls(&PlayScreenControls::OnBackClick); }
+    void onButtonPopUpOkClick() { ForControls(&PlayScreenControls::onButtonPopUpOkClick); }
+    void OnShowRate(bool isShowRate)
+    {
+        if (controls_) controls_->OnShowRate(isShowRate);
+    }
+    // The pause button's dialog is open.
+    bool isClickPause() const { return controls_ && controls_->isClickPause; }
     void CheckShuffleBtn();
 
     // Board play.
@@ -258,6 +253,14 @@ private:
     void ShuffleAgain() override { OnShuffleLose(); }
     engine::Text* ClockText() const override { return Time; }
     ProgressBar* StarBar() const override { return progressBar; }
+    void PauseRound() override;
+    void ResumeRound() override { UnPause(); }
+    void HideScreen() override { HidePlayGame(); }
+    // Runs `action` of the controls, when there are any.
+    void ForControls(void (PlayScreenControls::*action)())
+    {
+        if (controls_) (controls_->*action)();
+    }
 
     // The layout `request` deals and its daily index (0 for a campaign level), or nullopt with
     // the reason.
@@ -291,6 +294,7 @@ private:
     HintShow hintShow_{*this};
     ShuffleRoutine shuffle_{*this, boardView_};
     RoundClock clock_{*this};
+    PlayScreenControls* controls_ = nullptr;
     int winTween_ = 0;
     bool played_ = false;  // the player has moved on this board: the round is worth keeping
     bool started_ = false;

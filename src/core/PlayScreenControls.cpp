@@ -1,13 +1,10 @@
-// The play screen's own controls: showing and hiding the screen, the daily notice, the pause
-// button and panel, the sound switch, the sliding button list and the rate prompt counter.
-#include <algorithm>
+#include "core/PlayScreenControls.h"
+
 #include <string>
 
-#include "core/PlayGameController.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/RateGameController.h"
 #include "core/SceneManager.h"
-#include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
@@ -20,16 +17,28 @@
 namespace {
 
 constexpr float kFoldSeconds = 0.2f, kSlideSeconds = 0.25f;
+constexpr float kListDrop = 500, kHandleDrop = 150;
 
 }  // namespace
 
-void PlayGameController::ShowPlayGame()
+void PlayScreenControls::Start()
 {
-    if (openRobPos) openRobPos(1);
-    ShowHintCount();
+    if (started_) return;
+    started_ = true;
+    if (BtnList) DefautBtnListY = BtnList->localPosition().y;
+    if (MoveBtn) DefaultMoveY = MoveBtn->localPosition().y;
+    NextBtnY = DefautBtnListY - kListDrop;
+    NextMoveY = DefaultMoveY - kHandleDrop;
+}
+
+void PlayScreenControls::HidePausePanel()
+{
+    if (Pause) Pause->SetActive(false);
+}
+
+void PlayScreenControls::OnScreenShown()
+{
     if (PopUpGift) PopUpGift->SetActive(false);
-    IsShowing = true;
-    screenpanel::SetShown(PlayGame, true, gameObject());
     isClickPause = false;
     clickingPause = false;
     for (engine::GameObject* button : {Quit, Replay}) {
@@ -38,20 +47,10 @@ void PlayGameController::ShowPlayGame()
         if (PauseBtn) button->SetPosition(PauseBtn->position());
     }
     CheckSoundIcon();
-    if (onShown) onShown();
 }
 
-void PlayGameController::HidePlayGame()
+void PlayScreenControls::delayHideDailyNotif()
 {
-    if (openRobPos) openRobPos(0);
-    IsShowing = false;
-    screenpanel::SetShown(PlayGame, false, gameObject());
-}
-
-void PlayGameController::delayHideDailyNotif()
-{
-    // A component schedule, not a tween: cancelling every tween (board set-up, resume) must not
-    // leave the notice on screen.
     Invoke(
         [this] {
             if (DailyNotif) DailyNotif->SetActive(false);
@@ -59,7 +58,7 @@ void PlayGameController::delayHideDailyNotif()
         static_cast<float>(TimeDelayHideDaily));
 }
 
-void PlayGameController::showDaily(engine::DateTime date)
+void PlayScreenControls::showDaily(engine::DateTime date)
 {
     std::string day = std::to_string(date.Day()), month = std::to_string(date.Month()),
                 year = std::to_string(date.Year());
@@ -68,37 +67,35 @@ void PlayGameController::showDaily(engine::DateTime date)
     if (DailyNotif) DailyNotif->SetActive(true);
 }
 
-void PlayGameController::OnPauseGameClick()
+void PlayScreenControls::OnPauseGameClick()
 {
     PlaySound(SoundManager::Click);
     if (Pause) {
         Pause->SetActive(true);
         Pause->SetAsLastSibling();
     }
-    CurrentStatus = GameStatus::Pause;
-    KeepRound();
+    if (host_) host_->PauseRound();
 }
 
-void PlayGameController::OnPauseClick()
+void PlayScreenControls::OnPauseClick()
 {
     PlaySound(SoundManager::PlayGameBtn);
     if (clickingPause) return;
     clickingPause = true;
     if (isClickPause) {
-        UnPause();
+        if (host_) host_->ResumeRound();
         clickingPause = false;
         isClickPause = false;
         return;
     }
     isClickPause = true;
     clickingPause = false;
-    CurrentStatus = GameStatus::Pause;
-    KeepRound();
+    if (host_) host_->PauseRound();
     if (PuzzleMatchManager::instance && PuzzleMatchManager::instance->BaseScene)
         PuzzleMatchManager::instance->BaseScene->OpenPopup("Popups/InGameSettingsPopup", nullptr, true);
 }
 
-void PlayGameController::OnHidePause()
+void PlayScreenControls::OnHidePause()
 {
     if (!isClickPause || !Replay || !Quit || !PauseBtn) return;
     engine::Vec3 fold = PauseBtn->position();
@@ -111,7 +108,7 @@ void PlayGameController::OnHidePause()
     engine::Tweens::Move(Quit, fold, kFoldSeconds);
 }
 
-void PlayGameController::OnSoundClick()
+void PlayScreenControls::OnSoundClick()
 {
     PlaySound(SoundManager::PlayGameBtn);
     if (!SceneManager::instance) return;
@@ -120,13 +117,13 @@ void PlayGameController::OnSoundClick()
     CheckSoundIcon();
 }
 
-void PlayGameController::CheckSoundIcon()
+void PlayScreenControls::CheckSoundIcon()
 {
     if (!SoundIcon || !SceneManager::instance) return;
     SoundIcon->color = screenpanel::SoundIconColor(SceneManager::instance->CheckSoundEffect());
 }
 
-void PlayGameController::OnHideBtnListClick()
+void PlayScreenControls::OnHideBtnListClick()
 {
     PlaySound(SoundManager::Click);
     engine::Tweens::Kill(tweenBtn);
@@ -139,27 +136,27 @@ void PlayGameController::OnHideBtnListClick()
     if (MoveBtnImg) MoveBtnImg->SetSprite(IsHideBtn ? Up : Down);
 }
 
-void PlayGameController::OnSettingClick()
+void PlayScreenControls::OnSettingClick()
 {
+    // The settings screen takes over; the play screen waits far outside the view.
     if (gameObject()) gameObject()->SetPosition({10000, 10000, 0});
     PlaySound(SoundManager::Click);
-    CurrentStatus = GameStatus::Pause;
-    KeepRound();
+    if (host_) host_->PauseRound();
 }
 
-void PlayGameController::OnBackClick()
+void PlayScreenControls::OnBackClick()
 {
     PlaySound(SoundManager::PlayGameBtn);
-    HidePlayGame();
+    if (host_) host_->HideScreen();
 }
 
-void PlayGameController::onButtonPopUpOkClick()
+void PlayScreenControls::onButtonPopUpOkClick()
 {
     PlaySound(SoundManager::Click);
     if (PopUpGift) PopUpGift->SetActive(false);
 }
 
-void PlayGameController::OnShowRate(bool isShowRate)
+void PlayScreenControls::OnShowRate(bool isShowRate)
 {
     if (!RateGameController::CountShowRate(isShowRate) || !Rate) return;
     Rate->SetActive(true);

@@ -163,7 +163,11 @@ void BuildMainScene()
     play->onShown = [play] {
         if (play->CurrentStatus != PlayGameController::GameStatus::Normal || play->Board().TilesOnBoard() == 0) return;
         PopupQueue::Request(
-            "Rate", [play] { play->OnShowRate(true); }, [play] { return play->Rate && play->Rate->activeSelf(); });
+            "Rate", [play] { play->OnShowRate(true); },
+            [play] {
+                PlayScreenControls* controls = play->Controls();
+                return controls && controls->Rate && controls->Rate->activeSelf();
+            });
     };
     WireCampaign(home, stage, levels, loading);
     AchievementController* achi = BuildAchievementsScreen(canvas);

@@ -4,6 +4,7 @@
 #include "core/BoardPan.h"
 #include "core/CardTemplateController.h"
 #include "core/PlayGameController.h"
+#include "core/PlayScreenControls.h"
 #include "core/ProgressBar.h"
 #include "core/TileSets.h"
 #include "core/board/BoardFit.h"
@@ -165,6 +166,8 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     kit::Stretch(screen);
     auto* group = screen->AddComponent<engine::CanvasGroup>();
     auto* play = screen->AddComponentWith<PlayGameController>([&](PlayGameController& p) { p.PlayGame = group; });
+    auto* controls = screen->AddComponent<PlayScreenControls>();
+    play->UseControls(controls);
 
     // The background covers the screen the round started from, which stays up beneath it, and
     // catches taps that miss every tile.
@@ -240,7 +243,7 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     // Each icon shows what it opens: the pause panel, and the sound and music switches with the exit.
     IconButton("PauseGameBtn", screen, "pause", {300, kTopRowY}, "PlayGameController.OnPauseGameClick",
                [play] { play->OnPauseGameClick(); });
-    play->PauseBtn =
+    controls->PauseBtn =
         IconButton("PauseBtn", screen, "music", {440, kTopRowY}, "PlayGameController.OnPauseClick", [play] {
             play->OnPauseClick();
         })->gameObject();
@@ -249,15 +252,15 @@ GameObject* BuildPlayScreen(GameObject* canvas)
                                           {440, kTopRowY}, {120, 120})
                                  ->gameObject();
         button->SetLocalScale(0);
-        (name[0] == 'Q' ? play->Quit : play->Replay) = button;
+        (name[0] == 'Q' ? controls->Quit : controls->Replay) = button;
     }
 
     // Bottom controls on a list that slides away under its handle.
     kit::Picture("BottomBar", screen, "UI/bar_dark", {0, -870}, {1080, 180}, {0, 0, 0, 0.45f});
-    play->BtnList = kit::Node("BtnList", screen, {0, kButtonsY}, {1080, 160});
+    controls->BtnList = kit::Node("BtnList", screen, {0, kButtonsY}, {1080, 160});
     // Five round buttons, evenly spread: hint, undo and redo side by side, shuffle, sound.
     constexpr float kStep = 212;
-    engine::Button* hint = IconButton("HintBtn", play->BtnList, "hint", {-2 * kStep, 0},
+    engine::Button* hint = IconButton("HintBtn", controls->BtnList, "hint", {-2 * kStep, 0},
                                       "PlayGameController.OnHightLightClick", [play] { play->OnHightLightClick(); });
     play->HintBtn = hint->gameObject();
     AddHintAnimation(play->HintBtn, play);
@@ -265,27 +268,27 @@ GameObject* BuildPlayScreen(GameObject* canvas)
         0.85f, 0.2f, 0.15f, 1};
     play->HintNum = kit::Label("HintNum", play->HintBtn, "0", {48, 48}, {76, 60}, 40, Color::White(),
                                engine::TextAnchor::MiddleCenter, true);
-    IconButton("UndoBtn", play->BtnList, "undo", {-kStep, 0}, "PlayGameController.OnUndoClick",
+    IconButton("UndoBtn", controls->BtnList, "undo", {-kStep, 0}, "PlayGameController.OnUndoClick",
                [play] { play->OnUndoClick(); });
-    IconButton("RedoBtn", play->BtnList, "redo", {0, 0}, "PlayGameController.OnRedoClick",
+    IconButton("RedoBtn", controls->BtnList, "redo", {0, 0}, "PlayGameController.OnRedoClick",
                [play] { play->OnRedoClick(); });
-    play->ShuffleBtn = IconButton("ShuffleBtn", play->BtnList, "shuffle", {kStep, 0},
+    play->ShuffleBtn = IconButton("ShuffleBtn", controls->BtnList, "shuffle", {kStep, 0},
                                   "PlayGameController.OnShuffleClick", [play] { play->OnShuffleClick(); });
-    engine::Button* sound = IconButton("SoundBtn", play->BtnList, "sound", {2 * kStep, 0},
+    engine::Button* sound = IconButton("SoundBtn", controls->BtnList, "sound", {2 * kStep, 0},
                                        "PlayGameController.OnSoundClick", [play] { play->OnSoundClick(); });
-    play->SoundIcon = sound->targetGraphic;
+    controls->SoundIcon = sound->targetGraphic;
     engine::Image* handle =
         kit::Picture("MoveBtn", screen, "UI/handle_down", {0, kHandleY}, {192, 64}, {0, 0, 0, 0.6f});
     handle->raycastTarget = true;
     handle->gameObject()->AddComponent<engine::Button>()->onClick.AddListener("PlayGameController.OnHideBtnListClick",
                                                                               [play] { play->OnHideBtnListClick(); });
-    play->MoveBtn = handle->gameObject();
+    controls->MoveBtn = handle->gameObject();
     // A bare chevron did not say it hides the toolbar, and nothing on the board needs the room:
     // the handle is kept for the list's slide but not shown.
-    play->MoveBtn->SetActive(false);
-    play->MoveBtnImg = handle;
-    play->Up = kit::SpriteOrNull("UI/handle_up");
-    play->Down = kit::SpriteOrNull("UI/handle_down");
+    controls->MoveBtn->SetActive(false);
+    controls->MoveBtnImg = handle;
+    controls->Up = kit::SpriteOrNull("UI/handle_up");
+    controls->Down = kit::SpriteOrNull("UI/handle_down");
 
     // The hint offer when no hints are left.
     GameObject* adHint = roundlook::DimLayer("AdHint", screen, 0.55f);
@@ -300,23 +303,23 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     // The daily notice (over the board's top for a few seconds; taps pass through).
     GameObject* daily = Notice("DailyNotif", screen, {0, 560}, {900, 170}, "");
     daily->GetComponent<engine::Image>()->raycastTarget = false;
-    play->DailyText = daily->FindChild("Text")->GetComponent<engine::Text>();
-    play->DailyText->fontSize = 40;
-    play->CurrentDaily = kit::Label("CurrentDaily", daily, "", {0, -40}, {800, 50}, 34, roundlook::kBrown);
+    controls->DailyText = daily->FindChild("Text")->GetComponent<engine::Text>();
+    controls->DailyText->fontSize = 40;
+    controls->CurrentDaily = kit::Label("CurrentDaily", daily, "", {0, -40}, {800, 50}, 34, roundlook::kBrown);
     daily->SetActive(false);
-    play->DailyNotif = daily;
+    controls->DailyNotif = daily;
 
     // The gift notice.
     GameObject* gift = Notice("PopUpGift", screen, {0, 0}, {700, 420}, "You got a gift!");
     kit::SpriteButton("OkBtn", gift, "button_green", "OK", {0, -100}, {300, 118},
                       "PlayGameController.onButtonPopUpOkClick", [play] { play->onButtonPopUpOkClick(); });
     gift->SetActive(false);
-    play->PopUpGift = gift;
+    controls->PopUpGift = gift;
 
     // The round's panels over everything else on the play screen.
     BuildWinScreen(screen, play);
-    BuildPausePanel(screen, play);
-    BuildRateDialog(screen, play);
+    BuildPausePanel(screen, controls);
+    BuildRateDialog(screen, controls);
 
     play->HidePlayGame();
     return screen;

@@ -6,6 +6,7 @@
 #include "core/LoseGameController.h"
 #include "core/PauseGameController.h"
 #include "core/PlayGameController.h"
+#include "core/PlayScreenControls.h"
 #include "core/RateGameController.h"
 #include "core/WinGameController.h"
 #include "engine/Button.h"
@@ -83,7 +84,7 @@ GameObject* BuildWinScreen(GameObject* playScreen, PlayGameController* play)
     return root;
 }
 
-GameObject* BuildPausePanel(GameObject* playScreen, PlayGameController* play)
+GameObject* BuildPausePanel(GameObject* playScreen, PlayScreenControls* controls)
 {
     GameObject* root = DimLayer("Pause", playScreen, 0.65f);
     auto* pause = root->AddComponent<PauseGameController>();
@@ -112,11 +113,11 @@ GameObject* BuildPausePanel(GameObject* playScreen, PlayGameController* play)
     (*tipImage)->sprite = tipsHidden() ? onSprite : offSprite;
 
     root->SetActive(false);
-    if (play) play->Pause = root;
+    if (controls) controls->Pause = root;
     return root;
 }
 
-GameObject* BuildRateDialog(GameObject* playScreen, PlayGameController* play)
+GameObject* BuildRateDialog(GameObject* playScreen, PlayScreenControls* controls)
 {
     GameObject* root = DimLayer("Rate", playScreen, 0.65f);
     auto* rate = root->AddComponent<RateGameController>();
@@ -133,7 +134,7 @@ GameObject* BuildRateDialog(GameObject* playScreen, PlayGameController* play)
     kit::SpriteButton("Never", panel, "button_red", "No, Thanks", {0, -350}, {360, 120},
                       "RateGameController.DontAskAgain", [rate] { rate->DontAskAgain(); });
     root->SetActive(false);
-    if (play) play->Rate = root;
+    if (controls) controls->Rate = root;
     return root;
 }
 

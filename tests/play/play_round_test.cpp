@@ -125,14 +125,14 @@ TEST_F(PlayRoundTest, PauseButtonPausesAndResumes)
     StartRound(Row4());
     Press("PlayGameController.OnPauseClick");
     EXPECT_EQ(play_->CurrentStatus, Status::Pause);
-    EXPECT_TRUE(play_->isClickPause);
+    EXPECT_TRUE(play_->isClickPause());
     Seconds(3);
     int paused = play_->CurrentTime();
     Seconds(3);
     EXPECT_EQ(play_->CurrentTime(), paused);
     play_->OnPauseClick();
     EXPECT_EQ(play_->CurrentStatus, Status::Normal);
-    EXPECT_FALSE(play_->isClickPause);
+    EXPECT_FALSE(play_->isClickPause());
     Seconds(2.1f);
     EXPECT_GT(play_->CurrentTime(), paused);
 }
@@ -226,22 +226,23 @@ TEST_F(PlayRoundTest, SoundSwitchGreysTheIcon)
     EXPECT_FALSE(game_->CheckSoundEffect());
     EXPECT_EQ(engine::Preferences::GetInt("EFFECT_SOUND"), 1);
     float grey = 137.0f / 255;
-    EXPECT_EQ(play_->SoundIcon->color, (engine::Color{grey, grey, grey, grey}));
+    EXPECT_EQ(play_->Controls()->SoundIcon->color, (engine::Color{grey, grey, grey, grey}));
 }
 
 TEST_F(PlayRoundTest, ButtonListSlidesAwayAndBack)
 {
     StartRound(Row4());
-    float list = play_->BtnList->localPosition().y, handle = play_->MoveBtn->localPosition().y;
+    PlayScreenControls* controls = play_->Controls();
+    float list = controls->BtnList->localPosition().y, handle = controls->MoveBtn->localPosition().y;
     // The handle is not shown on the play screen; the slide it starts is still the list's own.
     play_->OnHideBtnListClick();
     Seconds(0.5f);
-    EXPECT_FLOAT_EQ(play_->BtnList->localPosition().y, list - 500);
-    EXPECT_FLOAT_EQ(play_->MoveBtn->localPosition().y, handle - 150);
+    EXPECT_FLOAT_EQ(controls->BtnList->localPosition().y, list - 500);
+    EXPECT_FLOAT_EQ(controls->MoveBtn->localPosition().y, handle - 150);
     play_->OnHideBtnListClick();
     Seconds(0.5f);
-    EXPECT_FLOAT_EQ(play_->BtnList->localPosition().y, list);
-    EXPECT_FLOAT_EQ(play_->MoveBtn->localPosition().y, handle);
+    EXPECT_FLOAT_EQ(controls->BtnList->localPosition().y, list);
+    EXPECT_FLOAT_EQ(controls->MoveBtn->localPosition().y, handle);
 }
 
 }  // namespace

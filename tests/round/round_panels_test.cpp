@@ -10,6 +10,7 @@
 #include "core/LoseGameController.h"
 #include "core/PauseGameController.h"
 #include "core/PlayGameController.h"
+#include "core/PlayScreenControls.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -40,8 +41,10 @@ protected:
         engine::GameObject* screen = engine::GameObject::CreateUI("PlayGame", canvas_, {1080, 1920});
         auto* group = screen->AddComponent<engine::CanvasGroup>();
         play_ = screen->AddComponentWith<PlayGameController>([&](PlayGameController& p) { p.PlayGame = group; });
+        auto* controls = screen->AddComponent<PlayScreenControls>();
+        play_->UseControls(controls);
         game_->PlayGameController = play_;
-        pause_ = scene::BuildPausePanel(screen, play_);
+        pause_ = scene::BuildPausePanel(screen, controls);
         scene::BuildLoadingScreen(canvas_);
         LoadingController::instance->showLevelScreen = [this] { ++levelShown_; };
         play_->ShowPlayGame();
@@ -107,7 +110,7 @@ TEST_F(RoundPanelsTest, PauseButtonThenCancelResumes)
     ASSERT_NE(settings, nullptr);
     Press(settings->gameObject(), "Cancel", "InGameSettingsPopup.OnCancelClick");
     EXPECT_EQ(play_->CurrentStatus, PlayGameController::GameStatus::Normal);
-    EXPECT_FALSE(play_->isClickPause);
+    EXPECT_FALSE(play_->isClickPause());
     EXPECT_EQ(TopPopup(), nullptr);
 }
 
