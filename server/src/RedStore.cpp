@@ -100,6 +100,8 @@ RedStore::RedStore(Database& db) : db_(db)
 // row into the table that also takes rob and grant rows (its reasons are fixed by a CHECK clause).
 void RedStore::Upgrade()
 {
+    // A PostgreSQL database was never written by a server from before rob.
+    if (db_.Dialect() != Database::Kind::Sqlite) return;
     bool hasHouseFlag = false;
     for (const auto& row : db_.Query("SELECT name FROM pragma_table_info('players')", {}))
         hasHouseFlag = hasHouseFlag || Database::Text(row, 0) == "is_house";
@@ -131,8 +133,9 @@ RedStore::Player RedStore::Find(const Device& device, int64_t nowMs)
         {device.udid});
     if (rows.empty()) {
         Player fresh;
-        fresh.id = db_.Run("INSERT INTO players (device_udid, game_package, created_at) VALUES (?1, ?2, ?3)",
-                           {device.udid, device.gamePackage, nowMs});
+        fresh.id =
+            db_.Insert("INSERT INTO players (device_udid, game_package, created_at) VALUES (?1, ?2, ?3) RETURNING id",
+                       {device.udid, device.gamePackage, nowMs});
         return fresh;
     }
     return {Database::Int(rows[0], 0), Database::Int(rows[0], 1), Database::Int(rows[0], 2), Database::Int(rows[0], 3)};
@@ -149,6 +152,7 @@ RedStore::PlayerState RedStore::Login(const Device& device, const LoginInfo& inf
 {
     PlayerState state;
     db_.Transaction([&] {
+        state = {};
         const Player player = Find(device, nowMs);
         state.id = player.id;
         state.balanceFen = player.balanceFen;
@@ -166,6 +170,7 @@ bool RedStore::Ask(const Device& device, int64_t nowMs)
 {
     bool has = false;
     db_.Transaction([&] {
+        has = false;
         const Player player = Find(device, nowMs);
         if (player.waitingPacketId != 0) {
             has = true;
@@ -191,6 +196,7 @@ RedStore::OpenResult RedStore::Open(const Device& device, int64_t nowMs)
 {
     OpenResult result;
     db_.Transaction([&] {
+        result = {};
         const Player player = Find(device, nowMs);
         const int64_t id = player.id;
         result.balanceFen = player.balanceFen;
@@ -198,8 +204,8 @@ RedStore::OpenResult RedStore::Open(const Device& device, int64_t nowMs)
             const int64_t packetId = player.waitingPacketId;
             const int64_t amount = RedPolicy::PacketFen(id, player.waitingSeq, result.balanceFen);
             const int64_t opened =
-                db_.Change("UPDATE red_packets SET opened_at = ?2, amount_fen = ?3 WHERE id = ?1 AND opened_at IS NULL",
-                           {packetId, nowMs, amount});
+                db_.Run("UPDATE red_packets SET opened_at = ?2, amount_fen = ?3 WHERE id = ?1 AND opened_at IS NULL",
+                        {packetId, nowMs, amount});
             Expect(opened == 1, "waiting packet was opened twice");
             db_.Run("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1", {id, amount});
             result.balanceFen += amount;
@@ -225,6 +231,7 @@ RedStore::WithdrawalResult RedStore::Withdraw(const Device& device, const Withdr
 {
     WithdrawalResult result;
     db_.Transaction([&] {
+        result = {};
         const Player player = Find(device, nowMs);
         const int64_t id = player.id;
         result.balanceFen = player.balanceFen;
@@ -240,13 +247,13 @@ RedStore::WithdrawalResult RedStore::Withdraw(const Device& device, const Withdr
         }
         if (result.balanceFen < request.amountFen) return;
         result.uuid = NewUuid();
-        const int64_t withdrawalId = db_.Run(
+        const int64_t withdrawalId = db_.Insert(
             "INSERT INTO withdrawals (player_id, uuid, amount_fen, real_name, pay_account, phone, created_at)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING id",
             {id, result.uuid, request.amountFen, request.realName, request.payAccount, request.phone, nowMs});
         const int64_t taken =
-            db_.Change("UPDATE players SET balance_fen = balance_fen - ?2 WHERE id = ?1 AND balance_fen >= ?2",
-                       {id, request.amountFen});
+            db_.Run("UPDATE players SET balance_fen = balance_fen - ?2 WHERE id = ?1 AND balance_fen >= ?2",
+                    {id, request.amountFen});
         Expect(taken == 1, "balance changed under a withdrawal");
         result.balanceFen -= request.amountFen;
         db_.Run(
@@ -262,6 +269,7 @@ RedStore::CashRecord RedStore::LastWithdrawal(const Device& device, int64_t nowM
 {
     CashRecord record;
     db_.Transaction([&] {
+        record = {};
         const int64_t id = Find(device, nowMs).id;
         const auto rows = db_.Query(
             "SELECT uuid, amount_fen, created_at FROM withdrawals WHERE player_id = ?1 ORDER BY id DESC LIMIT 1", {id});

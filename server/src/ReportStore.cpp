@@ -25,10 +25,10 @@ ReportStore::ReportStore(Database& db) : db_(db)
 int64_t ReportStore::Add(Kind kind, int64_t receivedAtMs, const std::string& sender, const std::string& body,
                          const std::string& framing)
 {
-    const std::string sql =
-        fmt::format("INSERT INTO {} (received_at, sender, framing, body) VALUES (?1, ?2, ?3, ?4)", TableName(kind));
+    const std::string sql = fmt::format(
+        "INSERT INTO {} (received_at, sender, framing, body) VALUES (?1, ?2, ?3, ?4) RETURNING id", TableName(kind));
     int64_t id = 0;
-    db_.Transaction([&] { id = db_.Run(sql, {receivedAtMs, sender, framing, body}); });
+    db_.Transaction([&] { id = db_.Insert(sql, {receivedAtMs, sender, framing, body}); });
     return id;
 }
 

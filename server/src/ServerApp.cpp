@@ -86,10 +86,12 @@ ServerApp::ServerApp(const ServerOptions& options, const fs::path& executableDir
     redTestConfig_ = std::make_unique<RedConfigDocument>(
         RedConfigDocument::Load(DataFile(executableDir, "redpacket-test-1.1.0.json")));
     clock_ = options_.clockMs ? std::make_unique<ServerClock>(*options_.clockMs) : std::make_unique<ServerClock>();
-    db_ = std::make_unique<Database>(dbPath_);
-    reports_ = std::make_unique<ReportStore>(*db_);
-    red_ = std::make_unique<RedStore>(*db_);
-    rob_ = std::make_unique<RobStore>(*db_, clock_->NowMs());
+    db_ = Database::Open(dbPath_);
+    db_->Setup([&] {
+        reports_ = std::make_unique<ReportStore>(*db_);
+        red_ = std::make_unique<RedStore>(*db_);
+        rob_ = std::make_unique<RobStore>(*db_, clock_->NowMs());
+    });
     context_ = std::unique_ptr<ServerContext>(new ServerContext{*db_,
                                                                 *reports_,
                                                                 *red_,
@@ -106,7 +108,7 @@ ServerApp::ServerApp(const ServerOptions& options, const fs::path& executableDir
 
 std::string ServerApp::ResolveDbPath(const ServerOptions& options)
 {
-    if (!options.dbPath.empty()) return options.dbPath;
+    if (!options.dbPath.empty()) return options.dbPath;  // a file, or a postgresql:// address
     const std::string path = ServerOptions::DefaultDbPath();
     if (path.empty()) throw std::runtime_error("no data directory is known (HOME is unset); pass --db FILE");
     std::error_code ec;

@@ -77,7 +77,7 @@ int main(int argc, char** argv)
         mahjong::server::ServerApp app(options, ExecutableDir(argv[0]));
         const int port = app.Bind();
         RequestLog::Message(fmt::format("mahjong-server listening on {}:{} (db {}, config {})", options.bind, port,
-                                        app.DbPath(), app.ConfigPath().string()));
+                                        app.DbDescription(), app.ConfigPath().string()));
         if (!options.portFile.empty() && !WritePortFile(options.portFile, port, error)) {
             std::fprintf(stderr, "mahjong-server: %s\n", error.c_str());
             return 1;

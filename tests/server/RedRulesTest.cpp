@@ -32,7 +32,7 @@ json AskAndOpen(RedClient& client, const std::string& udid)
     return client.Open(udid);
 }
 
-TEST_F(RedRules, AFreshPlayersFirstAskIsOfferedThenOncePerInterval)
+TEST_P(RedRules, AFreshPlayersFirstAskIsOfferedThenOncePerInterval)
 {
     const std::string udid = Udid("a");
     ASSERT_EQ(Client().Login(udid)["hasRedPacket"], false);
@@ -67,7 +67,7 @@ TEST_F(RedRules, AFreshPlayersFirstAskIsOfferedThenOncePerInterval)
     EXPECT_EQ(Client().Ask(Udid("b")), kOffered);
 }
 
-TEST_F(RedRules, AtMostTheDailyCapIsOfferedInOneChinaStandardDay)
+TEST_P(RedRules, AtMostTheDailyCapIsOfferedInOneChinaStandardDay)
 {
     const std::string udid = Udid("a");
     ASSERT_TRUE(Client().SetClock("2026-12-24T16:00:00"));  // 00:00 on 25 December in China
@@ -87,7 +87,7 @@ TEST_F(RedRules, AtMostTheDailyCapIsOfferedInOneChinaStandardDay)
     EXPECT_EQ(Client().Open(udid)["isIndulge"], false);
 }
 
-TEST_F(RedRules, AmountsShrinkTowardsTheThresholdAndReachItExactly)
+TEST_P(RedRules, AmountsShrinkTowardsTheThresholdAndReachItExactly)
 {
     const std::string udid = Udid("a");
     int64_t balance = 0;
@@ -123,7 +123,7 @@ TEST_F(RedRules, AmountsShrinkTowardsTheThresholdAndReachItExactly)
     EXPECT_EQ(Fen(after["redMoney"]), RedPolicy::kMinPacketFen);
 }
 
-TEST_F(RedRules, ARepeatedOpenAnswersTheSamePacketAndPaysOnce)
+TEST_P(RedRules, ARepeatedOpenAnswersTheSamePacketAndPaysOnce)
 {
     const std::string udid = Udid("a");
     // Opening before anything was ever offered pays nothing.
@@ -139,7 +139,7 @@ TEST_F(RedRules, ARepeatedOpenAnswersTheSamePacketAndPaysOnce)
     EXPECT_EQ(Audit().ledgerRows, before.ledgerRows + 1);
 }
 
-TEST_F(RedRules, AThousandConcurrentOpensOfOnePacketPayItOnce)
+TEST_P(RedRules, AThousandConcurrentOpensOfOnePacketPayItOnce)
 {
     const std::string udid = Udid("a");
     ASSERT_EQ(Client().Ask(udid), kOffered);
@@ -170,7 +170,7 @@ TEST_F(RedRules, AThousandConcurrentOpensOfOnePacketPayItOnce)
     EXPECT_EQ(Fen(Client().Login(udid)["sumCash"]), Fen(first["redMoney"]));
 }
 
-TEST_F(RedRules, AWithdrawalIsTakenOnlyWhenTheBalanceCoversIt)
+TEST_P(RedRules, AWithdrawalIsTakenOnlyWhenTheBalanceCoversIt)
 {
     const std::string udid = Udid("a");
     const json opened = AskAndOpen(Client(), udid);
@@ -210,7 +210,7 @@ TEST_F(RedRules, AWithdrawalIsTakenOnlyWhenTheBalanceCoversIt)
     EXPECT_EQ(Client().Record(udid)["uuid"], uuid);
 }
 
-TEST_F(RedRules, AWithdrawalSentTwiceOrRacingAnotherIsTakenOnce)
+TEST_P(RedRules, AWithdrawalSentTwiceOrRacingAnotherIsTakenOnce)
 {
     const std::string udid = Udid("a");
     // The first packet holds several yuan: room for withdrawals of one fen and a last one of the rest.
@@ -255,7 +255,7 @@ TEST_F(RedRules, AWithdrawalSentTwiceOrRacingAnotherIsTakenOnce)
     EXPECT_EQ(Audit().withdrawals, withdrawalsBefore + 3);
 }
 
-TEST_F(RedRules, PersonalDetailsOfAWithdrawalAreStoredButNeverLoggedOrSentBack)
+TEST_P(RedRules, PersonalDetailsOfAWithdrawalAreStoredButNeverLoggedOrSentBack)
 {
     const std::string udid = Udid("a");
     ASSERT_TRUE(AskAndOpen(Client(), udid).is_object());
@@ -278,20 +278,13 @@ TEST_F(RedRules, PersonalDetailsOfAWithdrawalAreStoredButNeverLoggedOrSentBack)
             EXPECT_EQ(text.find(secret), std::string::npos) << text;
     }
     // The one place they are kept is the withdrawal record.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(dbPath_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT real_name, pay_account, phone FROM withdrawals WHERE uuid = ?1", -1, &stmt,
-                                 nullptr),
-              SQLITE_OK);
     const std::string uuid = taken["uuid"];
-    sqlite3_bind_text(stmt, 1, uuid.c_str(), -1, SQLITE_TRANSIENT);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), name);
-    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), account);
-    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)), phone);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    const char* sql = "SELECT real_name, pay_account, phone FROM withdrawals WHERE uuid = ?1";
+    EXPECT_EQ(QueryText(sql, uuid, 0), name);
+    EXPECT_EQ(QueryText(sql, uuid, 1), account);
+    EXPECT_EQ(QueryText(sql, uuid, 2), phone);
 }
+
+MAHJONG_FOR_EACH_STORE(RedRules);
 
 }  // namespace

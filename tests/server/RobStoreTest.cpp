@@ -6,14 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Database.h"
 #include "RedStore.h"
 #include "RobStore.h"
+#include "SqliteDatabase.h"
 #include "server/RedLedger.h"
 
 namespace {
 
 using mahjong::server::Database;
+using mahjong::server::SqliteDatabase;
 
 TEST(RobStore, UpgradesAnOlderFileKeepingItsLedger)
 {
@@ -23,7 +24,7 @@ TEST(RobStore, UpgradesAnOlderFileKeepingItsLedger)
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
     {
         // The tables as the red-packet side first wrote them, with one paid packet.
-        Database old(path);
+        SqliteDatabase old(path);
         old.Execute(
             "CREATE TABLE players (id INTEGER PRIMARY KEY AUTOINCREMENT, device_udid TEXT NOT NULL UNIQUE,"
             " game_package TEXT NOT NULL, balance_fen INTEGER NOT NULL DEFAULT 0 CHECK (balance_fen >= 0),"
@@ -45,7 +46,7 @@ TEST(RobStore, UpgradesAnOlderFileKeepingItsLedger)
             " VALUES (1, 812, 812, 'packet', 1, 2)");
     }
     {
-        Database db(path);
+        SqliteDatabase db(path);
         mahjong::server::RedStore red(db);
         mahjong::server::RobStore rob(db, 1'800'000'000'000);
         const auto kept = db.Query("SELECT player_id, delta_fen, reason, packet_id FROM ledger WHERE id = 1", {});
