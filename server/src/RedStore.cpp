@@ -67,6 +67,12 @@ constexpr const char* kSchema[] = {
     " created_at INTEGER NOT NULL,"
     " status TEXT NOT NULL DEFAULT 'pending')",
     "CREATE INDEX IF NOT EXISTS withdrawals_player ON withdrawals(player_id, id)",
+    "CREATE INDEX IF NOT EXISTS withdrawals_account ON withdrawals(pay_account, created_at)",
+    // Each payment account belongs to the device (player) that first withdrew to it.
+    "CREATE TABLE IF NOT EXISTS pay_accounts ("
+    " pay_account TEXT PRIMARY KEY,"
+    " player_id INTEGER NOT NULL REFERENCES players(id),"
+    " created_at INTEGER NOT NULL)",
 
     // Every change of a balance, signed; per player the deltas add up to the balance.
     kLedgerSchema,
@@ -90,10 +96,21 @@ void Expect(bool condition, const char* what)
 
 }  // namespace
 
-RedStore::RedStore(Database& db) : db_(db)
+RedStore::RedStore(Database& db) : RedStore(db, Limits{}) {}
+
+RedStore::RedStore(Database& db, Limits limits) : db_(db), limits_(limits)
 {
     for (const char* sql : kSchema) db_.Execute(sql);
     Upgrade();
+    // Withdrawals from before accounts were bound: each account goes to the device that used it first.
+    db_.Transaction([&] {
+        if (!db_.Query("SELECT 1 FROM pay_accounts LIMIT 1", {}).empty()) return;
+        db_.Run(
+            "INSERT INTO pay_accounts (pay_account, player_id, created_at) SELECT w.pay_account, w.player_id,"
+            " w.created_at FROM withdrawals w WHERE w.id = (SELECT MIN(x.id) FROM withdrawals x"
+            " WHERE x.pay_account = w.pay_account)",
+            {});
+    });
 }
 
 // A file written before rob existed: players get their house flag, and the ledger is copied row by
@@ -143,9 +160,12 @@ RedStore::Player RedStore::Find(const Device& device, int64_t nowMs)
 
 int64_t RedStore::OffersOnDay(int64_t playerId, int64_t day)
 {
-    const auto rows =
-        db_.Query("SELECT COUNT(*) FROM red_packets WHERE player_id = ?1 AND offered_day = ?2", {playerId, day});
-    return Database::Int(rows[0], 0);
+    return Count("SELECT COUNT(*) FROM red_packets WHERE player_id = ?1 AND offered_day = ?2", {playerId, day});
+}
+
+int64_t RedStore::Count(const char* sql, const std::vector<Database::Value>& params)
+{
+    return Database::Int(db_.Query(sql, params)[0], 0);
 }
 
 RedStore::PlayerState RedStore::Login(const Device& device, const LoginInfo& info, int64_t nowMs)
@@ -202,7 +222,7 @@ RedStore::OpenResult RedStore::Open(const Device& device, int64_t nowMs)
         result.balanceFen = player.balanceFen;
         if (player.waitingPacketId != 0) {
             const int64_t packetId = player.waitingPacketId;
-            const int64_t amount = RedPolicy::PacketFen(id, player.waitingSeq, result.balanceFen);
+            const int64_t amount = RedPolicy::PacketFen(id, player.waitingSeq, result.balanceFen, limits_.thresholdFen);
             const int64_t opened =
                 db_.Run("UPDATE red_packets SET opened_at = ?2, amount_fen = ?3 WHERE id = ?1 AND opened_at IS NULL",
                         {packetId, nowMs, amount});
@@ -245,7 +265,23 @@ RedStore::WithdrawalResult RedStore::Withdraw(const Device& device, const Withdr
             result.uuid = Database::Text(repeat[0], 0);
             return;
         }
-        if (result.balanceFen < request.amountFen) return;
+        const auto owner = db_.Query("SELECT player_id FROM pay_accounts WHERE pay_account = ?1", {request.payAccount});
+        const int64_t dayStart = RedPolicy::DayStartMs(RedPolicy::DayOf(nowMs));
+        if (request.amountFen < limits_.thresholdFen)
+            result.refusal = Refusal::BelowThreshold;
+        else if (result.balanceFen < request.amountFen)
+            result.refusal = Refusal::NotCovered;
+        else if (!owner.empty() && Database::Int(owner[0], 0) != id)
+            result.refusal = Refusal::AccountTaken;
+        else if (Count("SELECT COUNT(*) FROM withdrawals WHERE player_id = ?1 AND created_at >= ?2", {id, dayStart}) >=
+                     limits_.withdrawalsPerDevice ||
+                 Count("SELECT COUNT(*) FROM withdrawals WHERE pay_account = ?1 AND created_at >= ?2",
+                       {request.payAccount, dayStart}) >= limits_.withdrawalsPerAccount)
+            result.refusal = Refusal::DailyLimit;
+        if (result.refusal != Refusal::None) return;
+        if (owner.empty())
+            db_.Run("INSERT INTO pay_accounts (pay_account, player_id, created_at) VALUES (?1, ?2, ?3)",
+                    {request.payAccount, id, nowMs});
         result.uuid = NewUuid();
         const int64_t withdrawalId = db_.Insert(
             "INSERT INTO withdrawals (player_id, uuid, amount_fen, real_name, pay_account, phone, created_at)"

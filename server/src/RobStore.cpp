@@ -286,6 +286,14 @@ RobStore::TriggerResult RobStore::Trigger(const Caller& caller, int64_t robId, i
             const int64_t held =
                 Database::Int(db_.Query("SELECT balance_fen FROM players WHERE id = ?1", {target})[0], 0);
             result.amountFen = std::min(Database::Int(offer[0], 1), held);
+            if (result.amountFen == 0) {
+                // The target was emptied since the list was drawn: no success worth nothing. The row is
+                // closed, the attempt is not spent and the decided outcome waits for another target.
+                db_.Run("UPDATE rob_offers SET state = 1 WHERE id = ?1", {robId});
+                result.success = false;
+                result.status = StatusOf(me, day, nowMs);
+                return;
+            }
         }
         const int64_t attempt = db_.Insert(
             "INSERT INTO rob_attempts (player_id, target_id, offer_id, success, amount_fen, created_at)"

@@ -89,7 +89,10 @@ ServerApp::ServerApp(const ServerOptions& options, const fs::path& executableDir
     db_ = Database::Open(dbPath_);
     db_->Setup([&] {
         reports_ = std::make_unique<ReportStore>(*db_);
-        red_ = std::make_unique<RedStore>(*db_);
+        red_ =
+            std::make_unique<RedStore>(*db_, RedStore::Limits{.thresholdFen = config_->CashThresholdFen(),
+                                                              .withdrawalsPerDevice = options_.withdrawalsPerDevice,
+                                                              .withdrawalsPerAccount = options_.withdrawalsPerAccount});
         rob_ = std::make_unique<RobStore>(*db_, clock_->NowMs());
     });
     context_ = std::unique_ptr<ServerContext>(new ServerContext{*db_,

@@ -11,7 +11,7 @@ namespace mahjong::server {
 
 namespace {
 
-bool ParsePort(const std::string& text, int& port)
+bool ParseDecimal(const std::string& text, int& port)
 {
     if (text.empty() || text.size() > 5) return false;
     int value = 0;
@@ -42,7 +42,8 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
             continue;
         }
         const bool takesValue = name == "--port" || name == "--bind" || name == "--db" || name == "--port-file" ||
-                                name == "--config" || name == "--clock";
+                                name == "--config" || name == "--clock" || name == "--withdrawals-per-device" ||
+                                name == "--withdrawals-per-account";
         if (!takesValue) {
             error = fmt::format("unknown option '{}'", args[i]);
             return false;
@@ -55,10 +56,17 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
             value = args[++i];
         }
         if (name == "--port") {
-            if (!ParsePort(value, out.port)) {
+            if (!ParseDecimal(value, out.port)) {
                 error = fmt::format("--port must be a number from 0 to 65535, not '{}'", value);
                 return false;
             }
+        } else if (name == "--withdrawals-per-device" || name == "--withdrawals-per-account") {
+            int count = 0;
+            if (!ParseDecimal(value, count) || count < 1 || count > 1000) {
+                error = fmt::format("{} must be a number from 1 to 1000, not '{}'", name, value);
+                return false;
+            }
+            (name == "--withdrawals-per-device" ? out.withdrawalsPerDevice : out.withdrawalsPerAccount) = count;
         } else if (value.empty()) {
             error = fmt::format("option {} needs a non-empty value", name);
             return false;
@@ -98,6 +106,8 @@ std::string ServerOptions::Usage()
            "  --clock TIME      tests: the server's time stands still at TIME\n"
            "                    (YYYY-MM-DDTHH:MM:SS, UTC) and moves only through\n"
            "                    POST /test/clock\n"
+           "  --withdrawals-per-device N   withdrawals one device may make a day (default 1)\n"
+           "  --withdrawals-per-account N  withdrawals to one payment account a day (default 1)\n"
            "  --help            show this text\n";
 }
 

@@ -232,7 +232,7 @@ TEST_P(RedRoutes, ServesBothRemoteConfigurationsPointingBackAtItself)
         ASSERT_EQ(reply->status, 200);
         const json doc = json::parse(reply->body);
         EXPECT_EQ(doc["remoteUrl"], (json::array({server_->BaseUrl()})));
-        EXPECT_EQ(doc["getCashLimit"], RedPolicy::kThresholdFen / 100);
+        EXPECT_EQ(doc["getCashLimit"], kThresholdFen / 100);
     }
     for (const char* path : {"/tovrel/redpacket/1.0.0.json", "/tovrel/redpacket/test/1.1.0", "/tovrel/redpacket/"}) {
         const auto reply = Client().Http().Get(path);
@@ -252,7 +252,7 @@ TEST_P(RedRoutes, TheServedGameConfigurationSwitchesRedPacketsOnAtTheServersThre
         EXPECT_TRUE(record["isOpenRedEnvelope"].get<bool>());
         EXPECT_EQ(record["serverURL"][0]["urls"], (json::array({server_->BaseUrl()})));
         // The game withdraws exactly its threshold; packets are sized to make it reachable exactly.
-        EXPECT_EQ(record["MaxCashLimit"].get<int64_t>() * 100, RedPolicy::kThresholdFen);
+        EXPECT_EQ(record["MaxCashLimit"].get<int64_t>() * 100, kThresholdFen);
         // The client's own intervals never make an honest client ask before the server allows.
         EXPECT_GE(record["successRedPacketInterval"].get<int64_t>() * 1000, RedPolicy::kOfferIntervalMs);
         EXPECT_GE(record["failedRedPacketInterval"].get<int64_t>() * 1000, RedPolicy::kOfferIntervalMs);

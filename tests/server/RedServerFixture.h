@@ -85,6 +85,22 @@ protected:
         return "3f1c2b7a-0d4e-4b8a-9c61-" + tag + "-" + test + "-1766000000000";
     }
 
+    // The withdrawal threshold of the shipped configuration template (its MaxCashLimit, 30 yuan).
+    static constexpr int64_t kThresholdFen = 3000;
+
+    // Opens packets for `udid`, half an hour apart (under the daily cap), until its balance reaches the
+    // threshold; the balance then, or -1 when a packet was not given.
+    int64_t FillToThreshold(const std::string& udid)
+    {
+        for (int packets = 0; packets < 1000; ++packets) {
+            if (!Client().AdvanceClock(1800) || Client().Ask(udid)["hasRedPacket"] != true) return -1;
+            const auto opened = Client().Open(udid);
+            if (!opened.is_object()) return -1;
+            if (Fen(opened["sumCash"]) >= kThresholdFen) return Fen(opened["sumCash"]);
+        }
+        return -1;
+    }
+
     static RedAudit Audit() { return AuditRed(dbPath_); }
     RedClient& Client() { return *client_; }
 

@@ -67,4 +67,43 @@ TEST(RobStore, UpgradesAnOlderFileKeepingItsLedger)
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
 }
 
+// A target emptied between the draw of the list and the attempt: no success worth nothing, and the
+// attempt and its decided outcome stay for another target.
+TEST(RobStore, AnEmptiedTargetIsNoSuccessAndSpendsNoAttempt)
+{
+    const std::string path =
+        (std::filesystem::path(::testing::TempDir()) / ("mahjong-rob-empty-" + std::to_string(getpid()) + ".db"))
+            .string();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    {
+        constexpr int64_t kNow = 1'800'000'000'000;
+        SqliteDatabase db(path);
+        mahjong::server::RedStore red(db);
+        mahjong::server::RobStore rob(db, kNow);
+        const int64_t robber = red.Login({"robber", "pkg"}, {}, kNow).id;
+        const int64_t target = red.Login({"target", "pkg"}, {}, kNow).id;
+        db.Run("UPDATE players SET balance_fen = 500 WHERE id = ?1", {target});
+        const auto status = rob.Look({"robber", robber}, kNow);
+        const auto offer =
+            db.Query("SELECT id FROM rob_offers WHERE player_id = ?1 AND target_id = ?2", {robber, target});
+        ASSERT_EQ(offer.size(), 1u);
+        const int64_t robId = Database::Int(offer[0], 0);
+        db.Run("UPDATE players SET balance_fen = 0 WHERE id = ?1", {target});
+        db.Run("UPDATE rob_players SET pending_outcome = 1 WHERE player_id = ?1", {robber});
+
+        const auto tried = rob.Trigger({"robber", robber}, robId, kNow);
+        EXPECT_FALSE(tried.success);
+        EXPECT_EQ(tried.amountFen, 0);
+        EXPECT_EQ(tried.status.attemptsLeft, status.attemptsLeft);
+        EXPECT_EQ(tried.status.todaySuccesses, 0);
+        EXPECT_TRUE(db.Query("SELECT 1 FROM rob_attempts", {}).empty());
+        for (const auto& t : tried.status.targets)
+            if (t.robId == robId) EXPECT_EQ(t.state, 1);
+        // The outcome decided before is still the one of the next attempt.
+        EXPECT_TRUE(rob.Result({"robber", robber}, kNow));
+        EXPECT_THROW(rob.Trigger({"robber", robber}, robId, kNow), mahjong::server::RobRefusal);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+}
+
 }  // namespace
