@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "ReportQuota.h"
+
 namespace mahjong::server {
 
 namespace {
@@ -20,6 +22,7 @@ ReportStore::ReportStore(Database& db) : db_(db)
 {
     // The table names are fixed here, never taken from a request.
     for (Kind kind : {Kind::Event, Kind::Error}) db_.Execute(fmt::format(kTableSchema, TableName(kind)));
+    ReportQuota::CreateTable(db_);
 }
 
 int64_t ReportStore::Add(Kind kind, int64_t receivedAtMs, const std::string& sender, const std::string& body,

@@ -10,7 +10,6 @@
 #include "HostAddress.h"
 #include "RedConfigDocument.h"
 #include "RedStore.h"
-#include "ReportQuota.h"
 #include "ReportStore.h"
 #include "RobStore.h"
 #include "ServerClock.h"
@@ -31,7 +30,6 @@ struct ServerContext {
     std::string bindHost;
     std::atomic<int> port{0};  // set once bound
     size_t maxBodyBytes = 0;
-    ReportQuota reportQuota;
 
     // The base address this request's client used to reach us.
     std::string BaseUrlFor(const httplib::Request& req) const

@@ -203,35 +203,39 @@ TEST_F(ServerLimits, TwoDifferentContentLengthsAreRefused)
 TEST_F(ServerLimits, AReportFloodFromOneDeviceIsAnswered429UntilTheNextHour)
 {
     const std::string big = LongFrame(Payload("flood|", 1'000'000));
-    const auto post = [&](const char* source) {
+    const auto post = [&](const char* source, const std::string& device) {
         Connection connection(source, Port());
-        if (!connection.Send(Post("/event", big, {"Content-Length: " + std::to_string(big.size())}))) return -1;
+        if (!connection.Send(
+                Post("/event", big, {"Content-Length: " + std::to_string(big.size()), "deviceudid: " + device})))
+            return -1;
         return StatusOf(connection.ReadAll());
     };
     const size_t before = Events();
     int accepted = 0;
-    while (accepted < 40 && post("127.0.0.3") == 200) ++accepted;
+    while (accepted < 40 && post("127.0.0.3", "flooding-device") == 200) ++accepted;
     // 16 MiB an hour: sixteen reports of a million bytes, not the seventeenth.
     EXPECT_EQ(accepted, 16);
     EXPECT_EQ(Events(), before + 16);
     {
         Connection connection("127.0.0.3", Port());
-        ASSERT_TRUE(connection.Send(Post("/event", ShortFrame("small"), {"Content-Length: 9"})));
+        ASSERT_TRUE(
+            connection.Send(Post("/event", ShortFrame("small"), {"Content-Length: 9", "deviceudid: flooding-device"})));
         const std::string reply = connection.ReadAll();
         EXPECT_EQ(StatusOf(reply), 200) << "a small report still fits: " << reply;
     }
     const std::string refused = [&] {
         Connection connection("127.0.0.3", Port());
-        connection.Send(Post("/event", big, {"Content-Length: " + std::to_string(big.size())}));
+        connection.Send(
+            Post("/event", big, {"Content-Length: " + std::to_string(big.size()), "deviceudid: flooding-device"}));
         return connection.ReadAll();
     }();
     EXPECT_EQ(StatusOf(refused), 429);
     EXPECT_NE(refused.find("Retry-After: "), std::string::npos);
-    EXPECT_EQ(post("127.0.0.4"), 200) << "another device is not held back";
+    EXPECT_EQ(post("127.0.0.3", "another-device"), 200) << "another device behind the same address is not held back";
 
     RedClient clock(Port());
     ASSERT_TRUE(clock.AdvanceClock(3600));
-    EXPECT_EQ(post("127.0.0.3"), 200);
+    EXPECT_EQ(post("127.0.0.3", "flooding-device"), 200);
 }
 
 TEST_F(ServerLimits, ARequestHeadTricklingInIsCutOffAtItsDeadline)
