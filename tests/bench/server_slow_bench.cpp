@@ -39,7 +39,8 @@ void RaiseDescriptorLimit()
 }
 
 // Holds `count` connections from `addresses` loopback addresses (127.0.2.1 on), each either idle or
-// trickling a head, on a thread of its own until Stop().
+// trickling a head, on a thread of its own until Stop(). A connection the server ends is opened
+// again on the next tick of the second.
 class SlowCrowd {
 public:
     SlowCrowd(int port, int count, int addresses, bool trickle)
@@ -95,31 +96,35 @@ private:
             std::vector<pollfd> polls;
             for (int fd : fds_) polls.push_back({fd, static_cast<short>(POLLIN), 0});
             ::poll(polls.data(), polls.size(), 50);
-            const bool byteDue = trickle_ && Clock::now() >= nextByte;
-            if (byteDue) nextByte += std::chrono::seconds(1);
+            const bool secondTick = Clock::now() >= nextByte;
+            if (secondTick) nextByte += std::chrono::seconds(1);
+            const bool byteDue = trickle_ && secondTick;
             int open = 0;
             for (size_t i = 0; i < fds_.size(); ++i) {
-                bool ended = fds_[i] < 0 || (polls[i].revents & (POLLHUP | POLLERR));
-                if (!ended && (polls[i].revents & POLLIN)) {
+                bool ended = fds_[i] >= 0 && (polls[i].revents & (POLLHUP | POLLERR));
+                if (fds_[i] >= 0 && !ended && (polls[i].revents & POLLIN)) {
                     char buffer[4096];
                     const ssize_t n = ::recv(fds_[i], buffer, sizeof buffer, 0);
                     ended = n == 0 || (n < 0 && errno != EAGAIN);
                     // Any answer ends the exchange: a slow client has no use for it.
                     if (n > 0) ended = true;
                 }
-                if (!ended && byteDue) {
+                if (fds_[i] >= 0 && !ended && byteDue) {
                     const size_t at = sent_[i]++;
                     const char byte = at < sizeof kHead - 1 ? kHead[at] : 'a';
                     const ssize_t n = ::send(fds_[i], &byte, 1, MSG_NOSIGNAL);
                     if (n < 0 && errno != EAGAIN && errno != ENOTCONN) ended = true;
                 }
-                if (ended) {
-                    if (fds_[i] >= 0) {
-                        ::close(fds_[i]);
-                        ++ended_;
+                if (ended && fds_[i] >= 0) {
+                    ::close(fds_[i]);
+                    fds_[i] = -1;
+                    ++ended_;
+                }
+                if (fds_[i] < 0) {
+                    if (secondTick) {
+                        fds_[i] = Connect(i);
+                        sent_[i] = 0;
                     }
-                    fds_[i] = Connect(i);
-                    sent_[i] = 0;
                 } else {
                     int error = 0;
                     socklen_t length = sizeof error;
@@ -150,7 +155,7 @@ void BM_SlowClientsServer(benchmark::State& state)
     const int slow = static_cast<int>(state.range(0));
     const int addresses = static_cast<int>(state.range(1));
     const bool trickle = state.range(2) != 0;
-    const auto duration = std::chrono::milliseconds(3000);
+    const auto duration = std::chrono::milliseconds(5000);
     RaiseDescriptorLimit();
     for (auto _ : state) {
         state.PauseTiming();
@@ -183,7 +188,7 @@ void BM_SlowClientsServer(benchmark::State& state)
                                            RedClient::Frame({{"device", "android"}}), RedClient::kGameContentType);
             latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
             if (!reply || reply->status != 200) ++failures;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
         state.PauseTiming();
