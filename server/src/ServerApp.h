@@ -39,7 +39,7 @@ public:
     void Stop();
 
     // True while Serve() is running its listening loop.
-    bool IsRunning() const { return http_.is_running(); }
+    bool IsRunning() const { return http_.IsRunning(); }
 
     // The database in use, as it may be logged (no password).
     std::string DbDescription() const { return Database::Describe(dbPath_); }

@@ -43,7 +43,7 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
         }
         const bool takesValue = name == "--port" || name == "--bind" || name == "--db" || name == "--port-file" ||
                                 name == "--config" || name == "--clock" || name == "--withdrawals-per-device" ||
-                                name == "--withdrawals-per-account";
+                                name == "--withdrawals-per-account" || name == "--cert" || name == "--key";
         if (!takesValue) {
             error = fmt::format("unknown option '{}'", args[i]);
             return false;
@@ -83,9 +83,17 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
                 return false;
             }
             out.clockMs = ms;
+        } else if (name == "--cert") {
+            out.certFile = value;
+        } else if (name == "--key") {
+            out.keyFile = value;
         } else {
             out.configTemplate = value;
         }
+    }
+    if (out.certFile.empty() != out.keyFile.empty()) {
+        error = "--cert and --key go together";
+        return false;
     }
     return true;
 }
@@ -103,6 +111,8 @@ std::string ServerOptions::Usage()
            "  --port-file FILE  write the port actually bound to FILE once listening\n"
            "  --config FILE     game-configuration template (default data/game_config.json\n"
            "                    beside the executable)\n"
+           "  --cert FILE       serve https with this PEM certificate (chain); needs --key\n"
+           "  --key FILE        the PEM private key of --cert\n"
            "  --clock TIME      tests: the server's time stands still at TIME\n"
            "                    (YYYY-MM-DDTHH:MM:SS, UTC) and moves only through\n"
            "                    POST /test/clock\n"

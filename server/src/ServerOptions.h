@@ -13,6 +13,8 @@ struct ServerOptions {
     std::string dbPath;                 // empty: DefaultDbPath()
     std::string portFile;               // empty: do not write one
     std::string configTemplate;         // empty: data/game_config.json beside the executable
+    std::string certFile;               // --cert: serve https with this PEM certificate chain...
+    std::string keyFile;                // --key: ...and this PEM private key (both or neither)
     std::optional<int64_t> clockMs;     // --clock: the server's time stands still here (Unix ms)
     int64_t withdrawalsPerDevice = 1;   // withdrawals one device may make in a day
     int64_t withdrawalsPerAccount = 1;  // withdrawals to one payment account in a day

@@ -97,8 +97,11 @@ TEST(RobStore, AnEmptiedTargetIsNoSuccessAndSpendsNoAttempt)
         EXPECT_EQ(tried.status.attemptsLeft, status.attemptsLeft);
         EXPECT_EQ(tried.status.todaySuccesses, 0);
         EXPECT_TRUE(db.Query("SELECT 1 FROM rob_attempts", {}).empty());
-        for (const auto& t : tried.status.targets)
-            if (t.robId == robId) EXPECT_EQ(t.state, 1);
+        for (const auto& t : tried.status.targets) {
+            if (t.robId == robId) {
+                EXPECT_EQ(t.state, 1);
+            }
+        }
         // The outcome decided before is still the one of the next attempt.
         EXPECT_TRUE(rob.Result({"robber", robber}, kNow));
         EXPECT_THROW(rob.Trigger({"robber", robber}, robId, kNow), mahjong::server::RobRefusal);
