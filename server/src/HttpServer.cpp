@@ -214,6 +214,7 @@ HttpServer::HttpServer()
 HttpServer::~HttpServer()
 {
     while (!connections_.empty()) Close(*connections_.begin()->second);
+    if (base_) event_base_loop(base_, EVLOOP_NONBLOCK);  // the freed connections' deferred callbacks
     for (event* e : {acceptEvent_, acceptPause_, wake_, stop_, drainLimit_})
         if (e) event_free(e);
     if (listenFd_ >= 0) ::close(listenFd_);
@@ -304,6 +305,9 @@ bool HttpServer::Serve()
     event_base_dispatch(base_);
     running_ = false;
     while (!connections_.empty()) Close(*connections_.begin()->second);
+    // A connection freed while one of its deferred callbacks was pending is released only when that
+    // callback has run: one more pass of the loop runs them, so nothing is left behind.
+    event_base_loop(base_, EVLOOP_NONBLOCK);
     workers_->shutdown();
     workers_.reset();
     std::lock_guard lock(answersMutex_);
