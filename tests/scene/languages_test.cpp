@@ -10,7 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
-#include "frontend/FrontendFixture.h"
+#include "support/FrontendFixture.h"
 #include "progression/StartGamePopup.h"
 #include "rewards/PaoMaDengManager.h"
 #include "rewards/RedManager.h"
