@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -51,6 +52,7 @@ void Animator::Update()
     if (it == states.end() || !gameObject()) return;
     const State& state = it->second;
     if (state.length <= 0) return;
+    if (speed != 0) Engine::RequestFrame();  // the pose moves on in the next frame too
     time_ = std::max(0.0f, time_ + Time::deltaTime() * speed);
     if (state.loop) {
         if (state.pose) state.pose(*gameObject(), std::fmod(time_, state.length) / state.length);
@@ -99,6 +101,7 @@ bool SkeletonAnimation::SetAnimationToEnd(const std::string& name)
 void SkeletonAnimation::Update()
 {
     if (current_.empty() || complete_) return;
+    if (timeScale != 0) Engine::RequestFrame();
     time_ = std::max(0.0f, time_ + Time::deltaTime() * timeScale);
     if (time_ < length_) return;
     if (loopsLeft_ < 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 
 #include "engine/Canvas.h"
@@ -58,7 +59,18 @@ struct EngineState {
     std::mutex urlFailureMutex;
     std::vector<std::string> failedUrls;  // reported from other threads, handled next frame
     std::string systemLanguage;
+    // Frames on demand (see NextFrame): what this frame asked of the next, and how many quiet
+    // frames have passed since the last activity.
+    bool frameRequested = false;
+    double requestedIn = std::numeric_limits<double>::infinity();
+    int quietFrames = 0;
+    std::mutex wakeMutex;
+    std::function<void()> wakeHandler;
 };
+
+// Frames that still run after the last activity, so that what it set off (a component that reacts
+// a frame later, a picture drawn after its text changed) is seen before the loop sleeps.
+constexpr int kSettleFrames = 2;
 
 EngineState& E()
 {
@@ -113,7 +125,8 @@ void RunDestroys()
     }
 }
 
-void ProcessInput()
+// Hands the queued input to the raycast and the focused field; answers whether there was any.
+bool ProcessInput()
 {
     std::vector<PointerInput> pointers;
     std::vector<std::string> texts;
@@ -124,6 +137,7 @@ void ProcessInput()
         texts.swap(E().texts);
         keys.swap(E().keys);
     }
+    const bool any = !pointers.empty() || !texts.empty() || !keys.empty();
     for (auto& p : pointers) {
         Vec2 world = Canvas::ScreenToWorld(p.screen);
         switch (p.type) {
@@ -139,7 +153,7 @@ void ProcessInput()
         }
     }
     auto* field = dynamic_cast<InputField*>(InputSystem::Focused());
-    if (!field) return;
+    if (!field) return any;
     for (auto& t : texts) field->Type(t);
     for (int k : keys) {
         if (k == 8)
@@ -147,6 +161,7 @@ void ProcessInput()
         else if (k == 13)
             field->Submit();
     }
+    return any;
 }
 }  // namespace
 
@@ -188,6 +203,7 @@ void DestroyComponentNow(Component* c)
     if (obj && !obj->pendingDestroy_) {
         auto& list = obj->components_;
         std::erase_if(list, [&](const std::shared_ptr<Component>& p) { return p.get() == c; });
+        ++obj->componentChanges_;
         ++GameObject::hierarchyChanges_;
     }
 }
@@ -216,7 +232,7 @@ bool Component::IsInvoking() const
 }
 
 namespace {
-void HandleFailedUrls();
+bool HandleFailedUrls();
 }  // namespace
 
 void Engine::Step(float dt)
@@ -230,9 +246,13 @@ void Engine::Step(float dt)
     ++Time::frameCount_;
     WallClock::Advance(dt);
 
+    st.frameRequested = false;
+    st.requestedIn = std::numeric_limits<double>::infinity();
+    const uint64_t hierarchyBefore = GameObject::HierarchyChanges();
+    const bool loading = SceneSystem::LoadsNeedFrames();
     SceneSystem::StepLoads();
-    ProcessInput();
-    HandleFailedUrls();
+    bool active = ProcessInput();
+    active |= HandleFailedUrls();
 
     // First-active hooks, then per-frame updates, in hierarchy order. The components of the
     // objects active in the hierarchy (enabled or not) are gathered again only after the
@@ -253,6 +273,7 @@ void Engine::Step(float dt)
     for (Component* c : comps) {
         if (c->started_ || !live(c)) continue;
         c->started_ = true;
+        active = true;
         RunHook(c, "Start", [&] { c->Start(); });
     }
     for (Component* c : comps) {
@@ -268,6 +289,7 @@ void Engine::Step(float dt)
             st.schedules[i].cancelled = true;
             continue;
         }
+        active = true;
         auto fn = st.schedules[i].fn;
         if (st.schedules[i].rate > 0)
             st.schedules[i].at += st.schedules[i].rate;
@@ -288,6 +310,7 @@ void Engine::Step(float dt)
     RoutineScheduler::ResumeEndOfFrame();
     auto eof = std::move(st.endOfFrame);
     st.endOfFrame.clear();
+    active |= !eof.empty();
     for (auto& fn : eof) GuardedCall("EndOfFrame", fn);
 
     for (auto& d : st.delayedDestroys)
@@ -296,7 +319,62 @@ void Engine::Step(float dt)
     std::erase_if(st.delayedDestroys, [](const DelayedDestroy& d) { return d.at <= Time::time() || d.obj.expired(); });
     RunDestroys();
 
+    active |= loading || GameObject::HierarchyChanges() != hierarchyBefore;
+    st.quietFrames = active ? 0 : std::min(st.quietFrames + 1, kSettleFrames);
+
     if (st.renderer) st.renderer->Draw(BuildDrawList());
+}
+
+FrameDemand Engine::NextFrame()
+{
+    auto& st = E();
+    {
+        std::lock_guard lock(st.inputMutex);
+        if (!st.pointers.empty() || !st.texts.empty() || !st.keys.empty()) return {};
+    }
+    {
+        std::lock_guard lock(st.urlFailureMutex);
+        if (!st.failedUrls.empty()) return {};
+    }
+    if (st.frameRequested || st.quietFrames < kSettleFrames || SceneSystem::LoadsNeedFrames()) return {};
+    double due = std::min(st.requestedIn, std::min(Tweens::NextDue(), RoutineScheduler::NextDue()));
+    const float scale = Time::timeScale();
+    for (const Schedule& s : st.schedules)
+        if (!s.cancelled && scale > 0) due = std::min(due, std::max(0.0, s.at - Time::time()) / scale);
+    for (const DelayedDestroy& d : st.delayedDestroys)
+        if (scale > 0) due = std::min(due, std::max(0.0, d.at - Time::time()) / scale);
+    if (due <= 0) return {};
+    return {false, due};
+}
+
+void Engine::RequestFrame()
+{
+    E().frameRequested = true;
+}
+
+void Engine::RequestFrameIn(double seconds)
+{
+    if (seconds <= 0) {
+        E().frameRequested = true;
+        return;
+    }
+    E().requestedIn = std::min(E().requestedIn, seconds);
+}
+
+void Engine::Wake()
+{
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(E().wakeMutex);
+        handler = E().wakeHandler;
+    }
+    if (handler) handler();
+}
+
+void Engine::SetWakeHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(E().wakeMutex);
+    E().wakeHandler = std::move(handler);
 }
 
 void Engine::StepFrames(int frames, float dt)
@@ -326,6 +404,9 @@ void Engine::Reset()
         st.keys.clear();
     }
     st.quitRequested = false;
+    st.frameRequested = false;
+    st.requestedIn = std::numeric_limits<double>::infinity();
+    st.quietFrames = 0;
     st.focused = true;
     st.openedUrls.clear();
     {
@@ -340,8 +421,11 @@ void Engine::Reset()
 
 void Engine::QueuePointer(const PointerInput& input)
 {
-    std::lock_guard lock(E().inputMutex);
-    E().pointers.push_back(input);
+    {
+        std::lock_guard lock(E().inputMutex);
+        E().pointers.push_back(input);
+    }
+    Wake();
 }
 
 void Engine::QueueText(const std::string& utf8)
@@ -469,12 +553,16 @@ void Application::SetUrlFailureHandler(std::function<void(const std::string&)> h
 
 void Application::ReportUrlFailure(const std::string& url)
 {
-    std::lock_guard lock(E().urlFailureMutex);
-    E().failedUrls.push_back(url);
+    {
+        std::lock_guard lock(E().urlFailureMutex);
+        E().failedUrls.push_back(url);
+    }
+    Engine::Wake();
 }
 
 namespace {
-void HandleFailedUrls()
+// Tells the failure handler of the URLs other threads reported; answers whether there were any.
+bool HandleFailedUrls()
 {
     std::vector<std::string> failed;
     {
@@ -485,6 +573,7 @@ void HandleFailedUrls()
         Log::Warning("The browser could not open " + url);
         if (E().urlFailureHandler) GuardedCall("OpenURL failure", [&] { E().urlFailureHandler(url); });
     }
+    return !failed.empty();
 }
 }  // namespace
 

@@ -86,7 +86,7 @@ std::vector<GameObject*> InputSystem::RaycastAll(Vec2 world)
             const Affine& m = n.localToWorld;
             if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return true;
             Vec2 local = n.localToWorld.Inverse().Apply(world);
-            if (n.obj->LocalRect().Contains(local)) hits.push_back(n.obj);
+            if (n.LocalRect().Contains(local)) hits.push_back(n.obj);
         }
         return true;
     });

@@ -1,5 +1,6 @@
 #include "engine/Routine.h"
 
+#include <limits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -219,6 +220,27 @@ void RoutineScheduler::ResumeFrame()
         ResumeEntry(*e);
     }
     Compact();
+}
+
+double RoutineScheduler::NextDue()
+{
+    double due = std::numeric_limits<double>::infinity();
+    const float scale = Time::timeScale();
+    for (auto& e : S().entries) {
+        if (e->finished) continue;
+        const RoutineWait& w = e->handle.promise().wait;
+        switch (w.kind) {
+            case RoutineWait::Kind::Seconds:
+                if (scale > 0) due = std::min(due, std::max(0.0, w.until - Time::time()) / scale);
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                due = std::min(due, std::max(0.0, w.until - Time::realtimeSinceStartup()));
+                break;
+            default:
+                return 0;
+        }
+    }
+    return due;
 }
 
 void RoutineScheduler::ResumeEndOfFrame()

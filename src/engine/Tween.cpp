@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/Canvas.h"
@@ -10,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 
 namespace engine {
 
@@ -1048,6 +1050,22 @@ size_t Tweens::Count()
     for (auto& t : F().list)
         if (t->Live()) ++count;
     return count;
+}
+
+double Tweens::NextDue()
+{
+    double due = std::numeric_limits<double>::infinity();
+    const float scale = Time::timeScale();
+    for (auto& t : F().list) {
+        if (!t->Live() || t->paused_) continue;
+        const float left = t->delay_ - t->delayElapsed_;
+        if (left <= TimeEpsilon) return 0;
+        if (t->independent_)
+            due = std::min(due, double(left));
+        else if (scale > 0)
+            due = std::min(due, double(left) / scale);
+    }
+    return due;
 }
 
 void Tweens::Update(float scaledDt, float realDt)
