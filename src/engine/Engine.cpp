@@ -72,7 +72,7 @@ struct EngineState {
 // a frame later, a picture drawn after its text changed) is seen before the loop sleeps.
 constexpr int kSettleFrames = 2;
 
-EngineState& E()
+EngineState& Loop()
 {
     static EngineState s;
     return s;
@@ -113,7 +113,7 @@ void RunHook(const Component* c, const char* phase, F&& hook)
 
 void RunDestroys()
 {
-    auto& st = E();
+    auto& st = Loop();
     // Destroy hooks may destroy more; loop until the queues are empty.
     for (int guard = 0; guard < 64 && (!st.destroyObjects.empty() || !st.destroyComponents.empty()); ++guard) {
         auto comps = std::move(st.destroyComponents);
@@ -132,10 +132,10 @@ bool ProcessInput()
     std::vector<std::string> texts;
     std::vector<int> keys;
     {
-        std::lock_guard lock(E().inputMutex);
-        pointers.swap(E().pointers);
-        texts.swap(E().texts);
-        keys.swap(E().keys);
+        std::lock_guard lock(Loop().inputMutex);
+        pointers.swap(Loop().pointers);
+        texts.swap(Loop().texts);
+        keys.swap(Loop().keys);
     }
     const bool any = !pointers.empty() || !texts.empty() || !keys.empty();
     for (auto& p : pointers) {
@@ -168,15 +168,15 @@ bool ProcessInput()
 namespace internal {
 void QueueDestroy(std::shared_ptr<GameObject> obj)
 {
-    E().destroyObjects.push_back(std::move(obj));
+    Loop().destroyObjects.push_back(std::move(obj));
 }
 void QueueDestroy(std::shared_ptr<Component> c)
 {
-    E().destroyComponents.push_back(std::move(c));
+    Loop().destroyComponents.push_back(std::move(c));
 }
 void DestroyLater(std::weak_ptr<GameObject> obj, float delay)
 {
-    E().delayedDestroys.push_back({std::move(obj), Time::time() + delay});
+    Loop().delayedDestroys.push_back({std::move(obj), Time::time() + delay});
 }
 void DestroyObjectNow(GameObject* obj)
 {
@@ -184,7 +184,7 @@ void DestroyObjectNow(GameObject* obj)
 }
 void CancelSchedules(Component* owner)
 {
-    for (auto& s : E().schedules)
+    for (auto& s : Loop().schedules)
         if (s.owner == owner) s.cancelled = true;
 }
 void DestroyComponentNow(Component* c)
@@ -211,12 +211,13 @@ void DestroyComponentNow(Component* c)
 
 void Component::Invoke(std::function<void()> fn, float delay)
 {
-    E().schedules.push_back({this, weak_from_this(), Time::time() + delay, 0, std::move(fn)});
+    Loop().schedules.push_back({this, weak_from_this(), Time::time() + delay, 0, std::move(fn)});
 }
 
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float rate)
 {
-    E().schedules.push_back({this, weak_from_this(), Time::time() + delay, rate > 0 ? rate : 0.0001f, std::move(fn)});
+    Loop().schedules.push_back(
+        {this, weak_from_this(), Time::time() + delay, rate > 0 ? rate : 0.0001f, std::move(fn)});
 }
 
 void Component::CancelInvoke()
@@ -226,7 +227,7 @@ void Component::CancelInvoke()
 
 bool Component::IsInvoking() const
 {
-    for (auto& s : E().schedules)
+    for (auto& s : Loop().schedules)
         if (s.owner == this && !s.cancelled) return true;
     return false;
 }
@@ -237,7 +238,7 @@ bool HandleFailedUrls();
 
 void Engine::Step(float dt)
 {
-    auto& st = E();
+    auto& st = Loop();
     if (dt < 0) dt = 0;
     Time::unscaledDeltaTime_ = dt;
     Time::deltaTime_ = dt * Time::timeScale_;
@@ -327,7 +328,7 @@ void Engine::Step(float dt)
 
 FrameDemand Engine::NextFrame()
 {
-    auto& st = E();
+    auto& st = Loop();
     {
         std::lock_guard lock(st.inputMutex);
         if (!st.pointers.empty() || !st.texts.empty() || !st.keys.empty()) return {};
@@ -349,42 +350,42 @@ FrameDemand Engine::NextFrame()
 
 void Engine::RequestFrame()
 {
-    E().frameRequested = true;
+    Loop().frameRequested = true;
 }
 
 void Engine::RequestFrameIn(double seconds)
 {
     if (seconds <= 0) {
-        E().frameRequested = true;
+        Loop().frameRequested = true;
         return;
     }
-    E().requestedIn = std::min(E().requestedIn, seconds);
+    Loop().requestedIn = std::min(Loop().requestedIn, seconds);
 }
 
 void Engine::Wake()
 {
     std::function<void()> handler;
     {
-        std::lock_guard lock(E().wakeMutex);
-        handler = E().wakeHandler;
+        std::lock_guard lock(Loop().wakeMutex);
+        handler = Loop().wakeHandler;
     }
     if (handler) handler();
 }
 
 void Engine::SetWakeHandler(std::function<void()> handler)
 {
-    std::lock_guard lock(E().wakeMutex);
-    E().wakeHandler = std::move(handler);
+    std::lock_guard lock(Loop().wakeMutex);
+    Loop().wakeHandler = std::move(handler);
 }
 
 void Engine::StepFrames(int frames, float dt)
 {
-    for (int i = 0; i < frames && !E().quitRequested; ++i) Step(dt);
+    for (int i = 0; i < frames && !Loop().quitRequested; ++i) Step(dt);
 }
 
 void Engine::Reset()
 {
-    auto& st = E();
+    auto& st = Loop();
     st.collectedValid = false;
     for (Scene* scene : SceneSystem::LoadedScenes())
         for (auto& root : std::vector<std::shared_ptr<GameObject>>(scene->roots()))
@@ -422,28 +423,28 @@ void Engine::Reset()
 void Engine::QueuePointer(const PointerInput& input)
 {
     {
-        std::lock_guard lock(E().inputMutex);
-        E().pointers.push_back(input);
+        std::lock_guard lock(Loop().inputMutex);
+        Loop().pointers.push_back(input);
     }
     Wake();
 }
 
 void Engine::QueueText(const std::string& utf8)
 {
-    std::lock_guard lock(E().inputMutex);
-    E().texts.push_back(utf8);
+    std::lock_guard lock(Loop().inputMutex);
+    Loop().texts.push_back(utf8);
 }
 
 void Engine::QueueKey(int key)
 {
-    std::lock_guard lock(E().inputMutex);
-    E().keys.push_back(key);
+    std::lock_guard lock(Loop().inputMutex);
+    Loop().keys.push_back(key);
 }
 
 void Engine::SetFocus(bool focused)
 {
-    if (E().focused == focused) return;
-    E().focused = focused;
+    if (Loop().focused == focused) return;
+    Loop().focused = focused;
     std::vector<Component*> comps;
     CollectAll(comps, false);
     for (Component* c : comps) {
@@ -454,8 +455,8 @@ void Engine::SetFocus(bool focused)
 
 void Engine::Quit()
 {
-    if (E().quitRequested) return;
-    E().quitRequested = true;
+    if (Loop().quitRequested) return;
+    Loop().quitRequested = true;
     std::vector<Component*> comps;
     CollectAll(comps, true);
     for (Component* c : comps) GuardedCall(c->name() + ".OnApplicationQuit", [&] { c->OnApplicationQuit(); });
@@ -463,19 +464,19 @@ void Engine::Quit()
 
 bool Engine::QuitRequested()
 {
-    return E().quitRequested;
+    return Loop().quitRequested;
 }
 void Engine::SetRenderer(Renderer* r)
 {
-    E().renderer = r;
+    Loop().renderer = r;
 }
 Renderer* Engine::GetRenderer()
 {
-    return E().renderer;
+    return Loop().renderer;
 }
 void Engine::AtEndOfFrame(std::function<void()> fn)
 {
-    E().endOfFrame.push_back(std::move(fn));
+    Loop().endOfFrame.push_back(std::move(fn));
 }
 
 void Engine::ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive)
@@ -487,12 +488,12 @@ void Engine::ForEachComponent(const std::function<void(Component&)>& fn, bool in
 
 bool Application::isFocused()
 {
-    return E().focused;
+    return Loop().focused;
 }
 
 std::string Application::systemLanguage()
 {
-    if (!E().systemLanguage.empty()) return E().systemLanguage;
+    if (!Loop().systemLanguage.empty()) return Loop().systemLanguage;
     // The locale variables in the order gettext reads them for messages: LANGUAGE (a list such
     // as "zh_CN:en", first entry wins) before LC_ALL, LC_MESSAGES and LANG.
     auto first = [](const char* name) -> std::string {
@@ -525,37 +526,37 @@ std::string Application::systemLanguage()
 
 void Application::SetSystemLanguage(const std::string& language)
 {
-    E().systemLanguage = language;
+    Loop().systemLanguage = language;
 }
 
 bool Application::OpenURL(const std::string& url)
 {
-    E().openedUrls.push_back(url);
+    Loop().openedUrls.push_back(url);
     Log::Info("OpenURL: " + url);
-    if (!E().urlOpener || E().urlOpener(url)) return true;
+    if (!Loop().urlOpener || Loop().urlOpener(url)) return true;
     Log::Warning("Cannot open " + url);
-    if (E().urlFailureHandler) GuardedCall("OpenURL failure", [&] { E().urlFailureHandler(url); });
+    if (Loop().urlFailureHandler) GuardedCall("OpenURL failure", [&] { Loop().urlFailureHandler(url); });
     return false;
 }
 
 const std::vector<std::string>& Application::OpenedUrls()
 {
-    return E().openedUrls;
+    return Loop().openedUrls;
 }
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener)
 {
-    E().urlOpener = std::move(opener);
+    Loop().urlOpener = std::move(opener);
 }
 void Application::SetUrlFailureHandler(std::function<void(const std::string&)> handler)
 {
-    E().urlFailureHandler = std::move(handler);
+    Loop().urlFailureHandler = std::move(handler);
 }
 
 void Application::ReportUrlFailure(const std::string& url)
 {
     {
-        std::lock_guard lock(E().urlFailureMutex);
-        E().failedUrls.push_back(url);
+        std::lock_guard lock(Loop().urlFailureMutex);
+        Loop().failedUrls.push_back(url);
     }
     Engine::Wake();
 }
@@ -566,12 +567,12 @@ bool HandleFailedUrls()
 {
     std::vector<std::string> failed;
     {
-        std::lock_guard lock(E().urlFailureMutex);
-        failed.swap(E().failedUrls);
+        std::lock_guard lock(Loop().urlFailureMutex);
+        failed.swap(Loop().failedUrls);
     }
     for (const std::string& url : failed) {
         Log::Warning("The browser could not open " + url);
-        if (E().urlFailureHandler) GuardedCall("OpenURL failure", [&] { E().urlFailureHandler(url); });
+        if (Loop().urlFailureHandler) GuardedCall("OpenURL failure", [&] { Loop().urlFailureHandler(url); });
     }
     return !failed.empty();
 }
