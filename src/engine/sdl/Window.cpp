@@ -360,6 +360,7 @@ int Window::Run(const WindowOptions& options)
         float dt = std::clamp(float(double(now - last) / double(freq)), 0.0f, longest);
         last = now;
         Engine::Step(dt);  // draws through the window renderer
+        audio->Tick(dt);   // a while of silence closes the sound output
         if (first && drawer->presented()) {
             first = false;
             if (!(SDL_GetWindowFlags(loop.window) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(loop.window);
