@@ -144,3 +144,60 @@ TEST(LayoutCheckTest, GeometryFindsOverlapsFloatingTilesAndOversizedBoards)
 }
 
 }  // namespace
+
+namespace {
+
+// The screen fit of a table of boards: tiles as large as the play area allows, at most twice
+// their size, never narrower than a finger, the board centred and panned only when it must be.
+TEST(LayoutFitTest, ScreenFitFillsThePlayAreaDownToAFingersWidth)
+{
+    using G = BoardGeometry;
+    struct Case {
+        const char* name;
+        Layout layout;
+        float scale;  // 0: the largest that fits, checked against the area
+        bool pans;
+    };
+    const float finger = G::FingerTileWidth / G::TileWidth;
+    const Case cases[] = {
+        {.name = "one pair: stops at the largest scale",
+         .layout = Block(9, 11, 9, 9),
+         .scale = G::MaxScreenScale,
+         .pans = false},
+        {.name = "38 tiles of a daily board", .layout = Block(1, 13, 1, 11, 0), .scale = 0, .pans = false},
+        {.name = "a tall column fits its height", .layout = Block(9, 9, 1, 17), .scale = 0, .pans = false},
+        {.name = "a board 15 tiles tall is panned", .layout = Block(1, 11, 1, 29), .scale = finger, .pans = true},
+    };
+    for (const Case& c : cases) {
+        const board::ScreenFit fit = board::FitToArea(c.layout, 5);
+        BoardFit placed{};
+        placed.scale = fit.scale;
+        placed.rootX = fit.rootX;
+        placed.rootY = fit.rootY;
+        const board::Extent e = board::ComputeExtent(c.layout, placed);
+        EXPECT_GE(fit.scale * G::TileWidth, G::FingerTileWidth - 0.01f) << c.name;
+        EXPECT_LE(fit.scale, G::MaxScreenScale) << c.name;
+        if (c.scale > 0) EXPECT_NEAR(fit.scale, c.scale, 1e-4f) << c.name;
+        EXPECT_NEAR((e.left + e.right) / 2, (G::AreaLeft + G::AreaRight) / 2, 0.5f) << c.name;
+        EXPECT_NEAR((e.bottom + e.top) / 2, (G::AreaBottom + G::AreaTop) / 2, 0.5f) << c.name;
+        EXPECT_EQ(fit.panX > 0 || fit.panY > 0, c.pans) << c.name;
+        if (c.pans) {
+            // Panned as far as it goes, each edge of the board reaches the edge of the area.
+            EXPECT_NEAR(e.top - fit.panY, G::AreaTop, 0.5f) << c.name;
+            EXPECT_NEAR(e.bottom + fit.panY, G::AreaBottom, 0.5f) << c.name;
+            continue;
+        }
+        EXPECT_LE(e.right - e.left, G::AreaRight - G::AreaLeft + 0.01f) << c.name;
+        EXPECT_LE(e.top - e.bottom, G::AreaTop - G::AreaBottom + 0.01f) << c.name;
+        if (c.scale == 0) {
+            // As large as it can be: one side touches the area's edges.
+            const bool fillsWidth = e.right - e.left > G::AreaRight - G::AreaLeft - 1;
+            const bool fillsHeight = e.top - e.bottom > G::AreaTop - G::AreaBottom - 1;
+            EXPECT_TRUE(fillsWidth || fillsHeight) << c.name;
+        }
+    }
+    // A layout with no tile on a layer the screen has keeps the plain scale.
+    EXPECT_FLOAT_EQ(board::FitToArea({.x = {1, 3}, .y = {1, 1}, .z = {7, 7}}, 5).scale, 1);
+}
+
+}  // namespace

@@ -89,11 +89,11 @@ TEST_F(Sound, StoredVolumesAreReadAndSetMusicAndSetSoundStoreThem)
 TEST_F(Sound, EachIdPlaysItsOwnClip)
 {
     LoadMain();
-    const char* const expected[] = {"FlipCard", "MatchCard",   "MatchJoker", "AddStar", "OpenPopup",
-                                    "NoMatch",  "Win",         "Lose",       "Click",   "Bonus",
-                                    "Daily",    "PlayGameBtn", "star1",      "star2",   "star3"};
-    ASSERT_EQ(SoundManager::instance->AllSound.size(), 15u);
-    for (int id = 0; id < 15; ++id) {
+    const char* const expected[] = {"FlipCard", "MatchCard", "MatchJoker", "AddStar", "OpenPopup", "NoMatch",
+                                    "Win",      "Lose",      "Click",      "Bonus",   "Daily",     "PlayGameBtn",
+                                    "star1",    "star2",     "star3",      "Mismatch"};
+    ASSERT_EQ(SoundManager::instance->AllSound.size(), 16u);
+    for (int id = 0; id < 16; ++id) {
         device_.Clear();
         SoundManager::instance->SoundOn(id);
         auto plays = Plays();
@@ -103,7 +103,7 @@ TEST_F(Sound, EachIdPlaysItsOwnClip)
     }
     device_.Clear();
     SoundManager::instance->SoundOn(-1);
-    SoundManager::instance->SoundOn(15);
+    SoundManager::instance->SoundOn(16);
     EXPECT_TRUE(device_.calls().empty());
     PlaySound::Play("anything");
     PlaySound::PlayType(SoundManager::Win);

@@ -152,10 +152,12 @@ TEST_F(PlayBoardTest, HintSpendsOneAndFramesAFreePair)
     ASSERT_GE(partner, 0);
     EXPECT_NE(chosen, partner);
     EXPECT_EQ(Model().Card(chosen).CardIndex, Model().Card(partner).CardIndex);
-    // A second hint while one shows spends nothing; the frames go after four seconds.
+    // A second hint while one shows spends nothing; the frames stay until the next tap.
     Press("PlayGameController.OnHightLightClick");
     EXPECT_EQ(game_->GetHint(), hints - 1);
     Seconds(4.1f);
+    EXPECT_TRUE(play_->isAnimHightlight);
+    TapTile(chosen);
     EXPECT_FALSE(play_->isAnimHightlight);
     EXPECT_FALSE(play_->HightLight1->activeSelf());
 }
