@@ -64,6 +64,7 @@ struct EngineState {
     bool frameRequested = false;
     double requestedIn = std::numeric_limits<double>::infinity();
     int quietFrames = 0;
+    uint64_t hierarchySeen = 0;  // the hierarchy's change count at the end of the last step
     std::mutex wakeMutex;
     std::function<void()> wakeHandler;
 };
@@ -249,7 +250,6 @@ void Engine::Step(float dt)
 
     st.frameRequested = false;
     st.requestedIn = std::numeric_limits<double>::infinity();
-    const uint64_t hierarchyBefore = GameObject::HierarchyChanges();
     const bool loading = SceneSystem::LoadsNeedFrames();
     SceneSystem::StepLoads();
     bool active = ProcessInput();
@@ -320,7 +320,10 @@ void Engine::Step(float dt)
     std::erase_if(st.delayedDestroys, [](const DelayedDestroy& d) { return d.at <= Time::time() || d.obj.expired(); });
     RunDestroys();
 
-    active |= loading || GameObject::HierarchyChanges() != hierarchyBefore;
+    // A change to the hierarchy since the last step (made in this one, or between steps) is
+    // activity too.
+    active |= loading || GameObject::HierarchyChanges() != st.hierarchySeen;
+    st.hierarchySeen = GameObject::HierarchyChanges();
     st.quietFrames = active ? 0 : std::min(st.quietFrames + 1, kSettleFrames);
 
     if (st.renderer) st.renderer->Draw(BuildDrawList());

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 
 using namespace engine;
@@ -135,7 +136,8 @@ TEST_F(FrameDemandTest, AnAnimatorAsksForFramesOnlyWhileItCanBeSeen)
     auto* alpha = group->AddComponent<CanvasGroup>();
     GameObject* shown = GameObject::Create("shown", group);
     shown->AddComponentWith<Animator>([](Animator& a) {
-        a.states["Spin"] = {.length = 1, .loop = true, .pose = [](GameObject& o, float t) { o.SetLocalRotation(t); }};
+        a.states["Spin"] = {
+            .length = 1, .loop = true, .pose = [](GameObject& o, float t) { o.SetLocalRotation(t); }, .next = ""};
         a.defaultState = "Spin";
     });
     Settle();

@@ -421,14 +421,15 @@ TEST_F(AudioFiles, StreamRefusesWhatItCannotPlayAndCutsAnOverlongDataChunk)
 
 TEST_F(AudioFiles, StreamWhoseFileWentAwayTurnsSilentAndSaysSo)
 {
-    WavFile wav{.samples = StereoRamp(20000)};
+    // Longer than the block the stream reads at once, so that some of it is still to be read.
+    WavFile wav{.samples = StereoRamp(100000)};
     WavStream stream;
     std::string error;
     const std::string file = wav.Write(Path("gone.wav"));
     ASSERT_TRUE(stream.Open(file, error)) << error;
     // Cut the file under the open stream: what was read is played, then silence.
     std::filesystem::resize_file(file, 44 + 4 * 2000);
-    auto left = StreamLeft(stream, 20000);
+    auto left = StreamLeft(stream, 100000);
     EXPECT_TRUE(stream.failed());
     EXPECT_EQ(left.back(), 0);
 }
