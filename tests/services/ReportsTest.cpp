@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ServicesFixture.h"
 #include "common/AndroidBridge.h"
 #include "common/GamePlugin.h"
@@ -296,6 +298,31 @@ TEST_F(Reports, TrackerRegisteredByPointerIsNeverCalledOnceDestroyed)
     // A shared tracker stays alive with the manager.
     auto* owned = new CountingTracker(&first);
     EXPECT_FALSE(manager->RegisterTracker(std::shared_ptr<DataTracker>(owned))) << "one tracker per class";
+}
+
+// Fails every call, like a tracker whose platform SDK throws.
+struct ThrowingTracker : DataTracker {
+    void init(const std::string&) override {}
+    void trackEvent(const std::string&, const std::string&, const TrackParameters&) override
+    {
+        throw std::runtime_error("sdk down");
+    }
+    void trackLevel(const std::string&, const std::string&) override { throw std::runtime_error("sdk down"); }
+};
+
+TEST_F(Reports, AThrowingTrackerIsLoggedAndTheOthersStillHearEveryEvent)
+{
+    auto* manager = DataTrackingManager::Instance();
+    ThrowingTracker failing;
+    int heard = 0;
+    CountingTracker counting(&heard);
+    ASSERT_TRUE(manager->RegisterTracker(&failing));
+    ASSERT_TRUE(manager->RegisterTracker(&counting));
+    manager->trackEvent("level_start");
+    manager->trackLevel("BattleStart", "1");
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(LogCount("tracker failed: sdk down"), 1);
+    EXPECT_EQ(LogCount("trackLevel failed: sdk down"), 1);
 }
 
 }  // namespace

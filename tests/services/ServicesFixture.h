@@ -23,6 +23,7 @@
 #include "engine/Resources.h"
 #include "engine/ThreadPool.h"
 #include "engine/WallClock.h"
+#include "support/FixtureRoot.h"
 #include "tracking/StartupHooks.h"
 #include "tracking/platform/PlatformCallLog.h"
 #include "tracking/platform/Reachability.h"
@@ -30,45 +31,20 @@
 
 namespace services_test {
 
-// A fresh engine, preference file, clock, seed and service state for every test.
-class ServicesTest : public ::testing::Test {
+// A fresh engine, preference file, clock, seed and service state for every test, over the packed
+// and generated assets, with the system language English.
+class ServicesTest : public FixtureRoot {
 protected:
+    ServicesTest() : FixtureRoot(7, "2024-03-01T12:00:00") {}
+
     void SetUp() override
     {
-        ResetAll();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mahjong-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::create_directories(dir_);
-        engine::Preferences::Open((dir_ / "prefs.db").string());
+        FixtureRoot::SetUp();
+        dir_ = root_;
         engine::Resources::SetRoots({MAHJONG_SOURCE_DIR "/assets", MAHJONG_BIN_DIR "/gen"});
-        engine::WallClock::SetLocal(engine::DateTime::FromParts(2024, 3, 1, 12, 0, 0));
-        engine::Random::Seed(7);
         engine::Application::SetSystemLanguage("English");
     }
-    void TearDown() override
-    {
-        ResetAll();
-        engine::Preferences::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    static void ResetAll()
-    {
-        engine::ThreadPool::WaitIdle();
-        engine::Engine::Reset();
-        TovrelGames::Thread::MainThreadDispatcher::ClearQueue();
-        TovrelGames::Config::ConfigManager<PuzzleConfig>::ResetForTests();
-        TovrelGames::Config::GameConfigHelper::Reset();
-        TovrelGames::Tracking::ResetStartupHooks();
-        TovrelGames::Tracking::PlatformCallLog::Clear();
-        TovrelGames::Tracking::TrackingPlatform::UseDesktopClients();
-        TovrelGames::Tracking::Reachability::Override(std::nullopt);
-        TovrelGames::ad::DebugAdBehaviour::Reset();
-        TovrelGames::BuildTools::Config::AppConfig::Reload();
-        TovrelGames::i18n::Lang::Reload();
-        GameConfigManager::isOpenRedEnvelope = GameConfigManager::isOpenRob = false;
-        TovrelGames::Config::SetServerBaseUrl("");
-    }
+    static void ResetAll() { ResetGlobals(); }
 
     // Steps frames (giving worker threads a moment between them) until `done` or `maxFrames`.
     static bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000)
@@ -95,7 +71,6 @@ protected:
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     std::filesystem::path dir_;
-    static inline int counter_ = 0;
 };
 
 }  // namespace services_test
