@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "ServicesFixture.h"
 #include "ads/AdAdapterRegistry.h"
 #include "ads/AdManager.h"
 #include "ads/DebugAdAdapter.h"
 #include "common/ForegroundWatcher.h"
+#include "support/ServicesFixture.h"
 #include "ui/PuzzleADManager.h"
 
 namespace services_test {

@@ -13,11 +13,11 @@
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
-#include "frontend/FrontendFixture.h"
 #include "progression/HomeController.h"
 #include "progression/MapList.h"
 #include "progression/MapStageController.h"
 #include "scene/Scenes.h"
+#include "support/FrontendFixture.h"
 
 namespace {
 

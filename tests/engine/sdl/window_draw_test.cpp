@@ -21,7 +21,7 @@
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/WindowRenderer.h"
-#include "frontend/FrontendFixture.h"
+#include "support/FrontendFixture.h"
 
 using namespace engine;
 using engine::sdl::DrawPath;

@@ -1,5 +1,5 @@
-#include "campaign/StageFixture.h"
 #include "progression/MapList.h"
+#include "progression/StageFixture.h"
 
 namespace {
 

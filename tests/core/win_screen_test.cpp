@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/RoundFixture.h"
 #include "core/WinGameController.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Preferences.h"
-#include "round/RoundFixture.h"
 #include "scene/RoundBuilders.h"
 
 namespace {

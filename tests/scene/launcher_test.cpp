@@ -11,9 +11,9 @@
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Toggle.h"
-#include "frontend/FrontendFixture.h"
 #include "progression/HomeScene.h"
 #include "scene/Scenes.h"
+#include "support/FrontendFixture.h"
 #include "ui/BubbleManager.h"
 
 using namespace engine;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ServicesFixture.h"
 #include "config/GameConfigGroup.h"
 #include "config/ServerAddress.h"
+#include "support/ServicesFixture.h"
 
 namespace services_test {
 namespace {

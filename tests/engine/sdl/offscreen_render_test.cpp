@@ -12,7 +12,7 @@
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/TextCache.h"
-#include "frontend/FrontendFixture.h"
+#include "support/FrontendFixture.h"
 
 using namespace engine;
 using engine::sdl::Letterbox;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "campaign/map_fixture.h"
 #include "engine/Preferences.h"
 #include "engine/Tween.h"
+#include "progression/map_fixture.h"
 #include "ui/BackgroundMusic.h"
 
 namespace {

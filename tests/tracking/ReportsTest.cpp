@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
-#include "ServicesFixture.h"
 #include "common/AndroidBridge.h"
 #include "common/GamePlugin.h"
 #include "config/ServerAddress.h"
 #include "engine/Scene.h"
 #include "server/ReportDb.h"
 #include "support/ServerProcess.h"
+#include "support/ServicesFixture.h"
 #include "tracking/DataTrackingManager.h"
 #include "tracking/ErrorReport.h"
 #include "tracking/EventReport.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/LoadingController.h"
+#include "core/RoundFixture.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "round/RoundFixture.h"
 #include "scene/RoundBuilders.h"
 
 namespace {

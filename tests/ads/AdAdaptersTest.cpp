@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "ServicesFixture.h"
 #include "ads/AdAdapterRegistry.h"
 #include "ads/DebugAdAdapter.h"
 #include "ads/QueueAdAdapter.h"
+#include "support/ServicesFixture.h"
 
 namespace services_test {
 namespace {

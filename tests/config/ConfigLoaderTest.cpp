@@ -5,11 +5,11 @@
 #include <mutex>
 #include <thread>
 
-#include "ScriptedServer.h"
-#include "ServicesFixture.h"
 #include "engine/GameObject.h"
 #include "support/MisbehavingServer.h"
+#include "support/ScriptedServer.h"
 #include "support/ServerProcess.h"
+#include "support/ServicesFixture.h"
 
 namespace services_test {
 namespace {

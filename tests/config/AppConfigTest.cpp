@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ServicesFixture.h"
 #include "config/LangText.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
+#include "support/ServicesFixture.h"
 
 namespace services_test {
 namespace {

@@ -4,8 +4,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "frontend/FrontendFixture.h"
 #include "scene/Builders.h"
+#include "support/FrontendFixture.h"
 #include "ui/BubbleManager.h"
 
 using namespace engine;

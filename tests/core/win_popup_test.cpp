@@ -9,11 +9,11 @@
 #include "ads/DebugAdAdapter.h"
 #include "ads/DebugAdBehaviour.h"
 #include "common/AndroidBridge.h"
+#include "core/RoundFixture.h"
 #include "core/WinPopup.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
 #include "engine/Text.h"
-#include "round/RoundFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "campaign/StageFixture.h"
+#include "progression/StageFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "daily/DailyFixture.h"
+#include "progression/DailyFixture.h"
 #include "progression/DailyMonth.h"
 
 namespace {

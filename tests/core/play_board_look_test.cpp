@@ -2,10 +2,10 @@
 
 #include "core/BoardPan.h"
 #include "core/CardTemplateController.h"
+#include "core/PlayFixture.h"
 #include "core/board/BoardFit.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
-#include "play/PlayFixture.h"
 #include "ui/SoundManager.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
 #include "engine/sdl/OffscreenRenderer.h"
-#include "frontend/FrontendFixture.h"
 #include "scene/Scenes.h"
+#include "support/FrontendFixture.h"
 #include "ui/BubbleManager.h"
 
 using namespace engine;

@@ -11,9 +11,9 @@
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
 #include "engine/sdl/OffscreenRenderer.h"
-#include "frontend/FrontendFixture.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
+#include "support/FrontendFixture.h"
 #include "ui/BaseScene.h"
 
 namespace {
