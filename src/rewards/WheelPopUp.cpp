@@ -6,6 +6,7 @@
 #include "config/Lang.h"
 #include "core/PuzzleMatchManager.h"
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -156,6 +157,7 @@ void WheelPopUp::StartWheel()
 void WheelPopUp::Update()
 {
     if (!isStart) return;
+    engine::Engine::RequestFrame();
     const float dt = engine::Time::deltaTime();
     rotateTimer += dt;
     intervalTimer += dt;
