@@ -1,6 +1,7 @@
 #include "core/HintShow.h"
 
 #include "engine/Animator.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Tween.h"
@@ -123,4 +124,7 @@ void HintShow::Tick(float dt)
     } else if (timeCheckHint_ > kIdleAnimate && parts.animator && parts.animator->currentState() != "Hint") {
         parts.animator->Play("Hint");
     }
+    // A board left alone sleeps until the pulse is due, or until it ends.
+    const float next = timeCheckHint_ < kIdleAnimate ? kIdleAnimate : kIdleReset;
+    engine::Engine::RequestFrameIn(next - timeCheckHint_ + 0.001);
 }
