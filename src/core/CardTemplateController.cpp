@@ -1,6 +1,6 @@
 #include "core/CardTemplateController.h"
 
-#include "core/PlayGameController.h"
+#include "core/board/Board.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -47,7 +47,7 @@ void CardTemplateController::ResetImageCardIndex()
 {
     if (!CardIndex || !MainController) return;
     int face = Card().CardIndex;
-    const auto& sprites = MainController->MainSpriteCard;
+    const auto& sprites = MainController->Faces();
     CardIndex->SetSprite(face >= 0 && static_cast<size_t>(face) < sprites.size() ? sprites[face] : nullptr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "core/TileSets.h"
 #include "core/board/CardBase.h"
 #include "engine/Component.h"
 
@@ -8,17 +9,34 @@ namespace engine {
 class Image;
 struct Sprite;
 }  // namespace engine
-class PlayGameController;
+namespace board {
+class Board;
+}
+class CardTemplateController;
+
+// What a tile reads of its round and whom it tells of a tap (the play controller).
+class TileHost {
+public:
+    virtual ~TileHost() = default;
+    // The round's board, where the tile's record is.
+    virtual const board::Board& Board() const = 0;
+    // The round's face pictures.
+    virtual const TileSets::SpriteList& Faces() const = 0;
+    // A tap on the face of `card`.
+    virtual void OnSelectCardClick(CardTemplateController* card) = 0;
+    // A tap on a blocked tile.
+    virtual void OnBlockClick() = 0;
+};
 
 // The view of one tile: its face picture, which receives the player's taps, and the overlay that
 // darkens it while it is blocked. The tile's record lives in the round's board model; the view
 // knows it by id.
 class CardTemplateController : public engine::Cloneable<CardTemplateController> {
 public:
-    PlayGameController* MainController = nullptr;  // set on the prototype
-    int CurrentCard = -1;                          // tile id in the round's board, -1 on the prototype
-    engine::Image* CardIndex = nullptr;            // the face; its button reports taps
-    engine::Image* Block = nullptr;                // darkening overlay; catches taps while locked
+    TileHost* MainController = nullptr;  // set on the prototype
+    int CurrentCard = -1;                // tile id in the round's board, -1 on the prototype
+    engine::Image* CardIndex = nullptr;  // the face; its button reports taps
+    engine::Image* Block = nullptr;      // darkening overlay; catches taps while locked
     // The overlay's pictures: the white tile shape, dimmed over a blocked tile, and the face
     // light over a free one (set on the prototype; every set shares them).
     std::shared_ptr<const engine::Sprite> ShapeSprite, LightSprite;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/BoardView.h"
+#include "core/CardTemplateController.h"
 #include "core/HintShow.h"
 #include "core/MatchFlight.h"
 #include "core/PlayScreenControls.h"
@@ -38,6 +39,7 @@ struct SavedRound;
 // (board::Board); the views, flights, hint frames, shuffle routine and clock each have a helper
 // that owns its slice of the round and reaches the rest through its own small Host interface.
 class PlayGameController : public engine::Component,
+                           public TileHost,
                            private BoardView::Host,
                            private HintShow::Host,
                            private MatchFlight::Host,
@@ -173,8 +175,8 @@ public:
     void CheckShuffleBtn();
 
     // Board play.
-    void OnSelectCardClick(CardTemplateController* card);
-    void OnBlockClick();
+    void OnSelectCardClick(CardTemplateController* card) override;
+    void OnBlockClick() override;
     void OnBgClick();
     void OnUndoClick();
     // Replays the newest match undo took back, as if its two tiles were tapped again; nothing
