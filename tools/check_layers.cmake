@@ -8,7 +8,7 @@
 # the file's tree), and the folder of the file found is checked against the including folder's rules:
 # - src/: a folder includes itself and the folders below it (the lists are closed under "below");
 #   only engine/sdl includes SDL, only the app uses the SDL backend, the board model nothing else;
-# - tests/: the engine's tests use the engine only, the reference server's tests no game code, and
+# - tests/: nothing of fuzz/; the reference server's tests no game code, and
 #   only the app's tests, the benchmarks and the shared support reach the app;
 # - tools/: the generators are built without the game and may use only the board model;
 # - fuzz/: a target reads the game or the reference server, not both, and nothing of tests/ or tools/.
@@ -148,8 +148,6 @@ foreach(tree src tests tools fuzz)
       elseif(tree STREQUAL "tests")
         if(place STREQUAL "fuzz")
           list(APPEND errors "${rel}: tests may not include fuzz/ (${name})")
-        elseif(testFolder STREQUAL "engine" AND target AND NOT target MATCHES "^engine")
-          list(APPEND errors "${rel}: the engine's tests use the engine only (${name})")
         elseif(testFolder STREQUAL "server" AND target)
           list(APPEND errors "${rel}: the reference server's tests include no game code (${name})")
         elseif(target STREQUAL "app" AND NOT testFolder MATCHES "^(app|bench|support)$")

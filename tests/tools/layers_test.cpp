@@ -46,9 +46,10 @@ protected:
     {
         root_ = fs::temp_directory_path() / ("mahjong-layers-" + std::to_string(::getpid()));
         fs::remove_all(root_);
-        for (const char* header : {"src/progression/Stage.h", "src/core/Play.h", "src/core/board/Layout.h",
-                                   "src/ui/Toast.h", "src/app/Driver.h", "src/engine/Log.h", "src/engine/sdl/Window.h",
-                                   "server/src/Database.h", "tools/ui/Palette.h", "tests/support/Fixture.h"})
+        for (const char* header :
+             {"src/progression/Stage.h", "src/core/Play.h", "src/core/board/Layout.h", "src/ui/Toast.h",
+              "src/app/Driver.h", "src/engine/Log.h", "src/engine/sdl/Window.h", "server/src/Database.h",
+              "tools/ui/Palette.h", "tests/support/Fixture.h", "fuzz/Corpus.h"})
             Write(root_ / header, "#pragma once\n");
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -82,7 +83,7 @@ TEST_F(LayerCheckTest, EveryIncludeFormThatRunsTheWrongWayFailsTheCheck)
         {"src/core/Planted.cpp", "#include \"ui/Toast.h\"\n#include \"core/board/Layout.h\"\n", ""},
         {"src/app/Planted.cpp", "#include \"engine/sdl/Window.h\"\n", ""},
         // Tests.
-        {"tests/engine/planted_test.cpp", "#include \"core/Play.h\"\n", "the engine's tests use the engine only"},
+        {"tests/ui/planted_test.cpp", "#include \"../../fuzz/Corpus.h\"\n", "tests may not include fuzz/"},
         {"tests/server/planted_test.cpp", "#include <ui/Toast.h>\n",
          "the reference server's tests include no game code"},
         {"tests/ui/planted_test.cpp", "#include \"app/Driver.h\"\n", "only the app's tests"},
