@@ -4,6 +4,7 @@
 
 #include "core/BoardView.h"
 #include "core/CardTemplateController.h"
+#include "core/HeldBoosters.h"
 #include "core/HintShow.h"
 #include "core/MatchFlight.h"
 #include "core/ProgressBar.h"
@@ -158,6 +159,7 @@ void PlayGameController::InitTable()
     LoopTime();
     matchFlight_->Reset();
     boardView_->HightLightAll();
+    heldboosters::MoveHintsToRound();  // hints won on the map are this round's to use
     ShowHintCount();
     // The pairing gave the free tiles their faces after the free-tile update counted them.
     ShowPairsLeft();
@@ -492,7 +494,8 @@ void PlayGameController::OnShuffleClick()
 {
     PlaySound(SoundManager::PlayGameBtn);
     if (!canClick || RoundOver()) return;
-    played_ = true;  // kept from here on, the shuffle's own writes included
+    played_ = true;                // kept from here on, the shuffle's own writes included
+    heldboosters::SpendShuffle();  // a shuffle won on the map goes first
     shuffle_->Begin();
     if (onShuffleUsed) onShuffleUsed();
 }
