@@ -14,6 +14,32 @@ namespace {
 
 class RoundProcessTest : public testsupport::GameProcessTest {};
 
+// A data folder whose database cannot be written (here a folder stands where the file goes):
+// the player is told once at start, the driver's writes answer ok:false, and the win pop-up
+// says the progress was not saved.
+TEST_F(RoundProcessTest, ADataFolderThatCannotBeWrittenIsSaidAndTheWinSaysItWasNotSaved)
+{
+    std::filesystem::create_directories(dataDir / "prefs.db");
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(Args()));
+    Ask(game, "wait 0.2");
+    const std::string told = Ask(game, "text BubbleCanvas/Bubble/Text")["text"];
+    EXPECT_TRUE(told.find("cannot be saved") != std::string::npos || told.find("无法保存进度") != std::string::npos)
+        << told;
+    json set = Ask(game, "pref set int HINT 7");
+    EXPECT_FALSE(set["ok"]);
+    EXPECT_NE(set["error"].get<std::string>().find("memory"), std::string::npos) << set.dump();
+    EXPECT_EQ(Ask(game, "pref get HINT")["value"], 7) << "the value holds for the run";
+    EXPECT_FALSE(Ask(game, "pref del HINT")["ok"]);
+
+    Start(game, 1);
+    EXPECT_EQ(WinRound(game)["status"], "Win");
+    EXPECT_TRUE(Ask(game, "find NotSaved")["visible"]);
+    EXPECT_EQ(Ask(game, "text NotSaved")["text"], told);
+    EXPECT_TRUE(Ask(game, "quit")["ok"]);
+    EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+}
+
 TEST_F(RoundProcessTest, ALevelIsWonByTappingAndItsRecordsOutliveTheProcess)
 {
     {
