@@ -30,6 +30,7 @@
 #include "engine/Tween.h"
 #include "ui/BaseScene.h"
 #include "ui/BubbleManager.h"
+#include "ui/PuzzleADManager.h"
 #include "ui/SoundManager.h"
 
 using GameMode = SceneManager::GameMode;
@@ -485,7 +486,12 @@ void PlayGameController::OnWatchVideoClick()
 {
     PlaySound(SoundManager::Click);
     if (AdHint) AdHint->SetActive(false);
-    if (SceneManager::instance) SceneManager::instance->ShowVideoAds();
+    // The offer's video goes through the one rewarded-video service: the hint comes when the
+    // video closes, and a video that cannot be shown is explained on the toast.
+    if (auto* ads = PuzzleADManager::Instance())
+        ads->ShowRewardVideo(HintVideoKey, [] {
+            if (SceneManager::instance) SceneManager::instance->HandleOnRewardedVideoAdClosed();
+        });
 }
 
 // ---- Shuffle ----------------------------------------------------------------------------------------

@@ -90,3 +90,15 @@ void BaseScene::CloseCurrentPopup()
     // The top pop-up is already gone: drop its entry and its panel.
     ClosePopup();
 }
+
+bool BaseScene::BackOnTopPopup()
+{
+    if (currentPopups.empty()) return false;
+    auto top = currentPopups.back().lock();
+    Popup* popup = top && !top->IsDestroyed() ? top->GetComponent<Popup>() : nullptr;
+    if (popup)
+        popup->OnBackAction();
+    else
+        ClosePopup();  // already gone: drop its entry and its panel
+    return true;
+}

@@ -27,6 +27,9 @@ public:
     void ClosePopup();
     // Closes the top pop-up as its own Close does, when there is one.
     void CloseCurrentPopup();
+    // The system back action over the pop-ups: the top pop-up's OnBackAction (its cancel). False,
+    // doing nothing, when no pop-up is open.
+    bool BackOnTopPopup();
 
 private:
     // Pops the top panel and fades it out before removing it.

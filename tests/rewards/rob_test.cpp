@@ -11,6 +11,7 @@
 #include "rewards/RobFixture.h"
 #include "rewards/rob/GCHandler.h"
 #include "rewards/rob/RobRecords.h"
+#include "support/RewardedVideos.h"
 #include "ui/WindowHelp.h"
 
 namespace {
@@ -366,7 +367,7 @@ TEST_F(RobTest, TheCooldownCountsDownAndOnlyAReplyFreesTheButton)
 
 TEST_F(RobTest, VideosBuyAnAttemptAndFreshTargets)
 {
-    VideosReady();
+    testsupport::ReadyVideos();
     server_->Default("rob/add", R"({"result":true,"surplusRobNum":4,"robAddADTime":300,"todaySuccessNum":0})");
     server_->Default("rob/change", R"({"robList":[{"money":2,"robID":21,"state":3,"username":"新人"}]})");
     StartRob();
