@@ -93,7 +93,7 @@ TEST_F(ThemeProcessTest, TheSettingsSwitchesStoreApplyAndSurviveARestart)
         // Music goes off alone; the sound effects stay on.
         Ok(game, "tap MainCanvas/SettingScreen/Panel/Rows/BG_SOUND");
         EXPECT_EQ(Pref(game, "BG_SOUND"), 1);
-        EXPECT_EQ(Pref(game, "EFFECT_SOUND"), 0);
+        EXPECT_NE(Pref(game, "EFFECT_SOUND"), 1) << "absent or 0: the effects are on";
         EXPECT_EQ(Component(game, "SoundManager/BackgroundMusic", "AudioSource")["volume"], 0.0);
         EXPECT_EQ(Pref(game, "SOUND_VOLUME"), 1.0);
         // The effects go off alone; the click of that tap already plays at volume 0.
