@@ -1,5 +1,6 @@
 #include "rewards/RedPacketManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "common/DeviceUtils.h"
@@ -164,13 +165,16 @@ void RedPacketManager::CheckRedPacket()
     if (!isInit) return;
     if (isOpenLog) engine::Log::Info("CheckRedEnvelope");
     if (isHaveRedCash) {
-        if (SecondsSince(currRedTriggerTimer) > waitOpenTriggerInterval) {
-            ShowWaitOpen();
+        // A packet shown and declined counts as offered: it comes back no sooner than the next
+        // offer could.
+        if (SecondsSince(currRedTriggerTimer) > std::max<double>(waitOpenTriggerInterval, kLeastOfferSeconds)) {
+            OfferWaitOpen();
             currRedTriggerTimer = engine::WallClock::Now();
         }
         return;
     }
-    if (SecondsSince(LastCashADTime) >= currRedPacketInterval) {
+    // The server offers at most one packet every 30 s; a configuration asking faster gains nothing.
+    if (SecondsSince(LastCashADTime) >= std::max<double>(currRedPacketInterval, kLeastOfferSeconds)) {
         currRedTriggerTimer = LastCashADTime = engine::WallClock::Now();
         RequestAD();
     }
@@ -207,7 +211,8 @@ void RedPacketManager::HandleMessage(const Message& msg)
         isHaveRedCash = r->hasRedPacket;
         if (r->hasRedPacket) {
             currRedPacketInterval = successRedPacketInterval;
-            ShowWaitOpen();
+            currRedTriggerTimer = engine::WallClock::Now();
+            OfferWaitOpen();
         } else {
             currRedPacketInterval = failedRedPacketInterval;
         }

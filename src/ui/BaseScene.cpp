@@ -102,3 +102,11 @@ bool BaseScene::BackOnTopPopup()
         ClosePopup();  // already gone: drop its entry and its panel
     return true;
 }
+
+bool BaseScene::IsOpen(const std::string& popupName) const
+{
+    if (currPopName == popupName) return true;
+    for (const auto& weak : currentPopups)
+        if (auto popup = weak.lock(); popup && !popup->IsDestroyed() && popup->name() == popupName) return true;
+    return false;
+}

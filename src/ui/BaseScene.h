@@ -30,6 +30,8 @@ public:
     // The system back action over the pop-ups: the top pop-up's OnBackAction (its cancel). False,
     // doing nothing, when no pop-up is open.
     bool BackOnTopPopup();
+    // Whether the pop-up at `popupName` is loading or open (not yet closing).
+    bool IsOpen(const std::string& popupName) const;
 
 private:
     // Pops the top panel and fades it out before removing it.

@@ -41,7 +41,7 @@ GameObject* BuildStar(GameObject* parent, int index, engine::Vec2 pos, float siz
 
 Popup* BuildWinPopup(GameObject* parent)
 {
-    GameObject* root = Panel("WinPopup", parent, {0, 0}, {820, 720}, "Well Done!");
+    GameObject* root = Panel("WinPopup", parent, {0, 0}, {820, 800}, "Well Done!");
     AddCloseAnimation(root);
     auto* popup = root->AddComponent<WinPopup>();
     // Every won round counts towards the rate prompt; the play screen shows it when the next round is up.
@@ -59,14 +59,17 @@ Popup* BuildWinPopup(GameObject* parent)
                                  engine::TextAnchor::MiddleCenter, true);
     // Shown only when the win could not be written to the disk.
     popup->notSavedText =
-        kit::Label("NotSaved", root, "", {0, -212}, {740, 44}, 28, kWarning, engine::TextAnchor::MiddleCenter, true);
+        kit::Label("NotSaved", root, "", {0, -206}, {740, 44}, 28, kWarning, engine::TextAnchor::MiddleCenter, true);
     popup->notSavedText->bestFit = true;
     popup->notSavedText->minSize = 16;
     popup->notSavedText->gameObject()->SetActive(false);
 
-    kit::SpriteButton("Retry", root, "button_orange", "Retry", {-190, -296}, {320, 126}, "WinPopup.OnRetryClick",
+    // Next is what a winner wants: the big button in the middle, under the label the N key presses.
+    popup->nextButton = kit::SpriteButton("Next", root, "button_green", "Next", {0, -305}, {350, 150},
+                                          "WinGameController.OnNextLevel", [popup] { popup->OnNextClick(); });
+    kit::SpriteButton("Retry", root, "button_orange", "Retry", {-290, -305}, {200, 112}, "WinPopup.OnRetryClick",
                       [popup] { popup->OnRetryClick(); });
-    kit::SpriteButton("Home", root, "button_green", "Home", {190, -296}, {320, 126}, "WinPopup.onButtonHomeClick",
+    kit::SpriteButton("Home", root, "button_blue", "Home", {290, -305}, {200, 112}, "WinPopup.onButtonHomeClick",
                       [popup] { popup->onButtonHomeClick(); });
     return popup;
 }
