@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "common/ServerReply.h"
+#include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
 #include "rewards/RedPacketManager.h"
@@ -41,6 +42,7 @@ void RobManager::UpdateNet()
 {
     if (!_messageBuffer || !_messageBuffer->HasBufferedMessage()) return;
     HandleMessage(_messageBuffer->GetBufferedMessage());
+    if (_messageBuffer && _messageBuffer->HasBufferedMessage()) engine::Engine::RequestFrame();
 }
 
 void RobManager::HandleMessage(const tovrel::Message& msg)
