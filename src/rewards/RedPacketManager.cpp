@@ -7,6 +7,7 @@
 #include "common/GameUtils.h"
 #include "common/ServerReply.h"
 #include "common/TovrelMainThreadDispatcher.h"
+#include "config/Lang.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -44,7 +45,7 @@ void RedPacketManager::Awake()
     for (engine::GameObject* panel :
          {fillInfo, SubInfo, cashTips, mask, waitOpen, haveOpen, getAD, getCash, cashRecord})
         if (panel) panel->SetActive(false);
-    if (waitOpenDesc) waitOpenDesc->text = kNormalWaitText;
+    if (waitOpenDesc) waitOpenDesc->text = TovrelGames::i18n::Lang::Text(kNormalWaitText);
     ShowBalance(balance_.Read(MoneyKey()));
     Hide();
 }
@@ -295,7 +296,7 @@ void RedPacketManager::ReplaceBalance(float value)
 float RedPacketManager::ShowBalance(float value)
 {
     playerMoney = value > 0 ? value : 0;
-    if (cashNum) cashNum->text = MoneyText(playerMoney) + "元";
+    if (cashNum) cashNum->text = TovrelGames::i18n::Lang::Format("{0}元", MoneyText(playerMoney));
     return playerMoney;
 }
 

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "config/Lang.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -39,18 +40,18 @@ void RobItem::UpdateShow(const RobModule& data)
             if (Result) Result->text.clear();
             break;
         case RobModule::kRobbed:
-            if (Result) Result->text = kRobbed;
+            if (Result) Result->text = TovrelGames::i18n::Lang::Text(kRobbed);
             if (Rob) Rob->gameObject()->SetActive(false);
             break;
         case RobModule::kFailed:
-            if (Result) Result->text = kFailed;
+            if (Result) Result->text = TovrelGames::i18n::Lang::Text(kFailed);
             if (Rob) Rob->gameObject()->SetActive(false);
             break;
         default:
             break;
     }
-    if (PlayerName) PlayerName->text = data.username;
-    if (RobMoney) RobMoney->text = AmountText(data.money) + "元";
+    if (PlayerName) PlayerName->text = ShownPlayerName(data.username);
+    if (RobMoney) RobMoney->text = TovrelGames::i18n::Lang::Format("{0}元", AmountText(data.money));
 }
 
 void RobItem::RobHandler()
@@ -78,8 +79,9 @@ void RemapRow(Row& row, const engine::CloneMap& map)
 template <class Row>
 void ShowRecord(Row& row, const RobRecordEntity& data, const char* sign)
 {
-    if (row.PlayerName) row.PlayerName->text = data.userName;
-    if (row.RobMoney) row.RobMoney->text = fmt::format("{}{}元", sign, AmountText(data.param));
+    if (row.PlayerName) row.PlayerName->text = ShownPlayerName(data.userName);
+    if (row.RobMoney)
+        row.RobMoney->text = TovrelGames::i18n::Lang::Format(sign + std::string("{0}元"), AmountText(data.param));
     if (row.Time) row.Time->text = WindowHelp::GetDate(data.createTime);
 }
 }  // namespace
@@ -155,12 +157,13 @@ void RobPopup::UpdateRobItems(const std::vector<RobModule>& _RobItems)
 
 void RobPopup::UpdateRobNumb(int _surplusRobNum)
 {
-    if (RobSurplusRobNum) RobSurplusRobNum->text = kSurplus + std::to_string(_surplusRobNum);
+    if (RobSurplusRobNum)
+        RobSurplusRobNum->text = TovrelGames::i18n::Lang::Text(kSurplus) + std::to_string(_surplusRobNum);
 }
 
 void RobPopup::UpdateRobRecordItems(int _totalSuccessNum, const std::vector<RobRecordEntity>& _RobRecordItems)
 {
-    if (RobSuccess) RobSuccess->text = kSuccess + std::to_string(_totalSuccessNum);
+    if (RobSuccess) RobSuccess->text = TovrelGames::i18n::Lang::Text(kSuccess) + std::to_string(_totalSuccessNum);
     winType = 2;
     if (RobRecordContent) RobRecordContent->SetActive(true);
     ShowTab(0);
@@ -203,7 +206,7 @@ void RobPopup::OpenRobWindow(const RobModule& otherName)
     auto* client = tovrel::RedPacketManager::Instance();
     const int64_t player = client ? client->GetPlayerId() : 0;
     WindowHelp::OpenWindow(RobWindo->gameObject());
-    RobWindo->Show("用户" + std::to_string(player), otherName);
+    RobWindo->Show(TovrelGames::i18n::Lang::Format("用户{0}", player), otherName);
 }
 
 void RobPopup::StopRobHandler(const GCData_Rob_Trigger& _data)
