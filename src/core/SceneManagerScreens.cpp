@@ -29,7 +29,8 @@ void SceneManager::OnButtonBackNativeClick()
     if (!PlayGameController || !PlayGameController->IsShowing) return;
     // The pause panel is left the way its resume button leaves it: closing it alone would keep
     // the round clock stopped while play goes on.
-    engine::GameObject* pause = PlayGameController->Pause;
+    const PlayScreenControls* controls = PlayGameController->Controls();
+    engine::GameObject* pause = controls ? controls->Pause : nullptr;
     if (auto* panel = pause && pause->activeSelf() ? pause->GetComponent<PauseGameController>() : nullptr) {
         panel->OnResumeClick();
         return;

@@ -192,7 +192,7 @@ TEST_F(RoundPanelsTest, TheBackActionOverAPauseResumesTheRound)
         game_->OnButtonBackNativeClick();
         Frames(1);
         EXPECT_EQ(play_->CurrentStatus, PlayGameController::GameStatus::Normal);
-        EXPECT_FALSE(play_->isClickPause) << "the pause button pauses again at the next tap";
+        EXPECT_FALSE(play_->isClickPause()) << "the pause button pauses again at the next tap";
         EXPECT_EQ(TopPopup(), nullptr);
         EXPECT_FALSE(pause_->activeSelf());
         EXPECT_TRUE(play_->IsShowing);
