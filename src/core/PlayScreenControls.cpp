@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/ExitGamePopup.h"
 #include "core/PlayGameController.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/RateGameController.h"
@@ -168,6 +169,30 @@ void PlayGameController::OnBackClick()
 {
     PlaySound(SoundManager::PlayGameBtn);
     HidePlayGame();
+}
+
+void PlayGameController::OnBackPressed()
+{
+    if (Pause && Pause->activeSelf()) {
+        PlaySound(SoundManager::Click);
+        Pause->SetActive(false);
+        UnPause();
+        return;
+    }
+    const bool playing = (CurrentStatus == GameStatus::Normal || CurrentStatus == GameStatus::Pause) &&
+                         board_.TilesOnBoard() > 0 && !WinPending();
+    ::BaseScene* host = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->BaseScene : nullptr;
+    if (!playing || !host) {
+        OnBackClick();
+        return;
+    }
+    // Paused as the settings button pauses, so that the exit pop-up's resume picks the round up.
+    PlaySound(SoundManager::Click);
+    isClickPause = true;
+    clickingPause = false;
+    CurrentStatus = GameStatus::Pause;
+    KeepRound();
+    host->OpenPopup(ExitGamePopup::Path, nullptr, true);
 }
 
 void PlayGameController::onButtonPopUpOkClick()

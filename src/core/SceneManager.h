@@ -140,8 +140,9 @@ public:
     // The reward for a watched video: Config::VideosGift hints, shown on the play screen.
     void HandleOnRewardedVideoAdClosed();
 
-    // The system back action: quits on the home screen, else the stage screen's back action, else
-    // the play screen's; otherwise nothing.
+    // The system back action: the top pop-up's own back action when one is open; else quits on
+    // the home screen, else the stage screen's back action, else the play screen's
+    // (OnBackPressed, where leaving a round asks and costs a life); otherwise nothing.
     void OnButtonBackNativeClick();
 
     // Loads every campaign layout, then every daily-pack layout. A missing folder lists nothing;

@@ -24,7 +24,7 @@ void SceneManager::OnButtonBackNativeClick()
         if (stageBack) stageBack();
         return;
     }
-    if (PlayGameController && PlayGameController->IsShowing) PlayGameController->OnBackClick();
+    if (PlayGameController && PlayGameController->IsShowing) PlayGameController->OnBackPressed();
 }
 
 void SceneManager::ShowHintCount()

@@ -91,6 +91,20 @@ void BaseScene::CloseCurrentPopup()
     ClosePopup();
 }
 
+bool BaseScene::BackOnCurrentPopup()
+{
+    if (currentPopups.empty()) return false;
+    auto top = currentPopups.back().lock();
+    Popup* popup = top && !top->IsDestroyed() ? top->GetComponent<Popup>() : nullptr;
+    if (!popup) {
+        ClosePopup();
+        return true;
+    }
+    // A pop-up already closing has done its back action; a second press waits for it to go.
+    if (!popup->closing()) popup->OnBack();
+    return true;
+}
+
 bool BaseScene::IsOpen(const std::string& popupName) const
 {
     if (currPopName == popupName) return true;
