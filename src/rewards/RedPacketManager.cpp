@@ -185,6 +185,8 @@ void RedPacketManager::Update()
     if (balance_.Flush()) return;
     if (!isInit || !NetworkManager::HasBufferedMessage()) return;
     HandleMessage(NetworkManager::GetBufferedMessage());
+    // One reply a frame: the rest wait for the frames after.
+    if (NetworkManager::HasBufferedMessage()) engine::Engine::RequestFrame();
 }
 
 void RedPacketManager::HandleMessage(const Message& msg)
