@@ -6,6 +6,7 @@
 #include "common/DeviceUtils.h"
 #include "common/GameUtils.h"
 #include "common/TovrelMainThreadDispatcher.h"
+#include "config/Lang.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -43,7 +44,7 @@ void RedPacketManager::Awake()
     for (engine::GameObject* panel :
          {fillInfo, SubInfo, cashTips, mask, waitOpen, haveOpen, getAD, getCash, cashRecord})
         if (panel) panel->SetActive(false);
-    if (waitOpenDesc) waitOpenDesc->text = kNormalWaitText;
+    if (waitOpenDesc) waitOpenDesc->text = TovrelGames::i18n::Lang::Text(kNormalWaitText);
     SetPlayerMoney(0);
     Hide();
 }
@@ -289,14 +290,14 @@ void RedPacketManager::SetPlayerMoney(float _num)
         playerMoney = _num;
         balance_.Write(key, _num);
     }
-    if (cashNum) cashNum->text = MoneyText(playerMoney) + "元";
+    if (cashNum) cashNum->text = TovrelGames::i18n::Lang::Format("{0}元", MoneyText(playerMoney));
 }
 
 void RedPacketManager::ReplaceBalance(float value)
 {
     playerMoney = value > 0 ? value : 0;
     balance_.Write(MoneyKey(), playerMoney);
-    if (cashNum) cashNum->text = MoneyText(playerMoney) + "元";
+    if (cashNum) cashNum->text = TovrelGames::i18n::Lang::Format("{0}元", MoneyText(playerMoney));
 }
 
 float RedPacketManager::GetPlayerMoney() const

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/Lang.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
@@ -192,7 +193,7 @@ public:
     // Handles one reply (the per-frame step calls it; tests and benchmarks too).
     void HandleMessage(const Message& msg);
     // The balance line of the opened panel.
-    std::string BalanceLine() const { return "余额：" + MoneyText(playerMoney) + "元"; }
+    std::string BalanceLine() const { return TovrelGames::i18n::Lang::Format("余额：{0}元", MoneyText(playerMoney)); }
 
 private:
     bool InitCommon(RedPacketListener* listener, float _successRedPacketInterval, float _failedRedPacketInterval);

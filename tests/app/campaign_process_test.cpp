@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/GameProcess.h"
+#include "support/SystemLanguage.h"
 
 using nlohmann::json;
 using testsupport::ChildProcess;
@@ -15,6 +16,8 @@ namespace {
 // its buttons, the start pop-up, the world cards and the level pages.
 class CampaignProcessTest : public testsupport::GameProcessTest {
 protected:
+    // The player here reads English; the start pop-up names its level in the system language.
+    testsupport::SystemLanguage english_ = testsupport::SystemLanguage::English();
     // Progress records with levels 1..cleared won (three stars, 60 s), the next one open.
     static std::string Progress(int cleared)
     {
@@ -71,8 +74,8 @@ TEST_F(CampaignProcessTest, AFreshInstallPlaysLevelOneFromTheMapAndComesBackToLe
 
     EXPECT_TRUE(TapAt(game, one)["ok"]);
     Ask(game, "wait 1");
-    EXPECT_EQ(Ask(game, "text MainCanvas/Popups/StartGamePopup/Ribbon/Title")["text"], "第 1 关");
-    EXPECT_EQ(Ask(game, "text MainCanvas/Popups/StartGamePopup/Time")["text"], "00 : 00");
+    EXPECT_EQ(Ask(game, "text MainCanvas/Popups/StartGamePopup/Ribbon/Title")["text"], "Level 1");
+    EXPECT_EQ(Ask(game, "text MainCanvas/Popups/StartGamePopup/Time")["text"], "-- : --");
     EXPECT_TRUE(Visible(game, "MainCanvas/Popups/StartGamePopup/RewardBox"));
     EXPECT_TRUE(Ask(game, "press StartGamePopup.OnPlayButtonPressed")["ok"]);
     Ask(game, "wait 1.5");
@@ -137,7 +140,7 @@ TEST_F(CampaignProcessTest, AFakerLevelPastTheLastLayoutKeepsItsRealLevelAcrossR
         EXPECT_EQ(button["faker"], true);
         EXPECT_TRUE(TapAt(game, button)["ok"]);
         Ask(game, "wait 1");
-        EXPECT_EQ(Ask(game, "text MainCanvas/Popups/StartGamePopup/Ribbon/Title")["text"], "第 605 关");
+        EXPECT_EQ(Ask(game, "text MainCanvas/Popups/StartGamePopup/Ribbon/Title")["text"], "Level 605");
         EXPECT_TRUE(Ask(game, "press StartGamePopup.OnPlayButtonPressed")["ok"]);
         Ask(game, "wait 1.5");
         int level = Ask(game, "board")["level"];
@@ -159,7 +162,7 @@ TEST_F(CampaignProcessTest, WorldCardOneOpensExactlyWhenTheFirstSixtyAreClearedA
         EXPECT_TRUE(Ask(game, "press MapStageController.OnWorldsClick")["ok"]);
         Ask(game, "wait 1");
         EXPECT_TRUE(Visible(game, world1 + "/LockText"));
-        EXPECT_EQ(Ask(game, "text " + world1 + "/LockText/Lock")["text"], "1 to unlock");
+        EXPECT_EQ(Ask(game, "text " + world1 + "/LockText/Lock")["text"], "1 level to unlock");
         EXPECT_TRUE(Ask(game, "tap " + world1)["ok"]);
         Ask(game, "wait 0.5");
         json stage = Ask(game, "inspect MainCanvas/StageScreen")["components"][1];

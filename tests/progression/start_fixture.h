@@ -26,6 +26,7 @@
 #include "scene/CampaignBuilders.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
+#include "support/SystemLanguage.h"
 #include "ui/BaseScene.h"
 
 // The main scene's game state, pop-up host, play and loading screens and the campaign pop-ups,
@@ -33,6 +34,8 @@
 // tapped, opened and started the way a player does it.
 class StartFixture : public EngineFixture {
 protected:
+    // The texts checked here are the Chinese ones, as a Chinese system shows them.
+    testsupport::SystemLanguage chinese_ = testsupport::SystemLanguage::Chinese();
     static constexpr int kLayouts = 5;
 
     void SetUp() override

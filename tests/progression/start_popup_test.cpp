@@ -40,7 +40,7 @@ TEST_F(StartPopupTest, ShowsTheRealLevelsStarsAndBestTime)
         int level;
         int lit;
         const char* time;
-    } cases[] = {{1, 1, "00 : 00"}, {2, 3, "02 : 05"}, {3, 0, "00 : 00"}, {4, 0, "00 : 00"}};
+    } cases[] = {{1, 1, "-- : --"}, {2, 3, "02 : 05"}, {3, 0, "-- : --"}, {4, 0, "-- : --"}};
     for (const Case& c : cases) {
         StartGamePopup* popup = OpenStart(c.level, false);
         ASSERT_NE(popup, nullptr) << c.level;

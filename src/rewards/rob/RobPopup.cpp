@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "config/Lang.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -39,18 +40,18 @@ void RobItem::UpdateShow(const RobModule& data)
             if (Result) Result->text.clear();
             break;
         case RobModule::kRobbed:
-            if (Result) Result->text = kRobbed;
+            if (Result) Result->text = TovrelGames::i18n::Lang::Text(kRobbed);
             if (Rob) Rob->gameObject()->SetActive(false);
             break;
         case RobModule::kFailed:
-            if (Result) Result->text = kFailed;
+            if (Result) Result->text = TovrelGames::i18n::Lang::Text(kFailed);
             if (Rob) Rob->gameObject()->SetActive(false);
             break;
         default:
             break;
     }
-    if (PlayerName) PlayerName->text = data.username;
-    if (RobMoney) RobMoney->text = AmountText(data.money) + "元";
+    if (PlayerName) PlayerName->text = ShownPlayerName(data.username);
+    if (RobMoney) RobMoney->text = TovrelGames::i18n::Lang::Format("{0}元", AmountText(data.money));
 }
 
 void RobItem::RobHandler()
@@ -73,8 +74,8 @@ void RobRecordItem::RemapReferences(const engine::CloneMap& map)
 
 void RobRecordItem::UpdateUpdateShow(const RobRecordEntity& _data)
 {
-    if (PlayerName) PlayerName->text = _data.userName;
-    if (RobMoney) RobMoney->text = fmt::format("+{}元", AmountText(_data.param));
+    if (PlayerName) PlayerName->text = ShownPlayerName(_data.userName);
+    if (RobMoney) RobMoney->text = TovrelGames::i18n::Lang::Format("+{0}元", AmountText(_data.param));
     if (Time) Time->text = WindowHelp::GetDate(_data.createTime);
 }
 
@@ -124,12 +125,13 @@ void RobPopup::UpdateRobItems(const std::vector<RobModule>& _RobItems)
 
 void RobPopup::UpdateRobNumb(int _surplusRobNum)
 {
-    if (RobSurplusRobNum) RobSurplusRobNum->text = kSurplus + std::to_string(_surplusRobNum);
+    if (RobSurplusRobNum)
+        RobSurplusRobNum->text = TovrelGames::i18n::Lang::Text(kSurplus) + std::to_string(_surplusRobNum);
 }
 
 void RobPopup::UpdateRobRecordItems(int _totalSuccessNum, const std::vector<RobRecordEntity>& _RobRecordItems)
 {
-    if (RobSuccess) RobSuccess->text = kSuccess + std::to_string(_totalSuccessNum);
+    if (RobSuccess) RobSuccess->text = TovrelGames::i18n::Lang::Text(kSuccess) + std::to_string(_totalSuccessNum);
     winType = 2;
     if (RobRecordContent) RobRecordContent->SetActive(true);
     RobRecordEntitys = _RobRecordItems;
@@ -154,7 +156,7 @@ void RobPopup::OpenRobWindow(const RobModule& otherName)
     auto* client = tovrel::RedPacketManager::Instance();
     const int64_t player = client ? client->GetPlayerId() : 0;
     WindowHelp::OpenWindow(RobWindo->gameObject());
-    RobWindo->Show("用户" + std::to_string(player), otherName);
+    RobWindo->Show(TovrelGames::i18n::Lang::Format("用户{0}", player), otherName);
 }
 
 void RobPopup::StopRobHandler(const GCData_Rob_Trigger& _data)

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/Lang.h"
+
 namespace TR::Rob {
 
 using nlohmann::json;
@@ -192,6 +194,15 @@ std::string AmountText(double value)
     char buf[400];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buf, end) : "0";
+}
+
+std::string ShownPlayerName(const std::string& username)
+{
+    static const std::string prefix = "玩家";
+    if (username.size() <= prefix.size() || username.compare(0, prefix.size(), prefix) != 0) return username;
+    const std::string number = username.substr(prefix.size());
+    if (!std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); })) return username;
+    return TovrelGames::i18n::Lang::Format("玩家{0}", number);
 }
 
 }  // namespace TR::Rob

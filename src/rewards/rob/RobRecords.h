@@ -20,6 +20,10 @@ struct RobModule {
     std::string username;
 };
 
+// A player's name as the rob screens show it: the server's numbered "玩家" names in the system
+// language, any other name as the server gave it.
+std::string ShownPlayerName(const std::string& username);
+
 // One line of the player's rob history.
 struct RobRecordEntity {
     int userID = 0;

@@ -28,7 +28,7 @@ void RobWindow::Show(const std::string& playerName, const TR::Rob::RobModule& ot
     if (result) result->gameObject()->SetActive(false);
     data = other;
     if (PlayerName) PlayerName->text = playerName;
-    if (OtherName) OtherName->text = other.username;
+    if (OtherName) OtherName->text = TR::Rob::ShownPlayerName(other.username);
     isStart = true;
 }
 
