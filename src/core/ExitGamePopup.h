@@ -16,6 +16,6 @@ public:
     void OnResumeClick();
     // As resume.
     void OnCloseClick();
-    // Back stays in the round, as resume: leaving is asked for with Exit only.
-    void OnBack() override { OnResumeClick(); }
+    // The back action is the resume.
+    void OnBackAction() override;
 };

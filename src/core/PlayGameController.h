@@ -169,9 +169,9 @@ public:
     void OnHideBtnListClick();
     void OnSettingClick();
     void OnBackClick();
-    // Esc or the system back on the play screen. Leaving a round costs a life whichever way:
-    // while one is played, the exit pop-up asks as the settings' Exit does (resuming takes the
-    // player back). The pause panel goes as its resume would; a finished round leaves as OnBackClick.
+    // Esc or the system back on the play screen (no pop-up or pause panel up). Leaving a round
+    // costs a life whichever way: while one is played, the exit pop-up asks as the settings' Exit
+    // does (resuming takes the player back); a finished round leaves as OnBackClick.
     void OnBackPressed();
     void onButtonPopUpOkClick();
     void OnShowRate(bool isShowRate);
@@ -192,7 +192,10 @@ public:
     void OffHint();
     void ResetHintAnim();
     void OnHideAdHint();
+    // Hides the hint offer and asks for a rewarded video ("GetHint"); when it closes the game's
+    // video reward (SceneManager::HandleOnRewardedVideoAdClosed) adds the hints.
     void OnWatchVideoClick();
+    static inline const char* HintVideoKey = "GetHint";
     void OnShuffleClick();
     void OnShuffleLose();
     // The free-tile update with its reactions (win timer, overlay refresh or automatic shuffle).

@@ -175,12 +175,6 @@ void PlayGameController::OnBackClick()
 
 void PlayGameController::OnBackPressed()
 {
-    if (Pause && Pause->activeSelf()) {
-        PlaySound(SoundManager::Click);
-        Pause->SetActive(false);
-        UnPause();
-        return;
-    }
     const bool playing = (CurrentStatus == GameStatus::Normal || CurrentStatus == GameStatus::Pause) &&
                          board_.TilesOnBoard() > 0 && !WinPending();
     ::BaseScene* host = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->BaseScene : nullptr;

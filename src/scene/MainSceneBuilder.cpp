@@ -230,7 +230,7 @@ void BuildMainScene()
         s.isHomeShowing = [home, play] { return home->IsShowing && !play->IsShowing; };
         s.isStageShowing = [stage, play] { return stage->IsShowing && !play->IsShowing; };
         s.stageBack = [stage] { stage->OnBackClick(); };
-        s.closeTopPopup = [popups] { return popups->BackOnCurrentPopup(); };
+        s.closeTopPopup = [popups] { return popups->BackOnTopPopup(); };
     });
 }
 

@@ -91,17 +91,15 @@ void BaseScene::CloseCurrentPopup()
     ClosePopup();
 }
 
-bool BaseScene::BackOnCurrentPopup()
+bool BaseScene::BackOnTopPopup()
 {
     if (currentPopups.empty()) return false;
     auto top = currentPopups.back().lock();
     Popup* popup = top && !top->IsDestroyed() ? top->GetComponent<Popup>() : nullptr;
-    if (!popup) {
-        ClosePopup();
-        return true;
-    }
-    // A pop-up already closing has done its back action; a second press waits for it to go.
-    if (!popup->closing()) popup->OnBack();
+    if (popup)
+        popup->OnBackAction();
+    else
+        ClosePopup();  // already gone: drop its entry and its panel
     return true;
 }
 

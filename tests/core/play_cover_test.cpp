@@ -78,7 +78,7 @@ TEST_F(PlayCoverTest, BackInARoundAsksAndLeavingCostsALifeAsTheExitButtonDoes)
     Step(2);
     ASSERT_TRUE(host_->IsOpen(ExitGamePopup::Path));
     EXPECT_EQ(play_->CurrentStatus, PlayGameController::GameStatus::Pause);
-    EXPECT_TRUE(host_->BackOnCurrentPopup());
+    EXPECT_TRUE(host_->BackOnTopPopup());
     Step(2);
     EXPECT_FALSE(host_->IsOpen(ExitGamePopup::Path));
     EXPECT_EQ(play_->CurrentStatus, PlayGameController::GameStatus::Normal);
@@ -104,7 +104,7 @@ TEST_F(PlayCoverTest, BackOnTheWinPanelLeadsHomeAndAWonRoundCostsNothing)
     ASSERT_EQ(play_->CurrentStatus, PlayGameController::GameStatus::Win);
     Step(2);
     ASSERT_TRUE(host_->IsOpen(WinPopup::Path));
-    EXPECT_TRUE(host_->BackOnCurrentPopup());
+    EXPECT_TRUE(host_->BackOnTopPopup());
     Step(2);
     EXPECT_FALSE(play_->IsShowing) << "closing alone left a win screen without a button";
     EXPECT_EQ(PuzzleMatchManager::instance->GetLives(), lives::kFull);
