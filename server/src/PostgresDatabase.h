@@ -22,8 +22,11 @@ namespace mahjong::server {
 class PostgresDatabase : public Database {
 public:
     static constexpr int kDefaultConnections = 16;
-    // Runs of one change before its serialization failure is given up on (and answered 500).
-    static constexpr int kAttempts = 30;
+    // Runs of one change before its serialization failure is given up on (and answered 500). The
+    // database watches what a change read by index page, so changes on the same few pages (a small
+    // table, the players holding money) collide often under load; a hundred runs, each spaced by up
+    // to 64 ms, ride that out where thirty did not (three nodes, 64 busy clients).
+    static constexpr int kAttempts = 100;
 
     // Connects to `url` (a libpq connection URL); throws std::runtime_error when the first connection
     // fails.
