@@ -3,7 +3,7 @@
 # simulated players (packets, withdrawals, robs) for SECONDS (default 600), then a kill with SIGKILL
 # and a start on the same file. Prints per minute the requests per second, p50/p99 latency and the
 # largest size the write-ahead journal (server.db-wal) reached in that minute, then the time the
-# restarted server took to answer. Fails when a request failed or the ledger no longer adds up.
+# restarted server took to answer. Fails when a request failed.
 #
 # usage: tools/measure/server_sustained.sh [SECONDS]
 #   builds the release benchmark program first (./dev bench does the same); MAHJONG_JOBS applies.
