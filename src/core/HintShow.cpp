@@ -2,6 +2,7 @@
 
 #include "core/PlayGameController.h"
 #include "engine/Animator.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Tween.h"
@@ -98,4 +99,7 @@ void HintShow::Tick(float dt)
     } else if (play_.timeCheckHint > kIdleAnimate && play_.HintAnim && play_.HintAnim->currentState() != "Hint") {
         play_.HintAnim->Play("Hint");
     }
+    // A board left alone sleeps until the pulse is due, or until it ends.
+    const float next = play_.timeCheckHint < kIdleAnimate ? kIdleAnimate : kIdleReset;
+    engine::Engine::RequestFrameIn(next - play_.timeCheckHint + 0.001);
 }

@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "ads/AdManager.h"
 #include "common/TovrelMainThreadDispatcher.h"
 #include "config/ConfigManager.h"
+#include "config/Lang.h"
 #include "config/PuzzleConfig.h"
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -111,7 +114,11 @@ void RobManager::Update()
         }
     }
     if (!UpdateOpen && firstMessage) return;
-    if (countDown) StepCountDown();
+    if (countDown) {
+        StepCountDown();
+        // The attempt's countdown text changes with each whole second.
+        engine::Engine::RequestFrameIn(robAddADTime - std::floor(robAddADTime));
+    }
     UpdateNet();
 }
 
@@ -224,7 +231,8 @@ void RobManager::StartTimeCountDown(float _robAddADTime)
     if (robAddADTime < 2) {
         countDown = false;
         if (add) add->interactable = true;
-        if (robPopup && robPopup->AddTimeCountDown) robPopup->AddTimeCountDown->text = kAddOnce;
+        if (robPopup && robPopup->AddTimeCountDown)
+            robPopup->AddTimeCountDown->text = TovrelGames::i18n::Lang::Text(kAddOnce);
         return;
     }
     countDown = true;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -242,6 +243,55 @@ TEST(AudioMix, PauseKeepsThePlaceStopSilencesReplayReplaces)
     EXPECT_EQ(mixer.busySlots(), 0);
 }
 
+TEST(AudioMix, HeardOnlyWhileAVoiceSoundsAboveNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(AudioMixer&)> setUp;
+        bool audible;
+    };
+    const std::vector<Case> cases = {
+        {"nothing played", [](AudioMixer&) {}, false},
+        {"an effect", [](AudioMixer& m) { m.Play(1, Constant(100, 1000), 1, false); }, true},
+        {"an effect played out",
+         [](AudioMixer& m) {
+             m.Play(1, Constant(100, 10), 1, false);
+             Mixed(m, 64);
+         },
+         false},
+        {"a loop muted", [](AudioMixer& m) { m.Play(1, Constant(100, 10), 0, true); }, false},
+        {"a loop paused",
+         [](AudioMixer& m) {
+             m.Play(1, Constant(100, 10), 1, true);
+             m.Pause(1, true);
+         },
+         false},
+        {"a muted loop and a sounding effect",
+         [](AudioMixer& m) {
+             m.Play(1, Constant(100, 10), 0, true);
+             m.Play(2, Constant(100, 1000), 0.5f, false);
+         },
+         true},
+        {"a loop turned up again",
+         [](AudioMixer& m) {
+             m.Play(1, Constant(100, 10), 0, true);
+             m.SetVolume(1, 0.2f);
+         },
+         true},
+        {"stopped",
+         [](AudioMixer& m) {
+             m.Play(1, Constant(100, 10), 1, true);
+             m.Stop(1);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        AudioMixer mixer;
+        c.setUp(mixer);
+        EXPECT_EQ(mixer.Audible(), c.audible) << c.what;
+    }
+}
+
 TEST(AudioMix, ManyVoicesAtOnceAllSound)
 {
     AudioMixer mixer;
@@ -371,14 +421,15 @@ TEST_F(AudioFiles, StreamRefusesWhatItCannotPlayAndCutsAnOverlongDataChunk)
 
 TEST_F(AudioFiles, StreamWhoseFileWentAwayTurnsSilentAndSaysSo)
 {
-    WavFile wav{.samples = StereoRamp(20000)};
+    // Longer than the block the stream reads at once, so that some of it is still to be read.
+    WavFile wav{.samples = StereoRamp(100000)};
     WavStream stream;
     std::string error;
     const std::string file = wav.Write(Path("gone.wav"));
     ASSERT_TRUE(stream.Open(file, error)) << error;
     // Cut the file under the open stream: what was read is played, then silence.
     std::filesystem::resize_file(file, 44 + 4 * 2000);
-    auto left = StreamLeft(stream, 20000);
+    auto left = StreamLeft(stream, 100000);
     EXPECT_TRUE(stream.failed());
     EXPECT_EQ(left.back(), 0);
 }
@@ -465,6 +516,43 @@ TEST_F(AudioFiles, DeviceStreamsLongLoopsOneAtATimeEffectsStayDecoded)
     device.Stop(5);
     EXPECT_EQ(device.streamingVoice(), 0);
     EXPECT_FALSE(device.State(5).playing);
+}
+
+TEST_F(AudioFiles, TheDeviceClosesAfterAWhileOfSilenceAndOpensForTheNextSound)
+{
+    SdlAudioDevice device;
+    if (!device.open()) GTEST_SKIP() << "no audio device, not even a dummy one";
+    auto music = GeneratedClip("Bgm_LevelScene"), click = GeneratedClip("Click");
+    device.Play(1, music, 0.8f, true);
+    device.Tick(SdlAudioDevice::kCloseAfter * 2);
+    EXPECT_TRUE(device.running()) << "music is heard";
+
+    device.SetVolume(1, 0);  // the player turned the music off
+    device.Tick(SdlAudioDevice::kCloseAfter / 2);
+    EXPECT_TRUE(device.running()) << "not silent for long enough yet";
+    device.Tick(SdlAudioDevice::kCloseAfter / 2);
+    EXPECT_FALSE(device.running());
+    EXPECT_TRUE(device.open()) << "closed for silence is not without a device";
+    EXPECT_TRUE(device.State(1).playing) << "the muted music keeps its place";
+
+    device.Play(2, click, 1, false);
+    EXPECT_TRUE(device.running()) << "an effect opens it again";
+    device.Tick(SdlAudioDevice::kCloseAfter * 2);
+    EXPECT_TRUE(device.running()) << "the effect has just begun";
+    for (int i = 0; i < 300 && device.busySlots() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the effect plays out
+    device.Tick(SdlAudioDevice::kCloseAfter);
+    EXPECT_FALSE(device.running());
+
+    device.SetVolume(1, 0.5f);  // the music back on
+    EXPECT_TRUE(device.running());
+    EXPECT_FLOAT_EQ(device.State(1).volume, 0.5f);
+    EXPECT_EQ(device.streamingVoice(), 1);
+    device.Pause(1, true);
+    device.Tick(SdlAudioDevice::kCloseAfter);
+    EXPECT_FALSE(device.running());
+    device.Pause(1, false);
+    EXPECT_TRUE(device.running());
 }
 
 TEST_F(AudioFiles, DeviceWarnsOncePerBrokenFileAndIgnoresItsCalls)
