@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CardTemplateController.h"
+#include "core/ExitGamePopup.h"
 #include "core/HeldBoosters.h"
 #include "core/ProgressBar.h"
 #include "core/PuzzleMatchManager.h"
@@ -26,6 +27,7 @@
 #include "ui/BaseScene.h"
 #include "ui/BubbleManager.h"
 #include "ui/PlaySound.h"
+#include "ui/PopupQueue.h"
 #include "ui/PuzzleADManager.h"
 #include "ui/ScreenPanel.h"
 #include "ui/SoundManager.h"
@@ -65,6 +67,7 @@ void PlayGameController::Start()
 void PlayGameController::Update()
 {
     hintShow_.Tick(engine::Time::deltaTime());
+    clock_.Hold(PopupQueue::Covered());
 }
 
 board::RandomRange PlayGameController::Random() const
@@ -402,6 +405,25 @@ void PlayGameController::UseControls(PlayScreenControls* controls)
     if (controls_) controls_->SetHost(this);
 }
 
+void PlayGameController::OnBackPressed()
+{
+    const bool playing = (CurrentStatus == GameStatus::Normal || CurrentStatus == GameStatus::Pause) &&
+                         board_.TilesOnBoard() > 0 && !WinPending();
+    ::BaseScene* host = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->BaseScene : nullptr;
+    if (!playing || !host) {
+        OnBackClick();
+        return;
+    }
+    // Paused as the settings button pauses, so that the exit pop-up's resume picks the round up.
+    PlaySound(SoundManager::Click);
+    if (controls_) {
+        controls_->isClickPause = true;
+        controls_->clickingPause = false;
+    }
+    PauseRound();
+    host->OpenPopup(ExitGamePopup::Path, nullptr, true);
+}
+
 void PlayGameController::PauseRound()
 {
     CurrentStatus = GameStatus::Pause;
@@ -530,12 +552,22 @@ void PlayGameController::OnHightLightClick()
         }
         return;
     }
-    if (hintShow_.Showing()) return;
+    // A hint already up is not paid twice; the rule's free pointer gives way to a paid hint.
+    if (hintShow_.Showing() && !freePointer_) return;
+    freePointer_ = false;
     game->AddHint(-1);
     ShowHintCount();
     ClearSelection();
     hintShow_.Show();
     if (onHintUsed) onHintUsed();
+}
+
+void PlayGameController::PointAtFreePair()
+{
+    if (RoundOver() || !canClick) return;
+    ClearSelection();
+    hintShow_.Show();
+    freePointer_ = hintShow_.Showing();
 }
 
 void PlayGameController::OffHint()

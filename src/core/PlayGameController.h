@@ -165,6 +165,10 @@ public:
     void OnHideBtnListClick() { ForControls(&PlayScreenControls::OnHideBtnListClick); }
     void OnSettingClick() { ForControls(&PlayScreenControls::OnSettingClick); }
     void OnBackClick() { ForControls(&PlayScreenControls::OnBackClick); }
+    // Esc or the system back on the play screen (no pop-up or pause panel up). Leaving a round
+    // costs a life whichever way: while one is played, the exit pop-up asks as the settings' Exit
+    // does (resuming takes the player back); a finished round leaves as OnBackClick.
+    void OnBackPressed();
     void onButtonPopUpOkClick() { ForControls(&PlayScreenControls::onButtonPopUpOkClick); }
     void OnShowRate(bool isShowRate)
     {
@@ -183,6 +187,9 @@ public:
     // when there is none or the board is busy.
     void OnRedoClick();
     void OnHightLightClick();
+    // Points at a free pair as a hint does, without spending one (the first round's rule);
+    // nothing once the round is over.
+    void PointAtFreePair();
     void OffHint() override;
     void ResetHintAnim();
     void OnHideAdHint();
@@ -294,6 +301,7 @@ private:
 
     board::Board board_;
     RoundRequest round_;
+    bool freePointer_ = false;  // the frames up point at a pair for the rule, not for a paid hint
     BoardView boardView_{*this};
     MatchFlight matchFlight_{*this, boardView_};
     HintShow hintShow_{*this};

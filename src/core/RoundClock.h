@@ -5,8 +5,9 @@ class Text;
 }
 class ProgressBar;
 
-// The round clock: a chain of one-second timers that runs while the round is Normal, shows the
-// time on the clock text and drains the star bar after two minutes. It owns the seconds played.
+// The round clock: a chain of one-second timers that runs while the round is Normal and nothing
+// covers the board, shows the time on the clock text and drains the star bar after two minutes.
+// It owns the seconds played.
 class RoundClock {
 public:
     // What the clock reads of the round.
@@ -34,6 +35,9 @@ public:
     void MatchBonus();
     // Seconds played (CurrentTime).
     int Seconds() const { return seconds_; }
+    // Holds the running second while `covered` (a pop-up over the board), lets it run on after:
+    // time the player cannot play does not count. Called every frame.
+    void Hold(bool covered);
 
 private:
     Host& host_;

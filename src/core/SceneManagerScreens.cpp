@@ -35,7 +35,7 @@ void SceneManager::OnButtonBackNativeClick()
         panel->OnResumeClick();
         return;
     }
-    PlayGameController->OnBackClick();
+    PlayGameController->OnBackPressed();
 }
 
 void SceneManager::ShowHintCount()
