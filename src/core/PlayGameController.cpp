@@ -32,6 +32,7 @@
 #include "engine/Tween.h"
 #include "ui/BaseScene.h"
 #include "ui/BubbleManager.h"
+#include "ui/PopupQueue.h"
 #include "ui/PuzzleADManager.h"
 #include "ui/SoundManager.h"
 
@@ -85,6 +86,7 @@ void PlayGameController::Start()
 void PlayGameController::Update()
 {
     hintShow_->Tick(engine::Time::deltaTime());
+    clock_->Hold(PopupQueue::Covered());
 }
 
 board::RandomRange PlayGameController::Random() const
@@ -504,12 +506,22 @@ void PlayGameController::OnHightLightClick()
         }
         return;
     }
-    if (isAnimHightlight) return;
+    // A hint already up is not paid twice; the rule's free pointer gives way to a paid hint.
+    if (isAnimHightlight && !freePointer_) return;
+    freePointer_ = false;
     game->AddHint(-1);
     ShowHintCount();
     ClearSelection();
     hintShow_->Show();
     if (onHintUsed) onHintUsed();
+}
+
+void PlayGameController::PointAtFreePair()
+{
+    if (RoundOver() || !canClick) return;
+    ClearSelection();
+    hintShow_->Show();
+    freePointer_ = isAnimHightlight;
 }
 
 void PlayGameController::OffHint()

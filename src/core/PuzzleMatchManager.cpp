@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/LivesClock.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -13,7 +14,7 @@ using engine::Preferences;
 
 namespace {
 
-constexpr const char* LivesKey = "num_lives";
+constexpr const char* LivesKey = lives::CountKey;
 constexpr const char* NextLevelKey = "next_level";
 
 }  // namespace
@@ -55,12 +56,12 @@ std::string PuzzleMatchManager::DescribeJson() const
 
 int PuzzleMatchManager::GetLives()
 {
-    return Preferences::GetInt(LivesKey, 0);
+    return lives::Refresh();
 }
 
 void PuzzleMatchManager::RemoveLife()
 {
-    Preferences::SetInt(LivesKey, std::max(GetLives(), 1) - 1);
+    lives::SpendOne();
 }
 
 void PuzzleMatchManager::SetMaxLevel(int v)
