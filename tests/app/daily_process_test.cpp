@@ -130,7 +130,10 @@ TEST_F(DailyProcessTest, ADaysBoardIsTheSameAtEveryPlayAndIsLabelledWithItsDate)
         EXPECT_EQ(Ask(game, "text MainCanvas/PlayGame/levelNum")["text"], "Daily 3/" + std::to_string(day));
         json tiles = json::array();
         for (const json& tile : board["tiles"]) tiles.push_back({tile["layer"], tile["cell"], tile["face"]});
+        // Leaving the round asks first; its exit goes back to the daily screen.
         EXPECT_TRUE(Ask(game, "back")["ok"]);
+        Ask(game, "wait 0.5");
+        EXPECT_TRUE(Ask(game, "press ExitGamePopup.OnExitClick")["ok"]);
         Ask(game, "wait 1");
         EXPECT_TRUE(Daily(game)["showing"]);
         return tiles;
