@@ -83,7 +83,7 @@ bool LevelStart::Start(const RoundRequest& request, std::string* why)
     if (request.IsDaily()) {
         game->SelectDaily();
     } else {
-        game->SelectCampaignLevel(request.level, request.level, request.LevelForView(), request.followsOn);
+        game->SelectCampaignLevel(request.level, request.ShownLevel(), request.LevelForView(), request.followsOn);
         // The win reads the map's selection to decide whether the frontier moves.
         if (PuzzleMatchManager* match = PuzzleMatchManager::instance) {
             match->lastSelectedFakerLevel = request.ShownLevel();
@@ -102,14 +102,21 @@ bool LevelStart::Start(const RoundRequest& request, std::string* why)
     return true;
 }
 
-bool LevelStart::StartCampaignLevel(int level, std::string* why)
+bool LevelStart::StartCampaignLevel(int level, std::string* why, int shown)
 {
     RoundRequest request = RoundRequest::Campaign(level);
+    request.shownLevel = shown;
+    return StartCampaignLevel(request, why);
+}
+
+bool LevelStart::StartCampaignLevel(const RoundRequest& request, std::string* why)
+{
     // The pop-up's play button clicks only when it starts the round.
     if (Check(request, nullptr)) PlaySound(SoundManager::Click);
     if (!Start(request, why)) return false;
-    engine::Log::Info("#########" + std::to_string(level));
+    engine::Log::Info("#########" + std::to_string(request.level));
     if (auto* tracking = TovrelGames::Tracking::DataTrackingManager::Instance())
-        tracking->trackEvent("level_start", std::map<std::string, std::string>{{"level", std::to_string(level)}});
+        tracking->trackEvent("level_start",
+                             std::map<std::string, std::string>{{"level", std::to_string(request.ShownLevel())}});
     return true;
 }

@@ -17,7 +17,10 @@ public:
     static bool Start(const RoundRequest& request, std::string* why = nullptr);
     // Whether Start would take `request`; `why` says why not. Nothing is shown or logged.
     static bool Check(const RoundRequest& request, std::string* why);
-    // Campaign level `level` as the map's button and start pop-up would start it, with the
-    // pop-up's click, log line and "level_start" event (the command line and the driver).
-    static bool StartCampaignLevel(int level, std::string* why = nullptr);
+    // Campaign level `level`, shown as `shown` (a faker level's own number; 0: the real one), as
+    // the map's button and start pop-up would start it, with the pop-up's click, log line and
+    // "level_start" event naming the shown number (the command line, the driver, the win's Next).
+    static bool StartCampaignLevel(int level, std::string* why = nullptr, int shown = 0);
+    // The campaign `request` started the same way.
+    static bool StartCampaignLevel(const RoundRequest& request, std::string* why = nullptr);
 };

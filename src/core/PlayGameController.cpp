@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "config/Lang.h"
 #include "core/CardTemplateController.h"
 #include "core/ExitGamePopup.h"
 #include "core/HeldBoosters.h"
 #include "core/ProgressBar.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/RoundStore.h"
+#include "core/RoundTitle.h"
 #include "core/SavedRound.h"
 #include "core/SceneManager.h"
 #include "core/TileSets.h"
@@ -75,6 +77,19 @@ board::RandomRange PlayGameController::Random() const
     return [](int min, int max) { return engine::Random::Range(min, max); };
 }
 
+uint64_t PlayGameController::DailySeed(int year, int dayOfYear)
+{
+    return static_cast<uint64_t>(year) * 1000 + static_cast<uint64_t>(dayOfYear);
+}
+
+board::RandomRange PlayGameController::DealRandom() const
+{
+    SceneManager* game = SceneManager::instance;
+    if (!game || game->m_GameMode != GameMode::Daily || !dailyDay) return Random();
+    const auto [year, day] = dailyDay();
+    return board::SeededRange(DailySeed(year, day));
+}
+
 CardTemplateController* PlayGameController::CardView(int id) const
 {
     return boardView_.View(id);
@@ -85,7 +100,7 @@ CardTemplateController* PlayGameController::CardView(int id) const
 bool PlayGameController::CanDeal(const RoundRequest& request, std::string* why) const
 {
     SceneManager* game = SceneManager::instance;
-    if (!request.IsDaily() || !game) return ChooseLayout(request, why).has_value();
+    if (!request.IsDaily() || !game) return ChooseLayout(request, Random(), why).has_value();
     // Without drawing the day's layout: the check must not move the game's random sequence.
     if (std::min({game->X_Pos.size(), game->Y_Pos.size(), game->Z_Pos.size()}) > 0) return true;
     if (why) *why = "no layout for a daily board";
@@ -93,6 +108,7 @@ bool PlayGameController::CanDeal(const RoundRequest& request, std::string* why) 
 }
 
 std::optional<std::pair<board::Layout, int>> PlayGameController::ChooseLayout(const RoundRequest& request,
+                                                                              const board::RandomRange& deal,
                                                                               std::string* why) const
 {
     SceneManager* game = SceneManager::instance;
@@ -106,7 +122,7 @@ std::optional<std::pair<board::Layout, int>> PlayGameController::ChooseLayout(co
             if (why) *why = "no layout for a daily board";
             return std::nullopt;
         }
-        int daily = engine::Random::Range(0, count - 1) + 1;
+        int daily = board::Draw(deal, 0, count - 1) + 1;
         auto layout = game->CampaignLayout(daily, why);
         if (!layout) return std::nullopt;
         return std::make_pair(std::move(*layout), daily);
@@ -126,7 +142,8 @@ void PlayGameController::InitTable(const RoundRequest& request)
             round_ = request;
         return;
     }
-    auto chosen = ChooseLayout(request, &why);
+    const board::RandomRange deal = DealRandom();
+    auto chosen = ChooseLayout(request, deal, &why);
     if (!chosen) {
         if (auto* toast = tovrel::BubbleManager::Instance()) toast->ShowTips(kDamagedLayoutTip);
         engine::Log::Error("PlayGameController: cannot start " + why);
@@ -147,13 +164,13 @@ void PlayGameController::InitTable(const RoundRequest& request)
     PrepareRound();
 
     int faces = MainSpriteCard.empty() ? kFallbackFaces : static_cast<int>(MainSpriteCard.size());
-    if (!board_.Deal(layout, faces, static_cast<int>(TemplateGroup.size()), Random())) {
+    if (!board_.Deal(layout, faces, static_cast<int>(TemplateGroup.size()), deal)) {
         engine::Log::Error("PlayGameController: the layout could not be dealt (" + why + ")");
     }
     boardView_.CreateTiles();
     boardView_.Fit(layout);
     CheckBlockPerCard();
-    for (int id : board_.PairFaces(Random())) boardView_.ShowFace(id);
+    for (int id : board_.PairFaces(deal)) boardView_.ShowFace(id);
 
     LoopTime();
     matchFlight_.Reset();
@@ -186,7 +203,7 @@ void PlayGameController::PrepareRound()
     ResetHintAnim();
     CheckShuffleBtn();
     shuffle_.Reset();
-    if (levelNum) levelNum->SetText("LEVEL " + std::to_string(SceneManager::instance->LastLevel));
+    ShowTitle();
     if (!progressBar) {
         if (gameObject()) progressBar = gameObject()->GetComponentInChildren<ProgressBar>(true);
         if (!progressBar)
@@ -198,6 +215,26 @@ void PlayGameController::PrepareRound()
     }
     clock_.Reset();
     ClearCache();
+}
+
+void PlayGameController::ShowTitle()
+{
+    SceneManager* game = SceneManager::instance;
+    if (!levelNum || !game) return;
+    if (game->m_GameMode == GameMode::Daily) {
+        const auto [year, day] = dailyDay ? dailyDay() : std::pair{0, 0};
+        levelNum->SetText(roundtitle::Daily(year, day, TovrelGames::i18n::Lang::Instance().Language() == "cn"));
+        return;
+    }
+    levelNum->SetText(roundtitle::Level(ShownLevel()));
+}
+
+int PlayGameController::ShownLevel() const
+{
+    // A faker level shows its own number, the one on the map, not the layout it plays.
+    PuzzleMatchManager* match = PuzzleMatchManager::instance;
+    if (match && match->lastSelectedFakerLevel > 0) return match->lastSelectedFakerLevel;
+    return SceneManager::instance ? SceneManager::instance->LastLevel : CurrentLevel;
 }
 
 void PlayGameController::ClearCache()
@@ -354,7 +391,8 @@ void PlayGameController::WinGame()
 
     int stars = progressBar ? ProgressBar::StarsFor(time, progressBar->star1, progressBar->star2, progressBar->star3)
                             : ProgressBar::StarsFor(time, 250, 200, 150);
-    int level = CurrentLevel;
+    // A campaign win is recorded under the number the player saw (a faker level's own number).
+    int level = game && game->m_GameMode == GameMode::Daily ? CurrentLevel : ShownLevel();
     if (PuzzleMatchManager::instance && PuzzleMatchManager::instance->BaseScene)
         PuzzleMatchManager::instance->BaseScene->OpenPopup(
             WinPopup::Path,

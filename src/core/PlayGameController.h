@@ -114,6 +114,8 @@ public:
     std::function<void()> onShown;         // each time the screen is revealed (the rate prompt)
     // A round won, a hint spent, a shuffle asked for with the button (the achievements).
     std::function<void()> onRoundWon, onHintUsed, onShuffleUsed;
+    // The daily challenge's selected day as {year, day of the year} (a stored daily round keeps it).
+    std::function<std::pair<int, int>()> dailyDay;
 
     void Awake() override;
     // Records the rest positions of the board origin and the button list.
@@ -245,6 +247,16 @@ public:
     CardTemplateController* CardView(int id) const;
     // The round's random source (the game's generator).
     board::RandomRange Random() const override;
+    // The seed of the daily board of day `dayOfYear` of `year`: one per date.
+    static uint64_t DailySeed(int year, int dayOfYear);
+    // What a new board is dealt from: for a daily board a source seeded from its date (the day's
+    // layout and faces are the same at every play), else the game's generator.
+    board::RandomRange DealRandom() const;
+    // "LEVEL N" with the number the map showed, or the daily board's date.
+    void ShowTitle();
+    // The number of the campaign level being played as the map shows it: a faker level's own
+    // number, under which its stars and time are kept.
+    int ShownLevel() const;
     // Whether the 1 s win timer is armed for an emptied board.
     bool WinPending() const { return winTween_ != 0; }
 
@@ -274,9 +286,10 @@ private:
         if (controls_) (controls_->*action)();
     }
 
-    // The layout `request` deals and its daily index (0 for a campaign level), or nullopt with
-    // the reason.
-    std::optional<std::pair<board::Layout, int>> ChooseLayout(const RoundRequest& request, std::string* why) const;
+    // The layout `request` deals (a daily layout drawn from `deal`) and its daily index (0 for a
+    // campaign level), or nullopt with the reason.
+    std::optional<std::pair<board::Layout, int>> ChooseLayout(const RoundRequest& request,
+                                                              const board::RandomRange& deal, std::string* why) const;
     // Empties the board, its views and every round flag (ClearCache).
     void ClearCache();
     // Clears the selection and hides its frame.

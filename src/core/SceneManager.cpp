@@ -328,10 +328,10 @@ void SceneManager::SelectCampaignLevel(int level, int shown, int forView, bool f
 {
     m_GameMode = GameMode::Arcade;
     if (level >= 1 && level <= static_cast<int>(AllMapData.size())) CurrentMapData = AllMapData[size_t(level - 1)];
-    LastLevel = shown;
+    LastLevel = level;
     if (followsOn) PreLastLevel = shown;
     LastLevelForView = forView;
-    MaxUserLevel = std::max(MaxUserLevel, shown);
+    MaxUserLevel = std::max(MaxUserLevel, level);
 }
 
 void SceneManager::SelectDaily()

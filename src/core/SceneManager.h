@@ -79,9 +79,9 @@ public:
     // "HINT" = 5 and a fresh "USER_DATA" for Config::MaxLevel levels.
     void CreateNewDataUser();
     // The selection of a campaign round, the one place it is written: Arcade mode, the record of
-    // real level `level` (1..AllMapData.size(), checked by the caller) as CurrentMapData, `shown`
-    // after "LEVEL ", `forView` for the win screen, MaxUserLevel raised to `shown`; `followsOn`
-    // (the win screen's Next) moves PreLastLevel along too.
+    // real level `level` (1..AllMapData.size(), checked by the caller) as CurrentMapData and
+    // LastLevel, `forView` for the win screen, MaxUserLevel raised to `level`; `followsOn` (the
+    // win screen's Next) moves PreLastLevel to `shown`, the number the map shows for it.
     void SelectCampaignLevel(int level, int shown, int forView, bool followsOn);
     // The selection of a daily round: Daily mode; the campaign record and numbers stay as they are.
     void SelectDaily();

@@ -6,10 +6,12 @@
 #include "core/LevelStart.h"
 #include "core/LoadingController.h"
 #include "core/PlayGameController.h"
+#include "core/PuzzleMatchManager.h"
 #include "core/RoundScreens.h"
 #include "core/RoundTime.h"
 #include "core/SceneManager.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "ui/PlaySound.h"
 #include "ui/SoundManager.h"
 
@@ -62,27 +64,30 @@ void WinGameController::CheckHint()
 
 void WinGameController::OnNextLevel()
 {
-    PlaySound(SoundManager::Click);
     HideScreens();
     SceneManager* game = SceneManager::instance;
     ::PlayGameController* play = PlayScreen();
     if (!game || !play) return;
     if (game->m_GameMode == SceneManager::GameMode::Daily) {
+        PlaySound(SoundManager::Click);
         NewRound();
-    } else {
-        auto& records = game->AllMapData;
-        auto current = std::find_if(records.begin(), records.end(),
-                                    [&](const MapData& record) { return record.Level == game->CurrentMapData.Level; });
-        if (current != records.end() && std::next(current) != records.end()) {
-            // The same door as the map's button: the next level becomes the map's selection too,
-            // so its win moves the frontier.
-            RoundRequest next = RoundRequest::Campaign(std::next(current)->Level);
-            next.levelForView = next.level % kLevelsPerPage == 0 ? kLevelsPerPage : next.level % kLevelsPerPage;
-            next.followsOn = true;
-            LevelStart::Start(next);
-        } else {
-            Load(LoadingController::SwitchScene::Level);
-        }
+        play->SetLevel();
+        return;
+    }
+    // The next level as the map shows it, started the way the map's button starts it: it becomes
+    // the map's selection, so its win moves the frontier. Past the layouts' end the next number
+    // is a faker level, playing its own real level.
+    const int next = play->ShownLevel() + 1;
+    RoundRequest request = RoundRequest::Campaign(PuzzleMatchManager::RealLevelOf(next));
+    request.shownLevel = next;
+    request.levelForView = next % kLevelsPerPage == 0 ? kLevelsPerPage : next % kLevelsPerPage;
+    request.followsOn = true;  // the map's page follows the new number
+    std::string why;
+    if (!LevelStart::StartCampaignLevel(request, &why)) {
+        PlaySound(SoundManager::Click);
+        engine::Log::Warning("WinGameController: no next level (" + why + "); back to the map");
+        Load(LoadingController::SwitchScene::Level);
+        return;
     }
     play->SetLevel();
 }

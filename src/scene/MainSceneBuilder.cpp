@@ -116,6 +116,7 @@ void WireRoundResume(GameObject* game, BaseScene* popups, HomeController* home, 
                      DailyController* daily, DailyGiftController* gift, AchievementController* achi,
                      PlayGameController* play, LoadingController* loading)
 {
+    play->dailyDay = [daily] { return std::make_pair(daily->CurrentYear, daily->CurrentDaily); };
     game->AddComponentWith<RoundResume>([&](RoundResume& r) {
         r.canOffer = [=] {
             bool screen = (stage->IsShowing || home->IsShowing) && !play->IsShowing && !loading->IsShowing();
