@@ -16,14 +16,28 @@
 
 namespace {
 
+// Removes the database at `path` with its journal files.
+void RemoveFile(const std::string& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+}
+
 using mahjong::server::Database;
 using mahjong::server::SqliteDatabase;
 
-TEST(Database, ConcurrentChangesCommitTogetherAndAFailingOneUndoesOnlyItself)
+// A database file of this test program's own in the test folder, none of it there yet.
+std::string FreshFile(const std::string& tag)
 {
     const std::string path =
-        (std::filesystem::path(::testing::TempDir()) / ("mahjong-db-" + std::to_string(getpid()) + ".db")).string();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+        (std::filesystem::path(::testing::TempDir()) / ("mahjong-" + tag + "-" + std::to_string(getpid()) + ".db"))
+            .string();
+    RemoveFile(path);
+    return path;
+}
+
+TEST(Database, ConcurrentChangesCommitTogetherAndAFailingOneUndoesOnlyItself)
+{
+    const std::string path = FreshFile("db");
     {
         SqliteDatabase db(path);
         db.Execute("CREATE TABLE rows (thread INTEGER NOT NULL, n INTEGER NOT NULL)");
@@ -56,14 +70,12 @@ TEST(Database, ConcurrentChangesCommitTogetherAndAFailingOneUndoesOnlyItself)
     // Everything reported as done is in the file for another connection.
     SqliteDatabase reader(path);
     EXPECT_EQ(Database::Int(reader.Query("SELECT COUNT(*) FROM rows", {})[0], 0), 2 * 16 * 60 * 4 / 5);
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    RemoveFile(path);
 }
 
 TEST(Database, TheJournalStaysBoundedWhileChangesAndReadsGoOn)
 {
-    const std::string path =
-        (std::filesystem::path(::testing::TempDir()) / ("mahjong-wal-" + std::to_string(getpid()) + ".db")).string();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    const std::string path = FreshFile("wal");
     {
         SqliteDatabase db(path);
         db.Execute("CREATE TABLE rows (id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT NOT NULL)");
@@ -97,7 +109,7 @@ TEST(Database, TheJournalStaysBoundedWhileChangesAndReadsGoOn)
             << "the journal grew to " << largest.load() / (1024 * 1024) << " MiB";
         EXPECT_GT(largest.load(), 0u);
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    RemoveFile(path);
 }
 
 }  // namespace
