@@ -154,8 +154,8 @@ public:
     void SetGetRedPacketTips(const std::string& desc);
     void Show();
     void Hide();
-    // Shows and caches a positive balance; 0 or less shows the cached one (the server's 0 never
-    // overwrites the cache).
+    // Shows and caches the balance `_num`, 0 included; a negative value (a reply that carried no
+    // usable balance, kNoBalance) shows the cached one.
     void SetPlayerMoney(float _num);
     float GetPlayerMoney() const;
     // The stored "PlayerId" (0 when none or unreadable).
@@ -204,6 +204,8 @@ private:
     void OnCashRecord(const GCCashRecord& r);
     // Shows and stores `value` as the balance, 0 included (a withdrawal that emptied it).
     void ReplaceBalance(float value);
+    // Shows `value` (below 0 as 0) as the balance without storing it; answers what it shows.
+    float ShowBalance(float value);
     std::string MoneyKey() const;
     void PlayShake();
     void PauseShake();

@@ -107,7 +107,41 @@ void BuildRobPage(GameObject* panel, TR::Rob::RobPopup& p)
         Unbound("RobRecordButton", panel, "button_purple", Lang::Text("抢夺记录"), {250, -470}, {240, 120});
 }
 
-// The history page: two tabs, the player's own robs in a pooled list and the robs of others.
+// A pooled list of history rows under the tabs.
+TR::Rob::UIScrollControl* RecordList(const std::string& name, GameObject* parent)
+{
+    GameObject* view = kit::Node(name, parent, {0, -60}, {820, 700});
+    view->AddComponentWith<engine::Image>([](engine::Image& i) { i.color = {0, 0, 0, 0}; });
+    view->AddComponent<engine::RectMask>();
+    GameObject* content = kit::Node("Content", view, {0, 0}, {820, 700});
+    content->rect().anchorMin = content->rect().anchorMax = {0.5f, 1};
+    content->rect().pivot = {0.5f, 1};
+    view->AddComponentWith<engine::ScrollRect>([&](engine::ScrollRect& s) {
+        s.content = content;
+        s.viewport = view;
+        s.horizontal = false;
+        s.vertical = true;
+    });
+    return view->AddComponent<TR::Rob::UIScrollControl>();
+}
+
+// A hidden history row template of component `Row`: a name, an amount in `money` colour and a time.
+template <class Row>
+GameObject* RecordRow(const std::string& name, GameObject* parent, engine::Color money)
+{
+    GameObject* row = Strip(name, parent, {0, 0}, {800, 180});
+    row->AddComponentWith<Row>([&](Row& r) {
+        r.PlayerName =
+            kit::Label("PlayerName", row, "", {-200, 30}, {360, 64}, 40, kBrown, engine::TextAnchor::MiddleLeft, true);
+        r.RobMoney = kit::Label("RobMoney", row, "", {250, 0}, {240, 70}, 44, money);
+        r.Time = kit::Label("Time", row, "", {-200, -40}, {360, 54}, 32, kGrey, engine::TextAnchor::MiddleLeft);
+    });
+    row->SetActive(false);
+    return row;
+}
+
+// The history page: two tabs, the player's own robs and the robs of others, each a pooled list;
+// the switch picture sits behind the selected tab.
 void BuildRecordPage(GameObject* root, const engine::Vec2 size, TR::Rob::RobPopup& p)
 {
     GameObject* page = Panel("RobRecordContent", root, {0, 0}, size, Lang::Text("抢夺记录"));
@@ -122,33 +156,19 @@ void BuildRecordPage(GameObject* root, const engine::Vec2 size, TR::Rob::RobPopu
     p.RobObj = kit::Node("RobObj", page, {0, 0}, size);
     p.RobSuccess = kit::Label("RobSuccess", p.RobObj, Lang::Text(TR::Rob::RobPopup::kSuccess) + "0", {0, 370},
                               {760, 70}, 42, kBrown, engine::TextAnchor::MiddleCenter, true);
-    GameObject* view = kit::Node("shopSv", p.RobObj, {0, -60}, {820, 700});
-    view->AddComponentWith<engine::Image>([](engine::Image& i) { i.color = {0, 0, 0, 0}; });
-    view->AddComponent<engine::RectMask>();
-    GameObject* content = kit::Node("Content", view, {0, 0}, {820, 700});
-    content->rect().anchorMin = content->rect().anchorMax = {0.5f, 1};
-    content->rect().pivot = {0.5f, 1};
-    view->AddComponentWith<engine::ScrollRect>([&](engine::ScrollRect& s) {
-        s.content = content;
-        s.viewport = view;
-        s.horizontal = false;
-        s.vertical = true;
-    });
-    p.shopSv = view->AddComponent<TR::Rob::UIScrollControl>();
+    p.shopSv = RecordList("shopSv", p.RobObj);
 
     // The row template, kept hidden; the list copies it.
-    GameObject* row = Strip("RobRecordItem", p.RobObj, {0, 0}, {800, 180});
-    row->AddComponentWith<TR::Rob::RobRecordItem>([&](TR::Rob::RobRecordItem& r) {
-        r.PlayerName =
-            kit::Label("PlayerName", row, "", {-200, 30}, {360, 64}, 40, kBrown, engine::TextAnchor::MiddleLeft, true);
-        r.RobMoney = kit::Label("RobMoney", row, "", {250, 0}, {240, 70}, 44, kRed);
-        r.Time = kit::Label("Time", row, "", {-200, -40}, {360, 54}, 32, kGrey, engine::TextAnchor::MiddleLeft);
-    });
-    row->SetActive(false);
-    p.RobRecordItem = row;
+    p.RobRecordItem = RecordRow<TR::Rob::RobRecordItem>("RobRecordItem", p.RobObj, kRed);
 
+    // The robs suffered: the same list, each row who took how much.
     p.PassiveRobRecordObj = kit::Node("PassiveRobRecordObj", page, {0, 0}, size);
-    kit::Label("Empty", p.PassiveRobRecordObj, Lang::Text("暂无被抢记录"), {0, 0}, {700, 80}, 42, kGrey);
+    p.passiveSv = RecordList("passiveSv", p.PassiveRobRecordObj);
+    p.PassiveRobRecordTemplate =
+        RecordRow<TR::Rob::PassiveRobRecordItem>("PassiveRobRecordItem", p.PassiveRobRecordObj, kGrey);
+    p.PassiveEmpty =
+        kit::Label("Empty", p.PassiveRobRecordObj, Lang::Text("暂无被抢记录"), {0, 0}, {700, 80}, 42, kGrey)
+            ->gameObject();
     p.PassiveRobRecordObj->SetActive(false);
     page->SetActive(false);
 }

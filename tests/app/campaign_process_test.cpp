@@ -95,8 +95,11 @@ TEST_F(CampaignProcessTest, AFreshInstallPlaysLevelOneFromTheMapAndComesBackToLe
     EXPECT_EQ(MapButton(map, 1)["state"], "played");
     EXPECT_GE(MapButton(map, 1)["stars"].get<int>(), 1);
     EXPECT_LT(Distance(map["avatar"], two), 200);
-    // The top bar counts the levels won.
+    // The top bar counts the levels won, and beside the star the stars earned.
     EXPECT_EQ(Ask(game, "text MainCanvas/StageScreen/TopBar/Lobster")["text"], "1");
+    const int stars = Ask(game, "pref get num_stars")["value"].get<int>();
+    EXPECT_GE(stars, 1);
+    EXPECT_EQ(Ask(game, "text MainCanvas/StageScreen/TopBar/Stars")["text"], std::to_string(stars));
 }
 
 TEST_F(CampaignProcessTest, OnlyTheFrontiersWinMovesItAndAReplayShowsTheOlderLevel)

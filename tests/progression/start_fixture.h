@@ -86,16 +86,6 @@ protected:
 
     static void Step(int frames = 1) { engine::Engine::StepFrames(frames); }
 
-    // Sets up the ad manager with the debug network, every video ready and watched.
-    static void ReadyVideos()
-    {
-        TovrelGames::ad::AdConfig entry;
-        entry.adID = "debug";
-        entry.enableReward = true;
-        entry.rewardID = "r";
-        TovrelGames::ad::AdManager::Instance()->InitAd({entry}, std::make_shared<PuzzleConfig>());
-    }
-
     // Presses the button with `label` as the driver does; fails the test when none can be pressed.
     static void Press(const std::string& label)
     {

@@ -3,6 +3,7 @@
 #include "progression/GetRewardPopup.h"
 #include "progression/StarBar.h"
 #include "start_fixture.h"
+#include "support/RewardedVideos.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(StartPopupTest, PlayRefusesALevelWithoutALayoutAndStaysOpen)
 
 TEST_F(StartPopupTest, TheRewardBoxGivesOneRewardPerLevel)
 {
-    ReadyVideos();
+    testsupport::ReadyVideos();
     StartGamePopup* popup = OpenStart(2, false);
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->canClickBox);

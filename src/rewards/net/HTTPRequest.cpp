@@ -28,7 +28,9 @@ void HTTPRequest::Start()
         if (!sent.count("Content-Type")) sent["Content-Type"] = "";
         if (!sent.count("Accept")) sent["Accept"] = "";
         const std::string body(postBytes.begin(), postBytes.end());
-        engine::HttpResponse r = engine::HttpClient::Perform(method, url, sent, method == "POST" ? body : "", timeout);
+        const size_t limit = maxReplyBytes != 0 ? maxReplyBytes : engine::HttpClient::DefaultMaxBodyBytes;
+        engine::HttpResponse r =
+            engine::HttpClient::Perform(method, url, sent, method == "POST" ? body : "", timeout, limit);
         if (!r.error.empty()) {
             CallBack(ERR_EXCEPTION, r.error);
             return;
