@@ -30,6 +30,7 @@
 #include "engine/Tween.h"
 #include "ui/BaseScene.h"
 #include "ui/BubbleManager.h"
+#include "ui/PopupQueue.h"
 #include "ui/PuzzleADManager.h"
 #include "ui/SoundManager.h"
 
@@ -83,6 +84,7 @@ void PlayGameController::Start()
 void PlayGameController::Update()
 {
     hintShow_->Tick(engine::Time::deltaTime());
+    clock_->Hold(PopupQueue::Covered());
 }
 
 board::RandomRange PlayGameController::Random() const
@@ -467,12 +469,22 @@ void PlayGameController::OnHightLightClick()
         }
         return;
     }
-    if (isAnimHightlight) return;
+    // A hint already up is not paid twice; the rule's free pointer gives way to a paid hint.
+    if (isAnimHightlight && !freePointer_) return;
+    freePointer_ = false;
     game->AddHint(-1);
     ShowHintCount();
     ClearSelection();
     hintShow_->Show();
     if (onHintUsed) onHintUsed();
+}
+
+void PlayGameController::PointAtFreePair()
+{
+    if (RoundOver() || !canClick) return;
+    ClearSelection();
+    hintShow_->Show();
+    freePointer_ = isAnimHightlight;
 }
 
 void PlayGameController::OffHint()

@@ -169,6 +169,10 @@ public:
     void OnHideBtnListClick();
     void OnSettingClick();
     void OnBackClick();
+    // Esc or the system back on the play screen (no pop-up or pause panel up). Leaving a round
+    // costs a life whichever way: while one is played, the exit pop-up asks as the settings' Exit
+    // does (resuming takes the player back); a finished round leaves as OnBackClick.
+    void OnBackPressed();
     void onButtonPopUpOkClick();
     void OnShowRate(bool isShowRate);
     void CheckShuffleBtn();
@@ -182,6 +186,9 @@ public:
     // when there is none or the board is busy.
     void OnRedoClick();
     void OnHightLightClick();
+    // Points at a free pair as a hint does, without spending one (the first round's rule);
+    // nothing once the round is over.
+    void PointAtFreePair();
     void OffHint();
     void ResetHintAnim();
     void OnHideAdHint();
@@ -260,6 +267,7 @@ private:
     std::optional<board::Board> RestoredBoard(const SavedRound& round, std::string* why) const;
 
     board::Board board_;
+    bool freePointer_ = false;  // the frames up point at a pair for the rule, not for a paid hint
     std::unique_ptr<BoardView> boardView_;
     std::unique_ptr<MatchFlight> matchFlight_;
     std::unique_ptr<HintShow> hintShow_;

@@ -5,13 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/LivesClock.h"
 #include "engine/Preferences.h"
 
 using engine::Preferences;
 
 namespace {
 
-constexpr const char* LivesKey = "num_lives";
+constexpr const char* LivesKey = lives::CountKey;
 constexpr const char* NextLevelKey = "next_level";
 
 }  // namespace
@@ -53,12 +54,12 @@ std::string PuzzleMatchManager::DescribeJson() const
 
 int PuzzleMatchManager::GetLives()
 {
-    return Preferences::GetInt(LivesKey, 0);
+    return lives::Refresh();
 }
 
 void PuzzleMatchManager::RemoveLife()
 {
-    Preferences::SetInt(LivesKey, std::max(GetLives(), 1) - 1);
+    lives::SpendOne();
 }
 
 void PuzzleMatchManager::SetMaxLevel(int v)

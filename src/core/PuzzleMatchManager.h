@@ -32,9 +32,9 @@ public:
     // The level-selection fields, for the driver.
     std::string DescribeJson() const override;
 
-    // "num_lives", 0 when absent.
+    // "num_lives", 0 when absent, after the lives due by now came back (LivesClock).
     int GetLives();
-    // Spends one life; never below 0.
+    // Spends one life; never below 0. Spent from a full set, the wait for the next one starts.
     void RemoveLife();
     // netMaxLevel = the larger of `v` and "next_level" - 1.
     void SetMaxLevel(int v);

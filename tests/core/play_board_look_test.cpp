@@ -57,7 +57,9 @@ TEST_F(PlayBoardLookTest, TilesAreDrawnAsLargeAsTheWindowAllowsAndNeverBelowAFin
         EXPECT_NEAR(DrawnWidth(0), fit.scale * G::TileWidth * pixelsPerUnit, 0.5f) << c.name;
         EXPECT_GE(DrawnWidth(0), G::FingerTileWidth * pixelsPerUnit - 0.5f) << c.name;
         // A daily-sized board, drawn about 40 px wide in a 540 px window before, now fills the width.
-        if (c.layout.x.size() == 42 && c.width == 540) EXPECT_GT(DrawnWidth(0), 65) << c.name;
+        if (c.layout.x.size() == 42 && c.width == 540) {
+            EXPECT_GT(DrawnWidth(0), 65) << c.name;
+        }
         auto* pan = play_->TableCard->GetComponent<BoardPan>();
         ASSERT_NE(pan, nullptr);
         EXPECT_EQ(pan->enabled(), fit.panX > 0 || fit.panY > 0) << c.name;
