@@ -48,6 +48,9 @@ TEST_F(PlayBoardLookTest, TilesAreDrawnAsLargeAsTheWindowAllowsAndNeverBelowAFin
         {.name = "one pair, 540 x 960", .layout = Pair(), .width = 540, .height = 960},
         {.name = "tall board, 540 x 960", .layout = Block(1, 11, 1, 29), .width = 540, .height = 960},
         {.name = "tall board, 1080 x 1920", .layout = Block(1, 11, 1, 29), .width = 1080, .height = 1920},
+        // Landscape and short desktop windows.
+        {.name = "daily board, 1000 x 700", .layout = Block(1, 13, 1, 11), .width = 1000, .height = 700},
+        {.name = "tall board, 1200 x 800", .layout = Block(1, 11, 1, 29), .width = 1200, .height = 800},
     };
     for (const Case& c : cases) {
         engine::Screen::SetSize(c.width, c.height);

@@ -149,9 +149,9 @@ Popup* BuildStartGamePopup(GameObject* parent)
         b.targetGraphic = gift;
         b.onClick.AddListener("StartGamePopup.OnGetRewardAdPressed", [popup] { popup->OnGetRewardAdPressed(); });
     });
-    kit::SpriteButton("PlayButton", root, "button_green", "Play", {0, -280}, {380, 150},
+    kit::SpriteButton("PlayButton", root, "button_green", "Play", {0, -255}, {380, 140},
                       "StartGamePopup.OnPlayButtonPressed", [popup] { popup->OnPlayButtonPressed(); });
-    BuildLivesBadge(root, {0, -395}, 64, kBrown);
+    BuildLivesBadge(root, {0, -368}, 60, kBrown);
     CloseButton(root, size, "StartGamePopup.OnCloseButtonPressed", [popup] { popup->OnCloseButtonPressed(); });
     return popup;
 }
