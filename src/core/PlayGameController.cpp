@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/Lang.h"
 #include "core/BoardView.h"
 #include "core/CardTemplateController.h"
 #include "core/HeldBoosters.h"
@@ -11,6 +12,7 @@
 #include "core/PuzzleMatchManager.h"
 #include "core/RoundClock.h"
 #include "core/RoundStore.h"
+#include "core/RoundTitle.h"
 #include "core/SavedRound.h"
 #include "core/SceneManager.h"
 #include "core/ShuffleRoutine.h"
@@ -92,6 +94,19 @@ board::RandomRange PlayGameController::Random() const
     return [](int min, int max) { return engine::Random::Range(min, max); };
 }
 
+uint64_t PlayGameController::DailySeed(int year, int dayOfYear)
+{
+    return static_cast<uint64_t>(year) * 1000 + static_cast<uint64_t>(dayOfYear);
+}
+
+board::RandomRange PlayGameController::DealRandom() const
+{
+    SceneManager* game = SceneManager::instance;
+    if (!game || game->m_GameMode != GameMode::Daily || !dailyDay) return Random();
+    const auto [year, day] = dailyDay();
+    return board::SeededRange(DailySeed(year, day));
+}
+
 CardTemplateController* PlayGameController::CardView(int id) const
 {
     return boardView_->View(id);
@@ -112,7 +127,7 @@ bool PlayGameController::CanStartLevel(int level, std::string* why)
     return ok;
 }
 
-std::optional<board::Layout> PlayGameController::ChooseLayout(std::string* why)
+std::optional<board::Layout> PlayGameController::ChooseLayout(const board::RandomRange& deal, std::string* why)
 {
     SceneManager* game = SceneManager::instance;
     if (!game) {
@@ -121,7 +136,7 @@ std::optional<board::Layout> PlayGameController::ChooseLayout(std::string* why)
     }
     if (game->m_GameMode == GameMode::Daily) {
         int count = static_cast<int>(std::min({game->X_Pos.size(), game->Y_Pos.size(), game->Z_Pos.size()}));
-        int daily = engine::Random::Range(0, count - 1) + 1;
+        int daily = board::Draw(deal, 0, count - 1) + 1;
         auto layout = game->CampaignLayout(daily, why);
         if (layout) indexDaily = daily;
         return layout;
@@ -135,7 +150,8 @@ std::optional<board::Layout> PlayGameController::ChooseLayout(std::string* why)
 void PlayGameController::InitTable()
 {
     std::string why;
-    std::optional<board::Layout> layout = ChooseLayout(&why);
+    const board::RandomRange deal = DealRandom();
+    std::optional<board::Layout> layout = ChooseLayout(deal, &why);
     if (!layout) {
         if (auto* toast = tovrel::BubbleManager::Instance()) toast->ShowTips(kDamagedLayoutTip);
         engine::Log::Error("PlayGameController: cannot start " + why);
@@ -151,13 +167,13 @@ void PlayGameController::InitTable()
     PrepareRound();
 
     int faces = MainSpriteCard.empty() ? kFallbackFaces : static_cast<int>(MainSpriteCard.size());
-    if (!board_.Deal(*layout, faces, static_cast<int>(TemplateGroup.size()), Random())) {
+    if (!board_.Deal(*layout, faces, static_cast<int>(TemplateGroup.size()), deal)) {
         engine::Log::Error("PlayGameController: the layout could not be dealt (" + why + ")");
     }
     boardView_->CreateTiles();
     boardView_->Fit(*layout);
     CheckBlockPerCard();
-    for (int id : board_.PairFaces(Random())) boardView_->ShowFace(id);
+    for (int id : board_.PairFaces(deal)) boardView_->ShowFace(id);
 
     LoopTime();
     matchFlight_->Reset();
@@ -190,7 +206,7 @@ void PlayGameController::PrepareRound()
     ResetHintAnim();
     CheckShuffleBtn();
     shuffle_->Reset();
-    if (levelNum) levelNum->SetText("LEVEL " + std::to_string(SceneManager::instance->LastLevel));
+    ShowTitle();
     if (!progressBar) {
         if (gameObject()) progressBar = gameObject()->GetComponentInChildren<ProgressBar>(true);
         if (!progressBar)
@@ -202,6 +218,26 @@ void PlayGameController::PrepareRound()
     }
     clock_->Reset();
     ClearCache();
+}
+
+void PlayGameController::ShowTitle()
+{
+    SceneManager* game = SceneManager::instance;
+    if (!levelNum || !game) return;
+    if (game->m_GameMode == GameMode::Daily) {
+        const auto [year, day] = dailyDay ? dailyDay() : std::pair{0, 0};
+        levelNum->SetText(roundtitle::Daily(year, day, TovrelGames::i18n::Lang::Instance().Language() == "cn"));
+        return;
+    }
+    levelNum->SetText(roundtitle::Level(ShownLevel()));
+}
+
+int PlayGameController::ShownLevel() const
+{
+    // A faker level shows its own number, the one on the map, not the layout it plays.
+    PuzzleMatchManager* match = PuzzleMatchManager::instance;
+    if (match && match->lastSelectedFakerLevel > 0) return match->lastSelectedFakerLevel;
+    return SceneManager::instance ? SceneManager::instance->LastLevel : CurrentLevel;
 }
 
 void PlayGameController::ClearCache()
@@ -315,7 +351,8 @@ void PlayGameController::WinGame()
 
     int stars = progressBar ? ProgressBar::StarsFor(time, progressBar->star1, progressBar->star2, progressBar->star3)
                             : ProgressBar::StarsFor(time, 250, 200, 150);
-    int level = CurrentLevel;
+    // A campaign win is recorded under the number the player saw (a faker level's own number).
+    int level = game && game->m_GameMode == GameMode::Daily ? CurrentLevel : ShownLevel();
     if (PuzzleMatchManager::instance && PuzzleMatchManager::instance->BaseScene)
         PuzzleMatchManager::instance->BaseScene->OpenPopup(
             WinPopup::Path,

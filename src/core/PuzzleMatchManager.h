@@ -40,6 +40,15 @@ public:
     void SetMaxLevel(int v);
     // True when the level whose pop-up opened last lies beyond netMaxLevel.
     bool canCreatRedEnvelope();
+    // The real level that faker level `levelNum` plays: the one stored under "PlayerFakerLevel" +
+    // `levelNum`, or, when absent or not a real level, one drawn from gameMinRandomLevel up to
+    // gameMaxLevel - 1 and stored there, so the faker level keeps it for good.
+    static int RealLevelOfFaker(int levelNum);
+    // The real level that displayed level `shown` plays: itself up to gameMaxLevel, past it
+    // RealLevelOfFaker.
+    static int RealLevelOf(int shown);
+    static inline const char* FakerLevelKeyPrefix = "PlayerFakerLevel";
+
     // "提示" for 0 (hint), "重新排列" for 1 (shuffle), empty otherwise.
     std::string GetRewardName(int type);
 };

@@ -1,9 +1,10 @@
 // What each red-packet and rob route costs on a fresh database and on one holding a million players,
 // most of them with no balance (one in twenty holds 5 yuan): a route must cost the same however many
-// players there are. The big database is made once and kept in the build folder (bench-data/), made
-// again when the server's tables change; every run works on a copy. Four kept-alive connections call
-// one route for a second, each for its own players, while the server's clock runs fast enough that
-// packets are offered and days (with their attempts and caps) pass.
+// players there are. On SQLite the big database is made once and kept in the build folder
+// (bench-data/), made again when the server's tables change, and every run works on a copy; on
+// PostgreSQL (the benchmark's own cluster) it is made afresh in a few seconds each run. Four kept-alive connections
+// call one route for a second, each for its own players, while the server's clock runs fast enough that packets are
+// offered and days (with their attempts and caps) pass.
 #include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/PostgresCluster.h"
 #include "server/RedClient.h"
 #include "support/ServerProcess.h"
 
@@ -117,22 +119,68 @@ std::string BigDatabase(std::string& error)
 // One server, on a fresh database or on a copy of the big one, kept from row to row of the same kind.
 struct Served {
     bool big = false;
+    bool postgres = false;
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<MovingClock> clock;
     std::string error;
 };
 
-Served& ServerFor(bool big)
+// A fresh PostgreSQL database set up by a server, with a million players added when `big`; its
+// address, or "" with `error` set.
+std::string PostgresDatabaseFor(bool big, const std::vector<std::string>& args, std::string& error)
+{
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    if (!cluster.Running()) {
+        error = cluster.Error();
+        return "";
+    }
+    const std::string url = cluster.NewDatabase(big ? "routes_big" : "routes_fresh");
+    ServerProcess setUp;
+    if (!setUp.Start(url, args)) {
+        error = setUp.Error();
+        return "";
+    }
+    setUp.Stop();
+    if (!big) return url;
+    try {
+        mahjong::server::PostgresDatabase db(url, 1);
+        const std::string now = "1798000000000";
+        db.Execute(
+            "INSERT INTO players (device_udid, game_package, created_at, last_login_at, device)"
+            " SELECT '3f1c2b7a-0d4e-4b8a-9c61-' || i || '-1766000000000', 'com.tovrel.mahjong', " +
+            now + ", " + now + ", 'android' FROM generate_series(1, " + std::to_string(kBigPlayers) + ") AS i");
+        db.Execute(
+            "INSERT INTO red_packets (player_id, seq, offered_at, offered_day, opened_at, amount_fen) SELECT id, 1, " +
+            now + ", 20810, " + now + ", 500 FROM players WHERE is_house = 0 AND id % 20 = 0");
+        db.Execute(
+            "INSERT INTO ledger (player_id, delta_fen, balance_after_fen, reason, packet_id, created_at)"
+            " SELECT player_id, 500, 500, 'packet', id, " +
+            now + " FROM red_packets WHERE player_id % 20 = 0 AND seq = 1 AND amount_fen = 500");
+        db.Execute("UPDATE players SET balance_fen = balance_fen + 500 WHERE is_house = 0 AND id % 20 = 0");
+        // What autovacuum does for a database that has been in use.
+        db.Execute("VACUUM ANALYZE");
+    } catch (const std::exception& e) {
+        error = e.what();
+        return "";
+    }
+    return url;
+}
+
+Served& ServerFor(bool big, bool postgres)
 {
     static std::unique_ptr<Served> served;
-    if (served && served->big == big) return *served;
+    if (served && served->big == big && served->postgres == postgres) return *served;
     served.reset();
     served = std::make_unique<Served>();
     served->big = big;
+    served->postgres = postgres;
     served->server = std::make_unique<ServerProcess>();
     // A day of server time every 0.3 s: attempts, caps and intervals come round all the time.
     const std::vector<std::string> args = {"--clock", "2026-12-23T02:00:00"};
-    if (!big) {
+    if (postgres) {
+        const std::string url = PostgresDatabaseFor(big, args, served->error);
+        if (!url.empty() && !served->server->Start(url, args)) served->error = served->server->Error();
+    } else if (!big) {
         if (!served->server->StartFresh(args)) served->error = served->server->Error();
     } else {
         const std::string source = BigDatabase(served->error);
@@ -226,12 +274,14 @@ void BM_RedServerRoute(benchmark::State& state)
 {
     const NamedRoute& route = Routes().at(static_cast<size_t>(state.range(0)));
     const bool big = state.range(1) != 0;
+    const bool postgres = state.range(2) != 0;
     constexpr int kConnections = 4, kPlayersPerConnection = 16;
     const auto duration = std::chrono::milliseconds(1000);
-    state.SetLabel(std::string(route.name) + (big ? ", 1M players" : ", fresh"));
+    state.SetLabel(std::string(route.name) + (postgres ? ", PostgreSQL" : ", SQLite") +
+                   (big ? ", 1M players" : ", fresh"));
     for (auto _ : state) {
         state.PauseTiming();
-        Served& served = ServerFor(big);
+        Served& served = ServerFor(big, postgres);
         if (!served.error.empty()) {
             state.SkipWithError(("server did not start: " + served.error).c_str());
             return;
@@ -285,11 +335,14 @@ void BM_RedServerRoute(benchmark::State& state)
     }
 }
 
-// Arguments: the route (its place in Routes()), the database (0 fresh, 1 a million players).
+// Arguments: the route (its place in Routes()), the database (0 fresh, 1 a million players), the
+// store (0 SQLite, 1 PostgreSQL).
 void RouteRows(benchmark::internal::Benchmark* bench)
 {
-    for (int big = 0; big <= 1; ++big)
-        for (size_t route = 0; route < Routes().size(); ++route) bench->Args({static_cast<int64_t>(route), big});
+    for (int postgres = 0; postgres <= 1; ++postgres)
+        for (int big = 0; big <= 1; ++big)
+            for (size_t route = 0; route < Routes().size(); ++route)
+                bench->Args({static_cast<int64_t>(route), big, postgres});
 }
 BENCHMARK(BM_RedServerRoute)->Apply(RouteRows)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
