@@ -42,7 +42,7 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
             continue;
         }
         const bool takesValue = name == "--port" || name == "--bind" || name == "--db" || name == "--port-file" ||
-                                name == "--config" || name == "--clock";
+                                name == "--config" || name == "--clock" || name == "--web";
         if (!takesValue) {
             error = fmt::format("unknown option '{}'", args[i]);
             return false;
@@ -68,6 +68,8 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
             out.dbPath = value;
         } else if (name == "--port-file") {
             out.portFile = value;
+        } else if (name == "--web") {
+            out.webDir = value;
         } else if (name == "--clock") {
             int64_t ms = 0;
             if (!ServerClock::ParseUtc(value, ms)) {
@@ -96,6 +98,7 @@ std::string ServerOptions::Usage()
            "  --clock TIME      tests: the server's time stands still at TIME\n"
            "                    (YYYY-MM-DDTHH:MM:SS, UTC) and moves only through\n"
            "                    POST /test/clock\n"
+           "  --web DIR         serve the browser build in DIR at /play/\n"
            "  --help            show this text\n";
 }
 

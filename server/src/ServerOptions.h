@@ -14,6 +14,7 @@ struct ServerOptions {
     std::string portFile;            // empty: do not write one
     std::string configTemplate;      // empty: data/game_config.json beside the executable
     std::optional<int64_t> clockMs;  // --clock: the server's time stands still here (Unix ms)
+    std::string webDir;              // --web: the browser build served at /play/; empty: none
     bool help = false;
 
     // Parses `args` (without the program name); on a bad option returns false with `error` set.

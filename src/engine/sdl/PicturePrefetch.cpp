@@ -17,6 +17,13 @@ struct Store {
     std::map<Key, std::shared_future<PngFile::Picture>> pending;
 };
 
+// The browser build runs on one thread: there a prefetched picture decodes when it is taken.
+#ifdef __EMSCRIPTEN__
+constexpr auto kDecodeLaunch = std::launch::deferred;
+#else
+constexpr auto kDecodeLaunch = std::launch::async;
+#endif
+
 Store& S()
 {
     static Store store;
@@ -36,7 +43,7 @@ void PicturePrefetch::Start(const std::vector<Request>& requests)
     for (const auto& r : requests) {
         Key key{r.file, std::max(0, r.width), std::max(0, r.height)};
         if (r.file.empty() || S().pending.count(key)) continue;
-        S().pending[key] = std::async(std::launch::async, Decode, r.file, std::get<1>(key), std::get<2>(key)).share();
+        S().pending[key] = std::async(kDecodeLaunch, Decode, r.file, std::get<1>(key), std::get<2>(key)).share();
     }
 }
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/NumberText.h"
 
 namespace TR::Rob {
 
@@ -189,9 +190,8 @@ std::unique_ptr<GCData> ParseReply(const std::string& replyType, const std::stri
 std::string AmountText(double value)
 {
     if (!std::isfinite(value)) return "0";
-    char buf[400];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+    std::string text = engine::NumberText::Fixed(value);
+    return text.empty() ? "0" : text;
 }
 
 }  // namespace TR::Rob

@@ -1,0 +1,78 @@
+# The browser build's page: mahjong.js and mahjong.wasm, the packed resources in mahjong.data (the
+# packed assets, the pictures and sounds MAHJONG_HOST_GEN_DIR holds from a desktop build, and a
+# font cut down to the game's characters), and our own page, manifest and service worker, all in
+# MAHJONG_WEB_OUT.
+if(NOT MAHJONG_HOST_GEN_DIR OR NOT EXISTS ${MAHJONG_HOST_GEN_DIR}/.stamps)
+  message(FATAL_ERROR "MAHJONG_HOST_GEN_DIR must name the gen/ folder of a desktop build")
+endif()
+if(NOT MAHJONG_WEB_OUT)
+  set(MAHJONG_WEB_OUT ${CMAKE_BINARY_DIR}/page)
+endif()
+set(MAHJONG_WEB_PAGE ${CMAKE_SOURCE_DIR}/src/app/web/page)
+
+# The engine's browser layer: the thread pool's stand-in, fetch and the store beside the engine;
+# the canvas and its loop beside the SDL backend.
+target_sources(mahjong_engine PRIVATE ${CMAKE_SOURCE_DIR}/src/engine/web/WebWork.cpp
+                                      ${CMAKE_SOURCE_DIR}/src/engine/web/WebHttpClient.cpp
+                                      ${CMAKE_SOURCE_DIR}/src/engine/web/WebStorage.cpp)
+target_sources(mahjong_engine_sdl PRIVATE ${CMAKE_SOURCE_DIR}/src/engine/web/WebPage.cpp)
+
+# The font: WenQuanYi Micro Hei with only the characters the game's texts use.
+find_program(MAHJONG_PYFTSUBSET pyftsubset REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(MAHJONG_WEB_FONT_DIR ${CMAKE_BINARY_DIR}/webfont)
+set(MAHJONG_WEB_FONT ${MAHJONG_WEB_FONT_DIR}/Fonts/Sans.ttf)
+file(GLOB_RECURSE MAHJONG_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.json
+     ${CMAKE_SOURCE_DIR}/assets/*.txt ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+add_custom_command(
+  OUTPUT ${MAHJONG_WEB_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MAHJONG_WEB_FONT_DIR}/Fonts
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/font_chars.py ${CMAKE_BINARY_DIR}/font_chars.txt
+          ${CMAKE_SOURCE_DIR}/assets ${CMAKE_SOURCE_DIR}/src
+  COMMAND ${MAHJONG_PYFTSUBSET} /usr/share/fonts/truetype/wqy/wqy-microhei.ttc --font-number=0
+          --text-file=${CMAKE_BINARY_DIR}/font_chars.txt --output-file=${MAHJONG_WEB_FONT} --layout-features=*
+  DEPENDS ${MAHJONG_TEXT_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/font_chars.py
+  COMMENT "Cutting the font down to the game's characters"
+  VERBATIM)
+add_custom_target(mahjong_web_font DEPENDS ${MAHJONG_WEB_FONT})
+
+add_executable(mahjong src/app/web/main.cpp)
+target_compile_options(mahjong PRIVATE ${MAHJONG_WARNINGS})
+target_link_libraries(mahjong PRIVATE mahjong_app)
+add_dependencies(mahjong mahjong_web_font)
+set_target_properties(mahjong PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MAHJONG_WEB_OUT})
+file(GLOB_RECURSE MAHJONG_PACKED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${MAHJONG_HOST_GEN_DIR}/.stamps/*)
+set_property(TARGET mahjong APPEND PROPERTY LINK_DEPENDS ${MAHJONG_PACKED} ${MAHJONG_WEB_FONT})
+target_link_options(mahjong PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432
+  -sTOTAL_STACK=1048576
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','ccall']"
+  # SDL's browser audio calls these page functions of emscripten's (a file: the shell would
+  # read their "$" names as its own).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/page_functions.json"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${MAHJONG_HOST_GEN_DIR}@/assets"
+  "SHELL:--preload-file ${MAHJONG_WEB_FONT_DIR}@/assets"
+  "--exclude-file=*/.stamps")
+
+# Our page, its script, the manifest with the game's icons, and the service worker stamped with the
+# build's content so that a new build replaces the kept one.
+set(MAHJONG_WEB_STATIC index.html mahjong-page.js manifest.webmanifest)
+foreach(file ${MAHJONG_WEB_STATIC})
+  add_custom_command(TARGET mahjong POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MAHJONG_WEB_PAGE}/${file} ${MAHJONG_WEB_OUT}/${file} VERBATIM)
+endforeach()
+foreach(size 128 256 512)
+  add_custom_command(TARGET mahjong POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MAHJONG_HOST_GEN_DIR}/Icons/${size}.png
+            ${MAHJONG_WEB_OUT}/icon-${size}.png VERBATIM)
+endforeach()
+add_custom_command(TARGET mahjong POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOUT=${MAHJONG_WEB_OUT} -DTEMPLATE=${MAHJONG_WEB_PAGE}/sw.js
+          -P ${CMAKE_CURRENT_LIST_DIR}/StampServiceWorker.cmake
+  VERBATIM)
