@@ -177,17 +177,20 @@ export class Page {
     return JSON.parse(await this.evaluate(`window.mahjong.drive(${JSON.stringify(line)})`));
   }
 
-  // A point of the game's reference canvas (1080 x 1920, origin top-left) in the page's CSS pixels.
-  async pagePoint(x, y) {
+  // A point of the game's reference canvas (1080 x 1920, origin top-left; or of its screen pixels,
+  // which are the canvas's, with `screen`) in the page's CSS pixels.
+  async pagePoint(x, y, { screen = false } = {}) {
     return this.evaluate(`(() => {
-      const r = document.getElementById("canvas").getBoundingClientRect();
-      return { x: r.left + ${x} * r.width / 1080, y: r.top + ${y} * r.height / 1920 };
+      const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+      const w = ${screen} ? c.width : 1080, h = ${screen} ? c.height : 1920;
+      return { x: r.left + ${x} * r.width / w, y: r.top + ${y} * r.height / h };
     })()`);
   }
 
-  // A finger put down and lifted at a point of the reference canvas, as the phone sends it.
-  async touch(x, y) {
-    const at = await this.pagePoint(x, y);
+  // A finger put down and lifted at a point of the reference canvas (see pagePoint), as a phone
+  // sends it.
+  async touch(x, y, options = {}) {
+    const at = await this.pagePoint(x, y, options);
     await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
     await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   }

@@ -88,7 +88,7 @@ export async function visible(page, path) {
 export async function touchObject(page, path) {
   const found = await page.drive("find " + path);
   if (!found.exists) throw new Error("nothing at " + path);
-  await page.touch(found.x, found.y);
+  await page.touch(found.screen[0], found.screen[1], { screen: true });
   await page.frames(2);
 }
 

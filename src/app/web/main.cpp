@@ -98,6 +98,6 @@ int main(int argc, char** argv)
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mahjong_drive(const char* line)
 {
     static std::string answer;
-    answer = TheDriver().Execute(line ? line : "");
+    engine::web::WebPage::WithoutDrawing([&] { answer = TheDriver().Execute(line ? line : ""); });
     return answer.c_str();
 }

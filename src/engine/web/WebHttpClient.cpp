@@ -228,11 +228,18 @@ void HttpClient::Post(const std::string& url, const std::map<std::string, std::s
     });
 }
 
+void HttpClient::Send(const std::string& method, const std::string& url,
+                      const std::map<std::string, std::string>& headers, const std::string& body, long timeoutMs,
+                      const std::function<void(const HttpResponse&)>& completion)
+{
+    Start(method, url, headers, body, timeoutMs, DefaultMaxBodyBytes, completion);
+}
+
 HttpResponse HttpClient::Perform(const std::string&, const std::string&, const std::map<std::string, std::string>&,
                                  const std::string&, long, size_t)
 {
     HttpResponse response;
-    response.error = "the browser has no synchronous HTTP: use Get or Post";
+    response.error = "the browser has no synchronous HTTP: use Get, Post or Send";
     return response;
 }
 

@@ -184,6 +184,18 @@ void WebPage::SetVisible(bool visible)
     page.input = true;
 }
 
+void WebPage::WithoutDrawing(const std::function<void()>& work)
+{
+    Page& page = ThePage();
+    Engine::SetRenderer(nullptr);
+    GuardedCall("WebPage.WithoutDrawing", work);
+    if (page.drawer) {
+        Engine::SetRenderer(page.drawer.get());
+        page.drawer->Invalidate();
+    }
+    page.input = true;
+}
+
 }  // namespace engine::web
 
 // Called by the page script.

@@ -26,6 +26,9 @@ public:
     static void Resize(int width, int height);
     // Page hidden (false) or shown again (true).
     static void SetVisible(bool visible);
+    // Runs `work` with nothing drawn while it steps frames (the driver's commands step many at
+    // once, as headless); the next animation frame draws where things ended.
+    static void WithoutDrawing(const std::function<void()>& work);
 };
 
 }  // namespace engine::web
