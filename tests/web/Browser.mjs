@@ -104,9 +104,17 @@ export class Browser {
     });
   }
 
-  // Opens a tab with the phone's screen and touch, and the protocol domains the tests use.
-  async newPage({ screen = PHONE } = {}) {
-    const { targetId } = await this.send("Target.createTarget", { url: "about:blank" });
+  // A new profile of its own inside the browser (storage, service workers, locks), as another
+  // person's phone would be; its tabs share them.
+  async newContext() {
+    const { browserContextId } = await this.send("Target.createBrowserContext", { disposeOnDetach: true });
+    return browserContextId;
+  }
+
+  // Opens a tab (in `context`, else the browser's default one) with the phone's screen and touch,
+  // and the protocol domains the tests use.
+  async newPage({ screen = PHONE, context = undefined } = {}) {
+    const { targetId } = await this.send("Target.createTarget", { url: "about:blank", browserContextId: context });
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
     const page = new Page(this, targetId, sessionId);
     await page.send("Page.enable");

@@ -118,11 +118,11 @@ function freePair(board) {
 
 export function onBoard(board) { return board.tiles.filter((t) => t.onBoard).length; }
 
-// Clears the round under way by touching free pairs where the tiles are drawn, each touch going
-// through the page's own frames; then waits out the win. Answers the last board.
-export async function winRoundByTouch(page) {
+// Clears up to `pairs` pairs of the round under way by touching free pairs where the tiles are
+// drawn, each touch going through the page's own frames. Answers the board then.
+export async function matchByTouch(page, pairs = Infinity) {
   let board = await page.drive("board");
-  for (let moves = 0; onBoard(board) > 0 && moves < 400; ++moves) {
+  for (let matched = 0, moves = 0; matched < pairs && onBoard(board) > 0 && moves < 400; ++moves) {
     const pair = freePair(board);
     if (!pair) {
       await page.drive("wait 1");  // the automatic shuffle
@@ -132,9 +132,16 @@ export async function winRoundByTouch(page) {
         await page.frames(2);
       }
       await page.drive("step 2");
+      ++matched;
     }
     board = await page.drive("board");
   }
+  return board;
+}
+
+// Clears the whole round by touch and waits out the win; answers the last board.
+export async function winRoundByTouch(page) {
+  await matchByTouch(page);
   await page.drive("wait 2");
   return page.drive("board");
 }

@@ -17,10 +17,11 @@ target_sources(mahjong_engine PRIVATE ${CMAKE_SOURCE_DIR}/src/engine/web/WebWork
                                       ${CMAKE_SOURCE_DIR}/src/engine/web/WebStorage.cpp)
 target_sources(mahjong_engine_sdl PRIVATE ${CMAKE_SOURCE_DIR}/src/engine/web/WebPage.cpp)
 
-# The font: WenQuanYi Micro Hei with only the characters the game's texts use.
+# The font (WenQuanYi Micro Hei with only the characters the game's texts use) and the sounds are
+# made in one folder packed over the assets.
 find_program(MAHJONG_PYFTSUBSET pyftsubset REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(MAHJONG_WEB_FONT_DIR ${CMAKE_BINARY_DIR}/webfont)
+set(MAHJONG_WEB_FONT_DIR ${CMAKE_BINARY_DIR}/webassets)
 set(MAHJONG_WEB_FONT ${MAHJONG_WEB_FONT_DIR}/Fonts/Sans.ttf)
 file(GLOB_RECURSE MAHJONG_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.json
      ${CMAKE_SOURCE_DIR}/assets/*.txt ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
@@ -36,13 +37,36 @@ add_custom_command(
   VERBATIM)
 add_custom_target(mahjong_web_font DEPENDS ${MAHJONG_WEB_FONT})
 
+# The sounds: mono 22050 Hz IMA ADPCM, an eighth of the desktop's bytes to download.
+set(MAHJONG_WEB_SOUNDS ${MAHJONG_WEB_FONT_DIR}/Sounds)
+file(GLOB MAHJONG_HOST_SOUNDS CONFIGURE_DEPENDS ${MAHJONG_HOST_GEN_DIR}/Sounds/*.wav)
+add_custom_command(
+  OUTPUT ${MAHJONG_WEB_SOUNDS}/.done
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/web_sounds.py ${MAHJONG_HOST_GEN_DIR}/Sounds ${MAHJONG_WEB_SOUNDS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${MAHJONG_WEB_SOUNDS}/.done
+  DEPENDS ${MAHJONG_HOST_SOUNDS} ${CMAKE_CURRENT_LIST_DIR}/web_sounds.py
+  COMMENT "Packing the sounds for the browser"
+  VERBATIM)
+add_custom_target(mahjong_web_sounds DEPENDS ${MAHJONG_WEB_SOUNDS}/.done)
+
+# What the desktop build generated, folder by folder, but its sounds.
+set(MAHJONG_WEB_PRELOADS)
+file(GLOB MAHJONG_HOST_GEN_FOLDERS LIST_DIRECTORIES true ${MAHJONG_HOST_GEN_DIR}/*)
+foreach(folder ${MAHJONG_HOST_GEN_FOLDERS})
+  get_filename_component(name ${folder} NAME)
+  if(IS_DIRECTORY ${folder} AND NOT name STREQUAL "Sounds")
+    list(APPEND MAHJONG_WEB_PRELOADS "SHELL:--preload-file ${folder}@/assets/${name}")
+  endif()
+endforeach()
+
 add_executable(mahjong src/app/web/main.cpp)
 target_compile_options(mahjong PRIVATE ${MAHJONG_WARNINGS})
 target_link_libraries(mahjong PRIVATE mahjong_app)
-add_dependencies(mahjong mahjong_web_font)
+add_dependencies(mahjong mahjong_web_font mahjong_web_sounds)
 set_target_properties(mahjong PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MAHJONG_WEB_OUT})
 file(GLOB_RECURSE MAHJONG_PACKED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${MAHJONG_HOST_GEN_DIR}/.stamps/*)
-set_property(TARGET mahjong APPEND PROPERTY LINK_DEPENDS ${MAHJONG_PACKED} ${MAHJONG_WEB_FONT})
+set_property(TARGET mahjong APPEND PROPERTY LINK_DEPENDS ${MAHJONG_PACKED} ${MAHJONG_WEB_FONT}
+                                                    ${MAHJONG_WEB_SOUNDS}/.done)
 target_link_options(mahjong PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -56,9 +80,10 @@ target_link_options(mahjong PRIVATE
   # read their "$" names as its own).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/page_functions.json"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${MAHJONG_HOST_GEN_DIR}@/assets"
+  ${MAHJONG_WEB_PRELOADS}
   "SHELL:--preload-file ${MAHJONG_WEB_FONT_DIR}@/assets"
-  "--exclude-file=*/.stamps")
+  "--exclude-file=*/.stamps"
+  "--exclude-file=*/.done")
 
 # Our page, its script, the manifest with the game's icons, and the service worker stamped with the
 # build's content so that a new build replaces the kept one.
