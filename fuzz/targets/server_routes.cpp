@@ -55,7 +55,7 @@ struct Server {
     {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        db = std::make_unique<Database>((dir / "server.db").string());
+        db = Database::Open((dir / "server.db").string());
         reports = std::make_unique<ReportStore>(*db);
         red = std::make_unique<RedStore>(*db);
         rob = std::make_unique<RobStore>(*db, clock.NowMs());

@@ -34,6 +34,12 @@ void Check(const nlohmann::ordered_json& document)
         if (ratio == record.end() || !ratio->is_number_integer() || ratio->get<long long>() < 0)
             throw std::runtime_error(fmt::format("configs[{}].labelRatio must be a non-negative integer", i));
         ratioSum += ratio->get<long long>();
+        // The game reads its withdrawal threshold from here, and so does this server.
+        const auto limit = record.find("MaxCashLimit");
+        if (limit != record.end() &&
+            (!limit->is_number_integer() || limit->get<long long>() < 1 || limit->get<long long>() > 1'000'000))
+            throw std::runtime_error(
+                fmt::format("configs[{}].MaxCashLimit must be a whole number of yuan, 1 to 1000000", i));
     }
     if (ratioSum != 100)
         throw std::runtime_error(fmt::format("the labelRatio weights add up to {}, not 100", ratioSum));
@@ -75,6 +81,17 @@ void ConfigDocument::FillPlaceholder(nlohmann::ordered_json& node, const std::st
     } else if (node.is_structured()) {
         for (auto& child : node) FillPlaceholder(child, value);
     }
+}
+
+int64_t ConfigDocument::CashThresholdFen() const
+{
+    int64_t lowest = 0;
+    for (const auto& record : template_["configs"]) {
+        const auto limit = record.find("MaxCashLimit");
+        const int64_t yuan = limit == record.end() ? kDefaultCashLimitYuan : limit->get<int64_t>();
+        if (lowest == 0 || yuan < lowest) lowest = yuan;
+    }
+    return lowest * 100;
 }
 
 std::string ConfigDocument::Render(const std::string& baseUrl) const

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,14 @@ public:
 
     // The document as served, with `baseUrl` (no trailing slash) filled in.
     std::string Render(const std::string& baseUrl) const;
+
+    // What the game takes for its withdrawal threshold when a record has no MaxCashLimit.
+    static constexpr int64_t kDefaultCashLimitYuan = 30;
+
+    // The withdrawal threshold the served document gives the game, in fen: the lowest MaxCashLimit of
+    // its records (the server cannot tell a player's label, and no label's player may be refused a
+    // withdrawal that its game offers).
+    int64_t CashThresholdFen() const;
 
     // Replaces kServerUrlPlaceholder with `value` in every string inside `node`.
     static void FillPlaceholder(nlohmann::ordered_json& node, const std::string& value);

@@ -1,84 +1,80 @@
 #pragma once
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
+#include <stdexcept>
 #include <string>
-#include <thread>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace mahjong::server {
 
-// The server's SQLite file, shared by the feature stores. Every statement is prepared and its values
-// are bound, never spliced into the SQL text; statements run one at a time under the connection's lock.
-// The file is in WAL mode with synchronous=NORMAL: a crash of the server loses nothing committed, a
-// power cut may lose the last commits but never leaves a half-done transaction. The WAL is copied back
-// into the file by a background thread on a connection of its own, so the disk flushes of a checkpoint
-// never hold up a request.
+// A statement the database refused. `sqlState` is the standard five-character code where the
+// database gives one ("" otherwise); a serialization failure or a deadlock is worth running again.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(const std::string& what, std::string sqlState)
+        : std::runtime_error(what), sqlState_(std::move(sqlState))
+    {
+    }
+    const std::string& SqlState() const { return sqlState_; }
+
+private:
+    std::string sqlState_;
+};
+
+// The storage the feature stores share: SQLite in one file (the embedded default, one server
+// process), or PostgreSQL (several server nodes on one database). The stores write one SQL text for
+// both: parameters are ?1..?n, integers are INTEGER, ids are INTEGER PRIMARY KEY AUTOINCREMENT and an
+// insert that needs its id ends in RETURNING id; the PostgreSQL side translates these. Every value is
+// bound, never spliced into the SQL text.
 class Database {
 public:
     using Value = std::variant<std::monostate, int64_t, double, std::string>;
     using Row = std::vector<Value>;
+    enum class Kind { Sqlite, Postgres };
 
-    // Opens (creating when missing) the file at `path`; throws std::runtime_error on failure.
-    explicit Database(const std::string& path);
-    ~Database();
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
+    // Opens `where`: a postgresql:// (or postgres://) connection URL, otherwise the path of an SQLite
+    // file (created when missing). Throws std::runtime_error naming the fault (never a password).
+    static std::unique_ptr<Database> Open(const std::string& where);
+
+    // True when `where` names a PostgreSQL database rather than a file.
+    static bool IsUrl(const std::string& where);
+
+    // `where` as it may be logged: a URL's password is replaced by "***".
+    static std::string Describe(const std::string& where);
+
+    virtual ~Database() = default;
+
+    virtual Kind Dialect() const = 0;
 
     // Runs fixed SQL without parameters (schema set-up); throws on failure.
-    void Execute(const std::string& sql);
+    virtual void Execute(const std::string& sql) = 0;
 
-    // Runs one statement with `params` bound to ?1..?n; returns the last inserted row id.
-    int64_t Run(const std::string& sql, const std::vector<Value>& params);
+    // Runs one statement with `params` bound to ?1..?n; returns how many rows it changed.
+    virtual int64_t Run(const std::string& sql, const std::vector<Value>& params) = 0;
 
-    // Runs one statement and returns how many rows it changed.
-    int64_t Change(const std::string& sql, const std::vector<Value>& params);
+    // Runs one INSERT ending in "RETURNING id" and returns that id.
+    int64_t Insert(const std::string& sql, const std::vector<Value>& params);
 
     // Runs one query with `params` bound to ?1..?n and returns every row.
-    std::vector<Row> Query(const std::string& sql, const std::vector<Value>& params);
+    virtual std::vector<Row> Query(const std::string& sql, const std::vector<Value>& params) = 0;
 
-    // Runs `work` as one all-or-nothing change that no other statement of the server can interleave
-    // with, and returns once it is committed; when `work` throws, its changes are undone and the
-    // exception is rethrown. One caller writes at a time: the caller that finds nobody writing runs
-    // every change queued up by then as one batch (each in a savepoint of its own), commits it, wakes
-    // the callers of the batch and hands the writing on to the first caller that queued meanwhile. So
-    // the cost of a commit is shared, no lock changes hands between the changes of a batch, and a
-    // change that meets no other runs at once on its own thread.
-    void Transaction(const std::function<void()>& work);
+    // Runs `work` as one all-or-nothing change and returns once it is committed; when `work` throws,
+    // its changes are undone and the exception is rethrown. A change made from within a change is part
+    // of it. `work` may run more than once (a change that lost a race with another node's is run
+    // again from the start), so it sets every result it reports afresh each time.
+    virtual void Transaction(const std::function<void()>& work) = 0;
+
+    // Runs the start-up work of the stores (creating tables, upgrading, the house accounts) so that
+    // servers starting at once on one database take turns at it.
+    virtual void Setup(const std::function<void()>& work) { work(); }
 
     // The integer in `row[column]` (0 for NULL or another type).
     static int64_t Int(const Row& row, size_t column);
 
     // The text in `row[column]` ("" for NULL or another type).
     static std::string Text(const Row& row, size_t column);
-
-private:
-    struct Job;
-    sqlite3_stmt* Prepared(const std::string& sql, const std::vector<Value>& params);
-    void CheckpointLoop(sqlite3* db);
-    void Lead(Job& self);
-    void RunBatch(std::vector<Job*>& batch, Job& self);
-
-    sqlite3* db_ = nullptr;
-    std::thread checkpointer_;
-    std::mutex checkpointMutex_;
-    std::condition_variable checkpointWake_;
-    bool stopping_ = false;
-    // Recursive so that the statements of a change take the lock its batch already holds.
-    std::recursive_mutex mutex_;
-    // The changes waiting for the next batch, and whether a caller is writing one.
-    std::mutex queueMutex_;
-    std::vector<Job*> queue_;
-    bool writing_ = false;
-    // Statements are prepared once per SQL text and reset after each use.
-    std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace mahjong::server

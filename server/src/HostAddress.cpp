@@ -81,13 +81,13 @@ bool HostAddress::IsValidHost(std::string_view value)
     return IsValidHostName(host);
 }
 
-std::string HostAddress::BaseUrl(std::string_view hostHeader, const std::string& bindHost, int port)
+std::string HostAddress::BaseUrl(std::string_view hostHeader, const std::string& bindHost, int port, bool tls)
 {
-    if (IsValidHost(hostHeader)) return "http://" + std::string(hostHeader);
-    return FallbackBaseUrl(bindHost, port);
+    if (IsValidHost(hostHeader)) return (tls ? "https://" : "http://") + std::string(hostHeader);
+    return FallbackBaseUrl(bindHost, port, tls);
 }
 
-std::string HostAddress::FallbackBaseUrl(const std::string& bindHost, int port)
+std::string HostAddress::FallbackBaseUrl(const std::string& bindHost, int port, bool tls)
 {
     std::string host = bindHost;
     if (host.empty() || host == "0.0.0.0")
@@ -96,7 +96,7 @@ std::string HostAddress::FallbackBaseUrl(const std::string& bindHost, int port)
         host = "[::1]";
     else if (host.find(':') != std::string::npos && host.front() != '[')
         host = "[" + host + "]";
-    return fmt::format("http://{}:{}", host, port);
+    return fmt::format("{}://{}:{}", tls ? "https" : "http", host, port);
 }
 
 }  // namespace mahjong::server

@@ -22,10 +22,12 @@ public:
     nlohmann::json body;  // always an object once decoded
 
     // Decodes `rawBody` (the zero bytes at its end are optional) and the headers of `req`; false with
-    // `error` set when the device id is missing or empty or the body is not a JSON object.
+    // `error` set when the device id is missing, empty or not text (invalid UTF-8, a NUL byte), or
+    // the body is not a JSON object or repeats a key in one object.
     static bool Decode(const httplib::Request& req, const std::string& rawBody, RedMessage& out, std::string& error);
 
-    // Reads an optional string field into `out` (left as is when absent); false when it has another type.
+    // Reads an optional string field into `out` (left as is when absent); false when it has another
+    // type or holds a NUL byte.
     bool String(const char* key, std::string& out, std::string& error) const;
 
     // Reads an optional integer field; false when it has another type.

@@ -6,8 +6,12 @@ namespace mahjong::server {
 // How this server hands out red packets: when a player is offered one, how much it holds, and when a
 // withdrawal repeats one already taken. Money is in whole fen (1 yuan = 100 fen) throughout.
 struct RedPolicy {
-    // The balance at which the game lets the player withdraw (the served MaxCashLimit, 30 yuan).
-    static constexpr int64_t kThresholdFen = 3000;
+    // The balance at which the game lets the player withdraw when the served document does not say
+    // (the served MaxCashLimit is the threshold in force).
+    static constexpr int64_t kDefaultThresholdFen = 3000;
+    // Withdrawals a device, and a payment account, may make in one day, unless set otherwise.
+    static constexpr int64_t kDefaultWithdrawalsPerDevice = 1;
+    static constexpr int64_t kDefaultWithdrawalsPerAccount = 1;
     // Least time between two offers to one player. The game asks every 40-50 s after a grant, so an
     // honest client is never refused for asking too early; a client that asks faster is.
     static constexpr int64_t kOfferIntervalMs = 30'000;
@@ -15,6 +19,7 @@ struct RedPolicy {
     static constexpr int64_t kDailyOfferCap = 50;
     // Days are counted in China Standard Time, the zone the game shows withdrawal dates in.
     static constexpr int64_t kDayOffsetMs = 8 * 3'600'000LL;
+    static constexpr int64_t kDayMs = 86'400'000LL;
     // The first packet of a player (opened without a video) holds this share of the threshold, in
     // per mille of what is still missing; later ones hold a smaller share, so the amounts shrink as the
     // balance nears the threshold and reaching it takes about a hundred and twenty packets.
@@ -29,7 +34,10 @@ struct RedPolicy {
     static constexpr int64_t kMaxWithdrawalFen = 100'000'000;
 
     // The day number of `unixMs` (days since 1970-01-01 in China Standard Time).
-    static int64_t DayOf(int64_t unixMs) { return (unixMs + kDayOffsetMs) / 86'400'000LL; }
+    static int64_t DayOf(int64_t unixMs) { return (unixMs + kDayOffsetMs) / kDayMs; }
+
+    // The Unix ms at which day `day` begins.
+    static int64_t DayStartMs(int64_t day) { return day * kDayMs - kDayOffsetMs; }
 
     // The share (per mille) drawn for packet `seq` (1-based) of `playerId`: fixed for a given pair, so
     // a packet's amount does not depend on when the request arrives.
@@ -45,10 +53,10 @@ struct RedPolicy {
     }
 
     // What packet `seq` of `playerId` holds when opened at `balanceFen`: its share of what is still
-    // missing to the threshold, at least kMinPacketFen and never more than what is missing.
-    static int64_t PacketFen(int64_t playerId, int64_t seq, int64_t balanceFen)
+    // missing to `thresholdFen`, at least kMinPacketFen and never more than what is missing.
+    static int64_t PacketFen(int64_t playerId, int64_t seq, int64_t balanceFen, int64_t thresholdFen)
     {
-        const int64_t missing = kThresholdFen - balanceFen;
+        const int64_t missing = thresholdFen - balanceFen;
         if (missing <= kMinPacketFen) return kMinPacketFen;
         const int64_t amount = missing * SharePerMille(playerId, seq) / 1000;
         return amount < kMinPacketFen ? kMinPacketFen : amount;

@@ -67,6 +67,12 @@ constexpr const char* kSchema[] = {
     " created_at INTEGER NOT NULL,"
     " status TEXT NOT NULL DEFAULT 'pending')",
     "CREATE INDEX IF NOT EXISTS withdrawals_player ON withdrawals(player_id, id)",
+    "CREATE INDEX IF NOT EXISTS withdrawals_account ON withdrawals(pay_account, created_at)",
+    // Each payment account belongs to the device (player) that first withdrew to it.
+    "CREATE TABLE IF NOT EXISTS pay_accounts ("
+    " pay_account TEXT PRIMARY KEY,"
+    " player_id INTEGER NOT NULL REFERENCES players(id),"
+    " created_at INTEGER NOT NULL)",
 
     // Every change of a balance, signed; per player the deltas add up to the balance.
     kLedgerSchema,
@@ -90,16 +96,29 @@ void Expect(bool condition, const char* what)
 
 }  // namespace
 
-RedStore::RedStore(Database& db) : db_(db)
+RedStore::RedStore(Database& db) : RedStore(db, Limits{}) {}
+
+RedStore::RedStore(Database& db, Limits limits) : db_(db), limits_(limits)
 {
     for (const char* sql : kSchema) db_.Execute(sql);
     Upgrade();
+    // Withdrawals from before accounts were bound: each account goes to the device that used it first.
+    db_.Transaction([&] {
+        if (!db_.Query("SELECT 1 FROM pay_accounts LIMIT 1", {}).empty()) return;
+        db_.Run(
+            "INSERT INTO pay_accounts (pay_account, player_id, created_at) SELECT w.pay_account, w.player_id,"
+            " w.created_at FROM withdrawals w WHERE w.id = (SELECT MIN(x.id) FROM withdrawals x"
+            " WHERE x.pay_account = w.pay_account)",
+            {});
+    });
 }
 
 // A file written before rob existed: players get their house flag, and the ledger is copied row by
 // row into the table that also takes rob and grant rows (its reasons are fixed by a CHECK clause).
 void RedStore::Upgrade()
 {
+    // A PostgreSQL database was never written by a server from before rob.
+    if (db_.Dialect() != Database::Kind::Sqlite) return;
     bool hasHouseFlag = false;
     for (const auto& row : db_.Query("SELECT name FROM pragma_table_info('players')", {}))
         hasHouseFlag = hasHouseFlag || Database::Text(row, 0) == "is_house";
@@ -131,8 +150,9 @@ RedStore::Player RedStore::Find(const Device& device, int64_t nowMs)
         {device.udid});
     if (rows.empty()) {
         Player fresh;
-        fresh.id = db_.Run("INSERT INTO players (device_udid, game_package, created_at) VALUES (?1, ?2, ?3)",
-                           {device.udid, device.gamePackage, nowMs});
+        fresh.id =
+            db_.Insert("INSERT INTO players (device_udid, game_package, created_at) VALUES (?1, ?2, ?3) RETURNING id",
+                       {device.udid, device.gamePackage, nowMs});
         return fresh;
     }
     return {Database::Int(rows[0], 0), Database::Int(rows[0], 1), Database::Int(rows[0], 2), Database::Int(rows[0], 3)};
@@ -140,15 +160,19 @@ RedStore::Player RedStore::Find(const Device& device, int64_t nowMs)
 
 int64_t RedStore::OffersOnDay(int64_t playerId, int64_t day)
 {
-    const auto rows =
-        db_.Query("SELECT COUNT(*) FROM red_packets WHERE player_id = ?1 AND offered_day = ?2", {playerId, day});
-    return Database::Int(rows[0], 0);
+    return Count("SELECT COUNT(*) FROM red_packets WHERE player_id = ?1 AND offered_day = ?2", {playerId, day});
+}
+
+int64_t RedStore::Count(const char* sql, const std::vector<Database::Value>& params)
+{
+    return Database::Int(db_.Query(sql, params)[0], 0);
 }
 
 RedStore::PlayerState RedStore::Login(const Device& device, const LoginInfo& info, int64_t nowMs)
 {
     PlayerState state;
     db_.Transaction([&] {
+        state = {};
         const Player player = Find(device, nowMs);
         state.id = player.id;
         state.balanceFen = player.balanceFen;
@@ -166,6 +190,7 @@ bool RedStore::Ask(const Device& device, int64_t nowMs)
 {
     bool has = false;
     db_.Transaction([&] {
+        has = false;
         const Player player = Find(device, nowMs);
         if (player.waitingPacketId != 0) {
             has = true;
@@ -191,15 +216,16 @@ RedStore::OpenResult RedStore::Open(const Device& device, int64_t nowMs)
 {
     OpenResult result;
     db_.Transaction([&] {
+        result = {};
         const Player player = Find(device, nowMs);
         const int64_t id = player.id;
         result.balanceFen = player.balanceFen;
         if (player.waitingPacketId != 0) {
             const int64_t packetId = player.waitingPacketId;
-            const int64_t amount = RedPolicy::PacketFen(id, player.waitingSeq, result.balanceFen);
+            const int64_t amount = RedPolicy::PacketFen(id, player.waitingSeq, result.balanceFen, limits_.thresholdFen);
             const int64_t opened =
-                db_.Change("UPDATE red_packets SET opened_at = ?2, amount_fen = ?3 WHERE id = ?1 AND opened_at IS NULL",
-                           {packetId, nowMs, amount});
+                db_.Run("UPDATE red_packets SET opened_at = ?2, amount_fen = ?3 WHERE id = ?1 AND opened_at IS NULL",
+                        {packetId, nowMs, amount});
             Expect(opened == 1, "waiting packet was opened twice");
             db_.Run("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1", {id, amount});
             result.balanceFen += amount;
@@ -225,6 +251,7 @@ RedStore::WithdrawalResult RedStore::Withdraw(const Device& device, const Withdr
 {
     WithdrawalResult result;
     db_.Transaction([&] {
+        result = {};
         const Player player = Find(device, nowMs);
         const int64_t id = player.id;
         result.balanceFen = player.balanceFen;
@@ -238,15 +265,31 @@ RedStore::WithdrawalResult RedStore::Withdraw(const Device& device, const Withdr
             result.uuid = Database::Text(repeat[0], 0);
             return;
         }
-        if (result.balanceFen < request.amountFen) return;
+        const auto owner = db_.Query("SELECT player_id FROM pay_accounts WHERE pay_account = ?1", {request.payAccount});
+        const int64_t dayStart = RedPolicy::DayStartMs(RedPolicy::DayOf(nowMs));
+        if (request.amountFen < limits_.thresholdFen)
+            result.refusal = Refusal::BelowThreshold;
+        else if (result.balanceFen < request.amountFen)
+            result.refusal = Refusal::NotCovered;
+        else if (!owner.empty() && Database::Int(owner[0], 0) != id)
+            result.refusal = Refusal::AccountTaken;
+        else if (Count("SELECT COUNT(*) FROM withdrawals WHERE player_id = ?1 AND created_at >= ?2", {id, dayStart}) >=
+                     limits_.withdrawalsPerDevice ||
+                 Count("SELECT COUNT(*) FROM withdrawals WHERE pay_account = ?1 AND created_at >= ?2",
+                       {request.payAccount, dayStart}) >= limits_.withdrawalsPerAccount)
+            result.refusal = Refusal::DailyLimit;
+        if (result.refusal != Refusal::None) return;
+        if (owner.empty())
+            db_.Run("INSERT INTO pay_accounts (pay_account, player_id, created_at) VALUES (?1, ?2, ?3)",
+                    {request.payAccount, id, nowMs});
         result.uuid = NewUuid();
-        const int64_t withdrawalId = db_.Run(
+        const int64_t withdrawalId = db_.Insert(
             "INSERT INTO withdrawals (player_id, uuid, amount_fen, real_name, pay_account, phone, created_at)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING id",
             {id, result.uuid, request.amountFen, request.realName, request.payAccount, request.phone, nowMs});
         const int64_t taken =
-            db_.Change("UPDATE players SET balance_fen = balance_fen - ?2 WHERE id = ?1 AND balance_fen >= ?2",
-                       {id, request.amountFen});
+            db_.Run("UPDATE players SET balance_fen = balance_fen - ?2 WHERE id = ?1 AND balance_fen >= ?2",
+                    {id, request.amountFen});
         Expect(taken == 1, "balance changed under a withdrawal");
         result.balanceFen -= request.amountFen;
         db_.Run(
@@ -262,6 +305,7 @@ RedStore::CashRecord RedStore::LastWithdrawal(const Device& device, int64_t nowM
 {
     CashRecord record;
     db_.Transaction([&] {
+        record = {};
         const int64_t id = Find(device, nowMs).id;
         const auto rows = db_.Query(
             "SELECT uuid, amount_fen, created_at FROM withdrawals WHERE player_id = ?1 ORDER BY id DESC LIMIT 1", {id});

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Database.h"
+#include "RedPolicy.h"
 
 namespace mahjong::server {
 
@@ -41,8 +43,18 @@ public:
         std::string payAccount, phone, realName;
     };
 
+    // Why a withdrawal was not taken.
+    enum class Refusal {
+        None,
+        BelowThreshold,  // less than the served threshold
+        NotCovered,      // more than the balance
+        AccountTaken,    // the payment account is bound to another device
+        DailyLimit,      // the device or the account has made its withdrawals for the day
+    };
+
     struct WithdrawalResult {
         bool accepted = false;
+        Refusal refusal = Refusal::None;
         bool repeated = false;  // answered an accepted withdrawal of moments ago; nothing more taken
         int64_t balanceFen = 0;
         std::string uuid;
@@ -55,8 +67,21 @@ public:
         int64_t createdAtMs = 0;
     };
 
+    // The money rules that are settings: the withdrawal threshold (from the served document) and
+    // the daily withdrawals per device and per payment account.
+    struct Limits {
+        int64_t thresholdFen = RedPolicy::kDefaultThresholdFen;
+        int64_t withdrawalsPerDevice = RedPolicy::kDefaultWithdrawalsPerDevice;
+        int64_t withdrawalsPerAccount = RedPolicy::kDefaultWithdrawalsPerAccount;
+    };
+
     // Creates the tables when missing.
+    RedStore(Database& db, Limits limits);
+
+    // The same with the default limits.
     explicit RedStore(Database& db);
+
+    const Limits& Rules() const { return limits_; }
 
     // The player of `device` (registered when new), with the login details stored.
     PlayerState Login(const Device& device, const LoginInfo& info, int64_t nowMs);
@@ -67,7 +92,9 @@ public:
     // Opens the waiting packet and pays it; with none waiting, answers the last opened one unpaid.
     OpenResult Open(const Device& device, int64_t nowMs);
 
-    // Takes a withdrawal when the balance covers it, writing its record with a fresh uuid.
+    // Takes a withdrawal when it reaches the threshold, the balance covers it, its payment account is
+    // this device's (bound to the first device that withdraws to it) and neither the device nor the
+    // account has used up its withdrawals of the day; writes its record with a fresh uuid.
     WithdrawalResult Withdraw(const Device& device, const WithdrawalRequest& request, int64_t nowMs);
 
     // The player's last withdrawal, if any.
@@ -86,8 +113,11 @@ private:
     Player Find(const Device& device, int64_t nowMs);
     void Upgrade();
     int64_t OffersOnDay(int64_t playerId, int64_t day);
+    // The one number a COUNT(*) query answers.
+    int64_t Count(const char* sql, const std::vector<Database::Value>& params);
 
     Database& db_;
+    Limits limits_;
 };
 
 }  // namespace mahjong::server

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "Utf8Text.h"
+
 namespace mahjong::server {
 
 namespace {
@@ -19,42 +21,6 @@ bool AllZero(std::string_view bytes)
 {
     for (char c : bytes)
         if (c != '\0') return false;
-    return true;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t extra = 0;
-        uint32_t cp = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size()) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        static constexpr uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
     return true;
 }
 
@@ -95,7 +61,7 @@ ReportFraming::Result ReportFraming::Decode(std::string_view body)
         result.form = Form::Long;
         result.payload = std::string(body.substr(kLongHeader, size - kLongHeader - kLongTrailer));
     }
-    if (!IsValidUtf8(result.payload)) return Fail("report payload is not valid UTF-8 text");
+    if (!Utf8Text::IsValid(result.payload)) return Fail("report payload is not valid UTF-8 text");
     result.ok = true;
     return result;
 }

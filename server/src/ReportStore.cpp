@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "ReportQuota.h"
+
 namespace mahjong::server {
 
 namespace {
@@ -20,15 +22,16 @@ ReportStore::ReportStore(Database& db) : db_(db)
 {
     // The table names are fixed here, never taken from a request.
     for (Kind kind : {Kind::Event, Kind::Error}) db_.Execute(fmt::format(kTableSchema, TableName(kind)));
+    ReportQuota::CreateTable(db_);
 }
 
 int64_t ReportStore::Add(Kind kind, int64_t receivedAtMs, const std::string& sender, const std::string& body,
                          const std::string& framing)
 {
-    const std::string sql =
-        fmt::format("INSERT INTO {} (received_at, sender, framing, body) VALUES (?1, ?2, ?3, ?4)", TableName(kind));
+    const std::string sql = fmt::format(
+        "INSERT INTO {} (received_at, sender, framing, body) VALUES (?1, ?2, ?3, ?4) RETURNING id", TableName(kind));
     int64_t id = 0;
-    db_.Transaction([&] { id = db_.Run(sql, {receivedAtMs, sender, framing, body}); });
+    db_.Transaction([&] { id = db_.Insert(sql, {receivedAtMs, sender, framing, body}); });
     return id;
 }
 

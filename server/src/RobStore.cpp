@@ -49,6 +49,11 @@ constexpr const char* kSchema[] = {
     "CREATE INDEX IF NOT EXISTS rob_attempts_target ON rob_attempts(target_id, id)",
 
     // What the house gave its own accounts; with the opened packets, all the money that ever came in.
+    // Who can be drawn as a target: real players with a balance, and the house accounts. Both lookups
+    // walk only these rows, however many players hold nothing.
+    "CREATE INDEX IF NOT EXISTS players_robbable ON players(id) WHERE is_house = 0 AND balance_fen >= 100",
+    "CREATE INDEX IF NOT EXISTS players_house ON players(id) WHERE is_house = 1",
+
     "CREATE TABLE IF NOT EXISTS house_grants ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " player_id INTEGER NOT NULL REFERENCES players(id),"
@@ -76,8 +81,9 @@ RobStore::RobStore(Database& db, int64_t nowMs) : db_(db)
         const int64_t have = Database::Int(db_.Query("SELECT COUNT(*) FROM players WHERE is_house = 1", {})[0], 0);
         for (int64_t n = have + 1; n <= RobPolicy::kHouseAccounts; ++n) {
             // The prefix is refused in a request's deviceudid, so no device can act as a house account.
-            const int64_t id = db_.Run(
-                "INSERT INTO players (device_udid, game_package, created_at, is_house) VALUES (?1, 'house', ?2, 1)",
+            const int64_t id = db_.Insert(
+                "INSERT INTO players (device_udid, game_package, created_at, is_house) VALUES (?1, 'house', ?2, 1)"
+                " RETURNING id",
                 {fmt::format("house:{}", n), nowMs});
             Grant(id, RobPolicy::kHouseGrantFen, nowMs);
         }
@@ -94,8 +100,9 @@ std::string RobStore::UserName(int64_t playerId)
 
 void RobStore::Grant(int64_t playerId, int64_t amountFen, int64_t nowMs)
 {
-    const int64_t grantId = db_.Run("INSERT INTO house_grants (player_id, amount_fen, created_at) VALUES (?1, ?2, ?3)",
-                                    {playerId, amountFen, nowMs});
+    const int64_t grantId =
+        db_.Insert("INSERT INTO house_grants (player_id, amount_fen, created_at) VALUES (?1, ?2, ?3) RETURNING id",
+                   {playerId, amountFen, nowMs});
     db_.Run("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1", {playerId, amountFen});
     const int64_t after = Database::Int(db_.Query("SELECT balance_fen FROM players WHERE id = ?1", {playerId})[0], 0);
     db_.Run(
@@ -159,13 +166,15 @@ void RobStore::DrawList(int64_t playerId, Day& day, int64_t nowMs)
     std::vector<std::pair<int64_t, int64_t>> picked;  // id, balance
     const int64_t maxId = Database::Int(db_.Query("SELECT COALESCE(MAX(id), 0) FROM players", {})[0], 0);
     const int64_t start = maxId > 0 ? Draw(1, maxId) : 1;
+    // The balance is written out (kMinTargetBalanceFen) so that the lookup matches players_robbable.
+    static_assert(RobPolicy::kMinTargetBalanceFen == 100);
     for (const char* sql : {"SELECT id, balance_fen FROM players WHERE id >= ?1 AND id <> ?2 AND is_house = 0"
-                            " AND balance_fen >= ?3 ORDER BY id LIMIT ?4",
+                            " AND balance_fen >= 100 ORDER BY id LIMIT ?3",
                             "SELECT id, balance_fen FROM players WHERE id < ?1 AND id <> ?2 AND is_house = 0"
-                            " AND balance_fen >= ?3 ORDER BY id LIMIT ?4"}) {
+                            " AND balance_fen >= 100 ORDER BY id LIMIT ?3"}) {
         const int64_t missing = RobPolicy::kTargetsPerList - static_cast<int64_t>(picked.size());
         if (missing <= 0) break;
-        for (const auto& row : db_.Query(sql, {start, playerId, RobPolicy::kMinTargetBalanceFen, missing}))
+        for (const auto& row : db_.Query(sql, {start, playerId, missing}))
             picked.emplace_back(Database::Int(row, 0), Database::Int(row, 1));
     }
     // House accounts for the rest, topped up first when they run low.
@@ -238,6 +247,7 @@ bool RobStore::Result(const Caller& caller, int64_t nowMs)
 {
     bool success = false;
     db_.Transaction([&] {
+        success = false;
         const int64_t me = Me(caller);
         const Day day = LoadDay(me, nowMs);
         if (day.pending >= 0) {  // asked again before its trigger: the same outcome
@@ -257,6 +267,7 @@ RobStore::TriggerResult RobStore::Trigger(const Caller& caller, int64_t robId, i
 {
     TriggerResult result;
     db_.Transaction([&] {
+        result = {};
         const int64_t me = Me(caller);
         Day day = LoadDay(me, nowMs);
         const auto offer = db_.Query(
@@ -275,17 +286,25 @@ RobStore::TriggerResult RobStore::Trigger(const Caller& caller, int64_t robId, i
             const int64_t held =
                 Database::Int(db_.Query("SELECT balance_fen FROM players WHERE id = ?1", {target})[0], 0);
             result.amountFen = std::min(Database::Int(offer[0], 1), held);
+            if (result.amountFen == 0) {
+                // The target was emptied since the list was drawn: no success worth nothing. The row is
+                // closed, the attempt is not spent and the decided outcome waits for another target.
+                db_.Run("UPDATE rob_offers SET state = 1 WHERE id = ?1", {robId});
+                result.success = false;
+                result.status = StatusOf(me, day, nowMs);
+                return;
+            }
         }
-        const int64_t attempt = db_.Run(
+        const int64_t attempt = db_.Insert(
             "INSERT INTO rob_attempts (player_id, target_id, offer_id, success, amount_fen, created_at)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6) RETURNING id",
             {me, target, robId, int64_t{result.success ? 1 : 0}, result.amountFen, nowMs});
         if (result.amountFen > 0) {
             for (const auto& [player, delta] :
                  {std::pair{target, -result.amountFen}, std::pair{me, result.amountFen}}) {
-                const int64_t changed = db_.Change(
-                    "UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1 AND balance_fen + ?2 >= 0",
-                    {player, delta});
+                const int64_t changed =
+                    db_.Run("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1 AND balance_fen + ?2 >= 0",
+                            {player, delta});
                 if (changed != 1) throw std::runtime_error("rob store: a balance would go below zero");
                 const int64_t after =
                     Database::Int(db_.Query("SELECT balance_fen FROM players WHERE id = ?1", {player})[0], 0);
@@ -315,6 +334,7 @@ RobStore::AddResult RobStore::Add(const Caller& caller, int64_t nowMs)
 {
     AddResult result;
     db_.Transaction([&] {
+        result = {};
         const int64_t me = Me(caller);
         Day day = LoadDay(me, nowMs);
         const bool cooled = day.lastAddAt < 0 || nowMs - day.lastAddAt >= RobPolicy::kAddCooldownSeconds * 1000;
@@ -338,6 +358,7 @@ RobStore::Records RobStore::History(const Caller& caller, int64_t type, int64_t 
             fmt::format("type must be {} or {}", RobPolicy::kRecordOwnAttempts, RobPolicy::kRecordRobbedBy));
     Records records;
     db_.Transaction([&] {
+        records = {};
         const int64_t me = Me(caller);
         records.totalSuccesses = LoadDay(me, nowMs).totalSuccesses;
         const char* sql = type == RobPolicy::kRecordOwnAttempts

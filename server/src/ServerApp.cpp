@@ -44,20 +44,10 @@ std::string StatusReason(int status)
     }
 }
 
-// What every request goes through once its head is read, before its route: a request whose length
-// is ambiguous is refused, and every body is read as raw bytes, whatever its type says.
-httplib::Server::HandlerResponse PreRoute(const httplib::Request& req, httplib::Response& res)
+// What every request goes through once its head is read, before its route: every body is read as
+// raw bytes, whatever its type says. (Ambiguous framing never gets this far: the server refuses it.)
+httplib::Server::HandlerResponse PreRoute(const httplib::Request& req, httplib::Response&)
 {
-    const size_t lengths = req.get_header_value_count("Content-Length");
-    for (size_t i = 1; i < lengths; ++i) {
-        if (req.get_header_value("Content-Length", i) == req.get_header_value("Content-Length", 0)) continue;
-        // Which of them frames the body is anyone's guess, so the connection cannot go on either.
-        res.status = 400;
-        res.set_header("Connection", "close");
-        HttpServer::CloseAfterReply();
-        res.set_content("conflicting Content-Length headers\n", "text/plain; charset=utf-8");
-        return httplib::Server::HandlerResponse::Handled;
-    }
     // The library parses a multipart body itself and fails a route that reads the body raw (500).
     // The request is ours until it is answered (the library's own, not const), so the type is
     // renamed before the body is read; the original stays in X-Original-Content-Type.
@@ -87,10 +77,15 @@ ServerApp::ServerApp(const ServerOptions& options, const fs::path& executableDir
     redTestConfig_ = std::make_unique<RedConfigDocument>(
         RedConfigDocument::Load(DataFile(executableDir, "redpacket-test-1.1.0.json")));
     clock_ = options_.clockMs ? std::make_unique<ServerClock>(*options_.clockMs) : std::make_unique<ServerClock>();
-    db_ = std::make_unique<Database>(dbPath_);
-    reports_ = std::make_unique<ReportStore>(*db_);
-    red_ = std::make_unique<RedStore>(*db_);
-    rob_ = std::make_unique<RobStore>(*db_, clock_->NowMs());
+    db_ = Database::Open(dbPath_);
+    db_->Setup([&] {
+        reports_ = std::make_unique<ReportStore>(*db_);
+        red_ =
+            std::make_unique<RedStore>(*db_, RedStore::Limits{.thresholdFen = config_->CashThresholdFen(),
+                                                              .withdrawalsPerDevice = options_.withdrawalsPerDevice,
+                                                              .withdrawalsPerAccount = options_.withdrawalsPerAccount});
+        rob_ = std::make_unique<RobStore>(*db_, clock_->NowMs());
+    });
     context_ = std::unique_ptr<ServerContext>(new ServerContext{*db_,
                                                                 *reports_,
                                                                 *red_,
@@ -101,13 +96,15 @@ ServerApp::ServerApp(const ServerOptions& options, const fs::path& executableDir
                                                                 *clock_,
                                                                 options_.bind,
                                                                 {},
-                                                                kMaxBodyBytes});
+                                                                kMaxBodyBytes,
+                                                                !options_.certFile.empty()});
+    if (!options_.certFile.empty()) http_.UseTls(options_.certFile, options_.keyFile);
     InstallHandlers();
 }
 
 std::string ServerApp::ResolveDbPath(const ServerOptions& options)
 {
-    if (!options.dbPath.empty()) return options.dbPath;
+    if (!options.dbPath.empty()) return options.dbPath;  // a file, or a postgresql:// address
     const std::string path = ServerOptions::DefaultDbPath();
     if (path.empty()) throw std::runtime_error("no data directory is known (HOME is unset); pass --db FILE");
     std::error_code ec;
@@ -137,24 +134,12 @@ fs::path ServerApp::DataFile(const fs::path& exeDir, const std::string& name)
 
 void ServerApp::InstallHandlers()
 {
-    // The library's default also sets SO_REUSEPORT, which lets a second server share a port that is
-    // already served and split the requests with it; only the quick-restart option is wanted.
-    http_.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
     http_.set_payload_max_length(kMaxBodyBytes);
-    // Replies go out in two writes (headers, body); without this the second waits for the client's
-    // delayed acknowledgement, some 40 ms on a kept-alive connection.
-    http_.set_tcp_nodelay(true);
     http_.set_keep_alive_max_count(10000);
     http_.set_keep_alive_timeout(5);
     http_.set_read_timeout(5, 0);
     http_.set_write_timeout(5, 0);
-    http_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        HttpServer::HeadRead();
-        return PreRoute(req, res);
-    });
+    http_.set_pre_routing_handler(PreRoute);
     http_.set_logger([](const httplib::Request& req, const httplib::Response& res) { RequestLog::Write(req, res); });
     // Every failure gets a short plain-text reason unless the route already wrote one.
     http_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
@@ -201,12 +186,12 @@ int ServerApp::Bind()
 
 bool ServerApp::Serve()
 {
-    return http_.listen_after_bind();
+    return http_.Serve();
 }
 
 void ServerApp::Stop()
 {
-    http_.stop();
+    http_.Stop();
 }
 
 }  // namespace mahjong::server

@@ -39,10 +39,10 @@ public:
     void Stop();
 
     // True while Serve() is running its listening loop.
-    bool IsRunning() const { return http_.is_running(); }
+    bool IsRunning() const { return http_.IsRunning(); }
 
-    // The database file in use.
-    const std::string& DbPath() const { return dbPath_; }
+    // The database in use, as it may be logged (no password).
+    std::string DbDescription() const { return Database::Describe(dbPath_); }
 
     // The configuration template in use.
     const std::filesystem::path& ConfigPath() const { return configPath_; }

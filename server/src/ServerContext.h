@@ -10,7 +10,6 @@
 #include "HostAddress.h"
 #include "RedConfigDocument.h"
 #include "RedStore.h"
-#include "ReportQuota.h"
 #include "ReportStore.h"
 #include "RobStore.h"
 #include "ServerClock.h"
@@ -31,12 +30,12 @@ struct ServerContext {
     std::string bindHost;
     std::atomic<int> port{0};  // set once bound
     size_t maxBodyBytes = 0;
-    ReportQuota reportQuota;
+    bool tls = false;  // served over https: the documents point the game at https too
 
     // The base address this request's client used to reach us.
     std::string BaseUrlFor(const httplib::Request& req) const
     {
-        return HostAddress::BaseUrl(req.get_header_value("Host"), bindHost, port.load());
+        return HostAddress::BaseUrl(req.get_header_value("Host"), bindHost, port.load(), tls);
     }
 };
 

@@ -11,7 +11,7 @@ namespace mahjong::server {
 
 namespace {
 
-bool ParsePort(const std::string& text, int& port)
+bool ParseDecimal(const std::string& text, int& port)
 {
     if (text.empty() || text.size() > 5) return false;
     int value = 0;
@@ -42,7 +42,9 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
             continue;
         }
         const bool takesValue = name == "--port" || name == "--bind" || name == "--db" || name == "--port-file" ||
-                                name == "--config" || name == "--clock" || name == "--web";
+                                name == "--config" || name == "--clock" || name == "--withdrawals-per-device" ||
+                                name == "--withdrawals-per-account" || name == "--cert" || name == "--key" ||
+                                name == "--web";
         if (!takesValue) {
             error = fmt::format("unknown option '{}'", args[i]);
             return false;
@@ -55,10 +57,17 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
             value = args[++i];
         }
         if (name == "--port") {
-            if (!ParsePort(value, out.port)) {
+            if (!ParseDecimal(value, out.port)) {
                 error = fmt::format("--port must be a number from 0 to 65535, not '{}'", value);
                 return false;
             }
+        } else if (name == "--withdrawals-per-device" || name == "--withdrawals-per-account") {
+            int count = 0;
+            if (!ParseDecimal(value, count) || count < 1 || count > 1000) {
+                error = fmt::format("{} must be a number from 1 to 1000, not '{}'", name, value);
+                return false;
+            }
+            (name == "--withdrawals-per-device" ? out.withdrawalsPerDevice : out.withdrawalsPerAccount) = count;
         } else if (value.empty()) {
             error = fmt::format("option {} needs a non-empty value", name);
             return false;
@@ -77,9 +86,17 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
                 return false;
             }
             out.clockMs = ms;
+        } else if (name == "--cert") {
+            out.certFile = value;
+        } else if (name == "--key") {
+            out.keyFile = value;
         } else {
             out.configTemplate = value;
         }
+    }
+    if (out.certFile.empty() != out.keyFile.empty()) {
+        error = "--cert and --key go together";
+        return false;
     }
     return true;
 }
@@ -90,14 +107,20 @@ std::string ServerOptions::Usage()
            "Reference server for the game's configuration, red-packet and report requests.\n"
            "  --port N          port to listen on (default 8787; 0 picks a free port)\n"
            "  --bind ADDR       address to listen on (default 127.0.0.1)\n"
-           "  --db FILE         SQLite file (default $XDG_DATA_HOME/mahjong/server.db,\n"
-           "                    or ~/.local/share/mahjong/server.db)\n"
+           "  --db FILE|URL     SQLite file (default $XDG_DATA_HOME/mahjong/server.db,\n"
+           "                    or ~/.local/share/mahjong/server.db), or a PostgreSQL\n"
+           "                    address postgresql://USER@HOST:PORT/DBNAME (the password\n"
+           "                    from PGPASSWORD or ~/.pgpass, not the command line)\n"
            "  --port-file FILE  write the port actually bound to FILE once listening\n"
            "  --config FILE     game-configuration template (default data/game_config.json\n"
            "                    beside the executable)\n"
+           "  --cert FILE       serve https with this PEM certificate (chain); needs --key\n"
+           "  --key FILE        the PEM private key of --cert\n"
            "  --clock TIME      tests: the server's time stands still at TIME\n"
            "                    (YYYY-MM-DDTHH:MM:SS, UTC) and moves only through\n"
            "                    POST /test/clock\n"
+           "  --withdrawals-per-device N   withdrawals one device may make a day (default 1)\n"
+           "  --withdrawals-per-account N  withdrawals to one payment account a day (default 1)\n"
            "  --web DIR         serve the browser build in DIR at /play/\n"
            "  --help            show this text\n";
 }

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "RequestLog.h"
@@ -49,6 +50,16 @@ bool WritePortFile(const std::string& path, int port, std::string& error)
     return true;
 }
 
+// Every open connection takes a descriptor; the usual soft limit of 1024 is far below what one
+// event loop holds. Only this process's own soft limit is raised, up to its hard limit.
+void RaiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -72,12 +83,14 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    RaiseDescriptorLimit();
 
     try {
         mahjong::server::ServerApp app(options, ExecutableDir(argv[0]));
         const int port = app.Bind();
-        RequestLog::Message(fmt::format("mahjong-server listening on {}:{} (db {}, config {})", options.bind, port,
-                                        app.DbPath(), app.ConfigPath().string()));
+        RequestLog::Message(fmt::format("mahjong-server listening on {}:{}{} (db {}, config {})", options.bind, port,
+                                        options.certFile.empty() ? "" : " over https", app.DbDescription(),
+                                        app.ConfigPath().string()));
         if (!options.portFile.empty() && !WritePortFile(options.portFile, port, error)) {
             std::fprintf(stderr, "mahjong-server: %s\n", error.c_str());
             return 1;

@@ -8,6 +8,7 @@
 #include "ads/ReenterAd.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -95,15 +96,7 @@ ShowListenerPtr AdManager::WrapForPreload(ShowListenerPtr listener, bool reward)
 {
     auto wrap = [this, reward](TTListenerParams1 inner) {
         return [this, reward, inner](const std::string& id) {
-            if (inner) {
-                try {
-                    inner(id);
-                } catch (const std::exception& e) {
-                    engine::Log::Error(std::string("ad listener failed: ") + e.what());
-                } catch (...) {
-                    engine::Log::Error("ad listener failed with an unknown exception");
-                }
-            }
+            if (inner) engine::GuardedCall("ad listener failed", [&] { inner(id); });
             if (reward)
                 DoPreloadReward(false);
             else

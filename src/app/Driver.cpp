@@ -9,12 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/AudioSource.h"
-#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/InputField.h"
 #include "engine/LabelPress.h"
@@ -24,7 +21,6 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
-#include "engine/Toggle.h"
 #include "engine/WallClock.h"
 
 namespace app {
@@ -166,10 +162,6 @@ json Vec(Vec2 v)
 {
     return json::array({v.x, v.y});
 }
-json Col(Color c)
-{
-    return json::array({c.r, c.g, c.b, c.a});
-}
 
 void StepFrame()
 {
@@ -183,38 +175,10 @@ void TapScreen(Vec2 screen)
     StepFrame();
 }
 
+// A component as `inspect` shows it: its type and enabled flag, then the state it describes itself.
 json Describe(const Component& c)
 {
     json j{{"type", TypeName(c)}, {"enabled", c.enabled()}};
-    if (auto* i = dynamic_cast<const Image*>(&c)) {
-        j["sprite"] = i->spriteName();
-        j["color"] = Col(i->color);
-        j["fillAmount"] = i->fillAmount;
-        j["raycastTarget"] = i->raycastTarget;
-    } else if (auto* t = dynamic_cast<const Text*>(&c)) {
-        j["text"] = t->text;
-        j["fontSize"] = t->fontSize;
-        j["color"] = Col(t->color);
-    } else if (auto* b = dynamic_cast<const Button*>(&c)) {
-        j["interactable"] = b->interactable;
-        json labels = json::array();
-        for (auto& l : b->onClick.listeners()) labels.push_back(l.label);
-        j["listeners"] = labels;
-    } else if (auto* g = dynamic_cast<const CanvasGroup*>(&c)) {
-        j["alpha"] = g->alpha;
-        j["interactable"] = g->interactable;
-        j["blocksRaycasts"] = g->blocksRaycasts;
-    } else if (auto* a = dynamic_cast<const AudioSource*>(&c)) {
-        j["clip"] = a->clip ? a->clip->name : "";
-        j["volume"] = a->volume();
-        j["mute"] = a->mute();
-        j["loop"] = a->loop;
-        j["playing"] = a->isPlaying();
-    } else if (auto* tg = dynamic_cast<const Toggle*>(&c)) {
-        j["isOn"] = tg->isOn();
-    } else if (auto* f = dynamic_cast<const InputField*>(&c)) {
-        j["text"] = f->text();
-    }
     std::string extra = c.DescribeJson();
     if (!extra.empty()) {
         json e = json::parse(extra, nullptr, false);

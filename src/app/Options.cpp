@@ -2,8 +2,23 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace app {
+
+namespace {
+// Reads all of `text` as a whole number of `out`'s type, no less than `lowest`; false (and `out`
+// untouched) otherwise.
+template <class Number>
+bool ParseWhole(const std::string& text, Number& out, Number lowest)
+{
+    Number n{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < lowest) return false;
+    out = n;
+    return true;
+}
+}  // namespace
 
 const char* Options::Usage()
 {
@@ -33,6 +48,17 @@ bool Options::Parse(int argc, char** argv, Options& o, std::string& error)
             out = argv[++i];
             return true;
         };
+        // The option's value read whole as a number of `out`'s type, no less than `lowest`; `what`
+        // names the kind of number in the error.
+        auto number = [&]<class Number>(Number& out, const char* what, Number lowest) {
+            std::string v;
+            if (!value(v)) return false;
+            if (!ParseWhole(v, out, lowest)) {
+                error = a + " needs " + what + ", got '" + v + "'";
+                return false;
+            }
+            return true;
+        };
         if (a == "--headless")
             o.headless = true;
         else if (a == "--gallery")
@@ -53,34 +79,14 @@ bool Options::Parse(int argc, char** argv, Options& o, std::string& error)
         } else if (a == "--run-with-server") {
             if (!value(o.runWithServer)) return false;
         } else if (a == "--frames") {
-            std::string v;
-            if (!value(v)) return false;
-            int n = 0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || p != v.data() + v.size() || n <= 0) {
-                error = "--frames needs a positive whole number, got '" + v + "'";
-                return false;
-            }
-            o.frames = n;
+            if (!number(o.frames, "a positive whole number", 1)) return false;
         } else if (a == "--level") {
-            std::string v;
-            if (!value(v)) return false;
             int n = 0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || p != v.data() + v.size()) {
-                error = "--level needs a whole number, got '" + v + "'";
-                return false;
-            }
+            if (!number(n, "a whole number", std::numeric_limits<int>::min())) return false;
             o.level = n;
         } else if (a == "--seed") {
-            std::string v;
-            if (!value(v)) return false;
             uint64_t n = 0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || p != v.data() + v.size()) {
-                error = "--seed needs a whole number, got '" + v + "'";
-                return false;
-            }
+            if (!number(n, "a whole number", uint64_t{0})) return false;
             o.seed = n;
         } else {
             error = a.rfind('-', 0) == 0 ? "unknown option '" + a + "'" : "unexpected argument '" + a + "'";

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/Engine.h"
 #include "engine/Event.h"
 
 namespace TovrelGames::Thread {
@@ -19,8 +20,11 @@ bool IsMainThread()
 void DispatchQueue::Enqueue(std::function<void()> action)
 {
     if (!action) return;
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(action));
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(action));
+    }
+    engine::Engine::Wake();  // a sleeping frame loop runs the next frame for it
 }
 
 void DispatchQueue::Drain()

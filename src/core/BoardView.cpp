@@ -1,11 +1,19 @@
 #include "core/BoardView.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/BoardPan.h"
 #include "core/CardTemplateController.h"
 #include "core/PlayGameController.h"
 #include "core/board/BoardFit.h"
 #include "engine/GameObject.h"
+#include "engine/Tween.h"
+
+namespace {
+// A mismatch shake: its length, its widest swing in canvas units and its number of swings.
+constexpr float kShakeSeconds = 0.32f, kShakeWidth = 9, kShakeSwings = 3;
+}  // namespace
 
 CardTemplateController* BoardView::View(int id) const
 {
@@ -100,6 +108,37 @@ void BoardView::ShowFace(int id)
     if (CardTemplateController* view = View(id)) view->ResetImageCardIndex();
 }
 
+void BoardView::Shake(int id)
+{
+    CardTemplateController* view = View(id);
+    if (!view) return;
+    engine::GameObject* tile = view->gameObject();
+    engine::Tweens::KillTarget(tile);
+    std::weak_ptr<engine::GameObject> weak = tile->Weak();
+    // Where the tile rests; a tile that moved off its cell (flying, in the tray) is not ours to move.
+    auto atRest = [this, id, weak]() -> engine::GameObject* {
+        auto t = weak.lock();
+        if (!t || t->IsDestroyed() || !play_.Board().OnBoard(id)) return nullptr;
+        const int layer = play_.Board().Card(id).CardLayer;
+        if (layer < 0 || static_cast<size_t>(layer) >= play_.TemplateGroup.size() ||
+            t->parent() != play_.TemplateGroup[layer])
+            return nullptr;
+        return t.get();
+    };
+    const engine::Vec3 rest = CellPosition(play_.Board().Card(id).Position);
+    engine::Tweens::Value(0, 1, kShakeSeconds,
+                          [atRest, rest](float t) {
+                              if (engine::GameObject* tile = atRest()) {
+                                  const float swing = kShakeWidth * (1 - t) * std::sin(t * kShakeSwings * 6.2831853f);
+                                  tile->SetLocalPosition({rest.x + swing, rest.y, rest.z});
+                              }
+                          })
+        ->SetTarget(tile)
+        .OnComplete([atRest, rest] {
+            if (engine::GameObject* tile = atRest()) tile->SetLocalPosition(rest);
+        });
+}
+
 void BoardView::ApplyFree()
 {
     for (const auto& layer : play_.Board().CardPerLayer())
@@ -116,13 +155,18 @@ void BoardView::HightLightAll()
 
 void BoardView::Fit(const board::Layout& layout)
 {
-    board::BoardFit fit = board::ComputeFit(layout, static_cast<int>(play_.TemplateGroup.size()), play_.boardScale);
+    // The tiles fill the space between the top bar and the toolbar rather than following the
+    // size table of the layouts, which left a small board small on any screen.
+    const board::ScreenFit fit = board::FitToArea(layout, static_cast<int>(play_.TemplateGroup.size()));
     play_.boardScale = fit.scale;
     for (engine::GameObject* layer : play_.TemplateGroup)
         if (layer) layer->SetLocalScale(fit.scale);
     for (engine::GameObject* frame : {play_.Selected, play_.HightLight1, play_.HightLight2})
         if (frame) frame->SetLocalScale(fit.scale);
-    if (play_.TableCard) play_.TableCard->SetLocalPosition({fit.rootX, fit.rootY, 0});
+    if (!play_.TableCard) return;
+    play_.TableCard->SetLocalPosition({fit.rootX, fit.rootY, 0});
+    if (auto* pan = play_.TableCard->GetComponent<BoardPan>())
+        pan->SetBounds({fit.rootX, fit.rootY, 0}, fit.panX, fit.panY);
 }
 
 void BoardView::ResetLayerScale()

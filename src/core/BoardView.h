@@ -27,11 +27,15 @@ public:
     void ParkInTray(int id);
     // Shows tile `id`'s face sprite.
     void ShowFace(int id);
+    // Shakes tile `id` sideways for a moment (a mismatch); it ends at its cell, and leaves alone
+    // a tile that left the board meanwhile.
+    void Shake(int id);
     // Locks or unlocks every tile on the board after a free-tile update, and counts the pairs left.
     void ApplyFree();
     // Refreshes the overlay of every placed tile.
     void HightLightAll();
-    // Layer containers' scale, the frames' scale and the board root's position for `layout`.
+    // Layer containers' scale, the frames' scale, the board root's position and its pan for
+    // `layout`: as large as the play area allows, never below a finger's size.
     void Fit(const board::Layout& layout);
     // Every layer container back at scale 1 (after a re-placement on one layer).
     void ResetLayerScale();

@@ -7,9 +7,11 @@
 
 namespace {
 
-// A blocked tile is darkened to about three quarters black; a free one shows no overlay.
-constexpr engine::Color kBlockedColor{0, 0, 0, 0.74222225f};
-constexpr engine::Color kFreeColor{1, 1, 1, 0};
+// A blocked tile is dimmed under a cool veil light enough for its face to read in every set
+// (three quarters black hid the darker sets, the Night set above all); a free one is lifted by a
+// warm light on its face.
+constexpr engine::Color kBlockedColor{0.05f, 0.05f, 0.12f, 0.46f};
+constexpr engine::Color kFreeColor{1, 0.96f, 0.82f, 0.2f};
 
 const board::CardBase kBlankCard{};
 
@@ -24,13 +26,21 @@ const board::CardBase& CardTemplateController::Card() const
 void CardTemplateController::LockClick(bool lockClick)
 {
     if (!Block) return;
-    Block->color = lockClick ? kBlockedColor : kFreeColor;
+    ShowOverlay(!lockClick);
     Block->raycastTarget = lockClick;
 }
 
 void CardTemplateController::HightLight()
 {
-    if (Block) Block->color = Card().CanClick ? kFreeColor : kBlockedColor;
+    if (Block) ShowOverlay(Card().CanClick);
+}
+
+void CardTemplateController::ShowOverlay(bool free)
+{
+    // Without the shared pictures (a bare test scene) the overlay keeps the sprite it was given.
+    const auto& sprite = free ? LightSprite : ShapeSprite;
+    if (sprite) Block->SetSprite(sprite);
+    Block->color = free ? kFreeColor : kBlockedColor;
 }
 
 void CardTemplateController::ResetImageCardIndex()

@@ -6,7 +6,8 @@
 
 namespace engine {
 class Image;
-}
+struct Sprite;
+}  // namespace engine
 class PlayGameController;
 
 // The view of one tile: its face picture, which receives the player's taps, and the overlay that
@@ -18,10 +19,13 @@ public:
     int CurrentCard = -1;                          // tile id in the round's board, -1 on the prototype
     engine::Image* CardIndex = nullptr;            // the face; its button reports taps
     engine::Image* Block = nullptr;                // darkening overlay; catches taps while locked
+    // The overlay's pictures: the white tile shape, dimmed over a blocked tile, and the face
+    // light over a free one (set on the prototype; every set shares them).
+    std::shared_ptr<const engine::Sprite> ShapeSprite, LightSprite;
 
     // The tile's record in the board (a blank record for the prototype).
     const board::CardBase& Card() const;
-    // Shows the tile free (overlay clear, taps pass through) or blocked (overlay dark, catches taps).
+    // Shows the tile free (lit, taps pass through) or blocked (dimmed, the overlay catches taps).
     void LockClick(bool lockClick);
     // Sets the overlay colour from the tile's free flag, leaving tap handling as it is.
     void HightLight();
@@ -34,4 +38,8 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
     // Binds the face and overlay buttons to this tile (the prototype does it once in the scene).
     void BindButtons();
+
+private:
+    // The overlay's picture and colour for a free or a blocked tile.
+    void ShowOverlay(bool free);
 };

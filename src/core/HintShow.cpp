@@ -2,13 +2,15 @@
 
 #include "core/PlayGameController.h"
 #include "engine/Animator.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Tween.h"
 
 namespace {
 
-constexpr float kHintSeconds = 4;
+// One breath of the pulse that tells a hint from a selection, and how much it swells.
+constexpr float kPulseSeconds = 0.45f, kPulseGrowth = 1.1f;
 // Idle seconds before the button starts its animation, and before it is reset again.
 constexpr float kIdleAnimate = 10, kIdleReset = 15;
 
@@ -21,8 +23,24 @@ void HintShow::Show()
     play_.isAnimHightlight = true;
     Frame(play_.HightLight1, hint->chosen);
     Frame(play_.HightLight2, hint->partner);
-    engine::Tweens::Kill(play_.hintTween);
-    play_.hintTween = engine::Tweens::DelayedCall(kHintSeconds, [this] { play_.OffHint(); })->id();
+    // The pair stays pointed at until the next tap, however long the player looks for it.
+    Pulse();
+}
+
+void HintShow::Pulse()
+{
+    if (!play_.isAnimHightlight) return;
+    play_.hintTween = 0;
+    for (engine::GameObject* frame : {play_.HightLight1, play_.HightLight2}) {
+        if (!frame) continue;
+        engine::Tweens::KillTarget(frame);
+        frame->SetLocalScale(play_.boardScale);
+        const int id = engine::Tweens::Scale(frame, play_.boardScale * kPulseGrowth, kPulseSeconds)
+                           ->SetEase(engine::Ease::InOutSine)
+                           .SetLoops(-1, engine::LoopType::Yoyo)
+                           .id();
+        if (!play_.hintTween) play_.hintTween = id;
+    }
 }
 
 void HintShow::Frame(engine::GameObject* frame, int id)
@@ -42,8 +60,12 @@ void HintShow::Frame(engine::GameObject* frame, int id)
 
 void HintShow::Off()
 {
-    for (engine::GameObject* frame : {play_.HightLight1, play_.HightLight2})
-        if (frame) frame->SetActive(false);
+    for (engine::GameObject* frame : {play_.HightLight1, play_.HightLight2}) {
+        if (!frame) continue;
+        engine::Tweens::KillTarget(frame);
+        frame->SetLocalScale(play_.boardScale);
+        frame->SetActive(false);
+    }
     play_.isAnimHightlight = false;
     ResetAnim();
 }
@@ -77,4 +99,7 @@ void HintShow::Tick(float dt)
     } else if (play_.timeCheckHint > kIdleAnimate && play_.HintAnim && play_.HintAnim->currentState() != "Hint") {
         play_.HintAnim->Play("Hint");
     }
+    // A board left alone sleeps until the pulse is due, or until it ends.
+    const float next = play_.timeCheckHint < kIdleAnimate ? kIdleAnimate : kIdleReset;
+    engine::Engine::RequestFrameIn(next - play_.timeCheckHint + 0.001);
 }

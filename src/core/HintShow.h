@@ -6,8 +6,8 @@ class GameObject;
 }
 class PlayGameController;
 
-// The hint: the two frames over a matching pair for four seconds, and the hint button's idle
-// animation that draws the eye after ten seconds without a tap.
+// The hint: the two frames over a matching pair, pulsing until the next tap, and the hint
+// button's idle animation that draws the eye after ten seconds without a tap.
 class HintShow {
 public:
     explicit HintShow(PlayGameController& play) : play_(play) {}
@@ -16,6 +16,8 @@ public:
     void Show();
     // Hides both frames and resets the button.
     void Off();
+    // (Re)starts the frames' pulse while a hint is up (after a resume cancelled every tween).
+    void Pulse();
     // The button still, opaque white, back at its rest position; the idle count restarts.
     void ResetAnim();
     // Counts idle time while the round runs; switches the idle animation on, then resets it.

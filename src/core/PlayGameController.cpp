@@ -330,7 +330,7 @@ void PlayGameController::UnPause()
     LoopTime();
     // Cancelling every tween also cancelled the timers that finish what was under way: a hint,
     // a tile gliding back, a shuffle, the win of an emptied board. None may be lost.
-    if (isAnimHightlight) OffHint();
+    if (isAnimHightlight) hintShow_->Pulse();
     matchFlight_->SettleCancelled();
     shuffle_->SettleCancelled();
     if (board_.TilesOnBoard() == 0) ArmWin();
@@ -376,7 +376,12 @@ void PlayGameController::OnSelectCardClick(CardTemplateController* card)
     }
     int first = preSelectedCard->CurrentCard, second = card->CurrentCard;
     if (!board_.CanMatch(first, second)) {
-        if (board_.Card(first).CardIndex != board_.Card(second).CardIndex) PlaySound(SoundManager::FlipCard);
+        if (board_.Card(first).CardIndex != board_.Card(second).CardIndex) {
+            // Two different faces: both tiles shake their heads with a sound of their own.
+            PlaySound(SoundManager::Mismatch);
+            boardView_->Shake(first);
+            boardView_->Shake(second);
+        }
         select();
         return;
     }
@@ -396,7 +401,10 @@ void PlayGameController::OnBlockClick()
 
 void PlayGameController::OnBgClick()
 {
-    if (canClick) ClearSelection();
+    if (!canClick) return;
+    ClearSelection();
+    // A hint lasts until the next tap, on a tile or beside the board.
+    if (isAnimHightlight) OffHint();
 }
 
 void PlayGameController::OnUndoClick()
@@ -406,6 +414,7 @@ void PlayGameController::OnUndoClick()
     if (!canClick || board_.HistoryDepth() == 0 || RoundOver()) return;
     auto match = board_.PopMatch();
     if (!match) return;
+    if (isAnimHightlight) OffHint();  // the pair it pointed at may be taken apart
     ClearSelection();
     // Between the two tiles the board is in no state the player ever saw; only the second
     // put-back runs the reactions, so the half-restored board cannot start a shuffle.

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "config/Lang.h"
+#include "core/BoardPan.h"
 #include "core/BoardView.h"
 #include "core/MatchFlight.h"
 #include "core/PlayGameController.h"
@@ -152,6 +153,9 @@ bool PlayGameController::ResumeTable(const SavedRound& round, std::string* why)
     for (engine::GameObject* frame : {Selected, HightLight1, HightLight2})
         if (frame) frame->SetLocalScale(boardScale);
     if (TableCard) TableCard->SetLocalPosition({round.rootX, round.rootY, 0});
+    // The stored board is shown where it was kept; the pan of the board before it must not carry over.
+    if (auto* pan = TableCard ? TableCard->GetComponent<BoardPan>() : nullptr)
+        pan->SetBounds({round.rootX, round.rootY, 0}, 0, 0);
     // Matched tiles wait in the tray, as they do after their flight.
     for (int id = 0; id < board_.TileCount(); ++id)
         if (!board_.OnBoard(id)) boardView_->ParkInTray(id);

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/WallClock.h"
 #include "ui/BaseScene.h"
+#include "ui/PopupQueue.h"
 
 using GameMode = SceneManager::GameMode;
 
@@ -89,12 +90,18 @@ void RoundResume::Update()
     }
     BaseScene* host = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->BaseScene : nullptr;
     if (!host) return;
-    host->OpenPopup(
+    PopupQueue::Request(
         PopupPath,
-        [round = *round](Popup* popup) {
-            if (auto* offer = dynamic_cast<ContinuePopup*>(popup)) offer->Fill(round, OfferText(round, Chinese()));
+        [host, round = *round] {
+            host->OpenPopup(
+                PopupPath,
+                [round](Popup* popup) {
+                    if (auto* offer = dynamic_cast<ContinuePopup*>(popup))
+                        offer->Fill(round, OfferText(round, Chinese()));
+                },
+                true);
         },
-        true);
+        [host] { return host->IsOpen(PopupPath); });
 }
 
 bool RoundResume::Continue()

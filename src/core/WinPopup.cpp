@@ -55,6 +55,9 @@ void WinPopup::SetStars(int stars, int time, int numLevel)
     else if (recordDailyWin)
         recordDailyWin(stars, time);
     ShowTime(time);
+    // The last level of a page has no next level on the win screen, nor here.
+    WinGameController* win = WinScreen();
+    if (nextButton) nextButton->interactable = !win || !win->NextLevel || win->NextLevel->interactable;
     for (size_t i = 0; i < starImages.size(); ++i)
         if (starImages[i]) starImages[i]->SetActive(static_cast<int>(i) < stars);
 }
@@ -93,6 +96,12 @@ void WinPopup::ShowTime(int time)
     if (timeText) timeText->text = FormatRoundTime(time);
 }
 
+void WinPopup::OnNextClick()
+{
+    if (WinGameController* win = WinScreen()) win->OnNextLevel();
+    Close();
+}
+
 void WinPopup::OnRetryClick()
 {
     if (WinGameController* win = WinScreen()) win->OnRetryClickHandler();
@@ -124,4 +133,5 @@ void WinPopup::RemapReferences(const engine::CloneMap& map)
 {
     for (auto& star : starImages) star = map.Map(star);
     timeText = map.Map(timeText);
+    nextButton = map.Map(nextButton);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "ui/Popup.h"
@@ -28,6 +29,7 @@ public:
 
     std::vector<engine::GameObject*> starImages;  // stars 1..3, each with its sparkle children
     engine::Text* timeText = nullptr;
+    engine::Button* nextButton = nullptr;  // taps only where the win screen offers a next level
 
     // Registers the close handler that counts the round.
     void Awake() override;
@@ -38,6 +40,8 @@ public:
     void SetStars(int stars, int time, int numLevel);
     // The round time as "{0:00} : {1:00}".
     void ShowTime(int time);
+    // The next level (a new board for a daily round), as the win screen's next-level action; closes.
+    void OnNextClick();
     // The same board again at once; closes.
     void OnRetryClick();
     // Back to the level map with its music; closes.

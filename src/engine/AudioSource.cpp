@@ -6,6 +6,7 @@
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/StateJson.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -146,6 +147,15 @@ void AudioSource::Start()
 void AudioSource::OnDestroy()
 {
     Stop();
+}
+
+std::string AudioSource::DescribeJson() const
+{
+    return StateText({{"clip", clip ? clip->name : ""},
+                      {"volume", volume()},
+                      {"mute", mute()},
+                      {"loop", loop},
+                      {"playing", isPlaying()}});
 }
 
 }  // namespace engine

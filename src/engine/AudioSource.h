@@ -37,6 +37,9 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // The state the driver's `inspect` shows: clip, volume, mute, loop and whether it plays.
+    std::string DescribeJson() const override;
+
 private:
     float EffectiveVolume() const { return mute_ ? 0.0f : volume_; }
     int voice_;

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/StateJson.h"
 
 namespace engine {
 
@@ -76,6 +77,13 @@ void Button::Release()
         if (targetGraphic->sprite == pressedSprite) targetGraphic->sprite = normalSprite_;
         normalSprite_.reset();
     }
+}
+
+std::string Button::DescribeJson() const
+{
+    nlohmann::json labels = nlohmann::json::array();
+    for (const auto& listener : onClick.listeners()) labels.push_back(listener.label);
+    return StateText({{"interactable", interactable}, {"listeners", labels}});
 }
 
 }  // namespace engine

@@ -35,6 +35,9 @@ public:
     void Click();
     bool pressed() const { return pressed_; }
 
+    // The state the driver's `inspect` shows: whether it takes taps and the labels of its click listeners.
+    std::string DescribeJson() const override;
+
 private:
     void Release();      // ends the press feedback, if any
     void ShowEnabled();  // takes the disabled sprite down, if shown

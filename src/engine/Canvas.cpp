@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/StateJson.h"
 
 namespace engine {
 
@@ -60,6 +61,11 @@ void Canvas::Refresh()
     float s = size.y > 0 ? 10.0f / size.y : 1.0f;
     obj->SetLocalScale({s, s, 1});
     obj->SetLocalPosition({0, 0, 0});
+}
+
+std::string CanvasGroup::DescribeJson() const
+{
+    return StateText({{"alpha", alpha}, {"interactable", interactable}, {"blocksRaycasts", blocksRaycasts}});
 }
 
 }  // namespace engine

@@ -37,6 +37,9 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+
+    // The state the driver's `inspect` shows: alpha and input switches.
+    std::string DescribeJson() const override;
 };
 
 // Clips drawing and input of its subtree to its own rectangle (scroll-view viewports).

@@ -4,6 +4,7 @@
 #include "engine/EngineInternal.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
+#include "engine/Pointer.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -26,6 +27,17 @@ void Component::SetEnabled(bool enabled)
         enabledCalled_ = false;
         GuardedCall(name() + ".OnDisable", [&] { OnDisable(); });
     }
+}
+
+const PointerHandlers& Component::pointerHandlers() const
+{
+    if (!handlersKnown_) {
+        auto* self = const_cast<Component*>(this);
+        handlers_ = {dynamic_cast<IPointerDownHandler*>(self), dynamic_cast<IPointerUpHandler*>(self),
+                     dynamic_cast<IPointerClickHandler*>(self), dynamic_cast<IDragHandler*>(self)};
+        handlersKnown_ = true;
+    }
+    return handlers_;
 }
 
 bool Component::isActiveAndEnabled() const

@@ -16,6 +16,18 @@ void DestroyComponentNow(Component* component);
 class GameObject;
 class Routine;
 struct CloneMap;
+class IPointerDownHandler;
+class IPointerUpHandler;
+class IPointerClickHandler;
+class IDragHandler;
+
+// The pointer-event interfaces a component implements (null where it does not).
+struct PointerHandlers {
+    IPointerDownHandler* down = nullptr;
+    IPointerUpHandler* up = nullptr;
+    IPointerClickHandler* click = nullptr;
+    IDragHandler* drag = nullptr;
+};
 
 // Base of every behaviour attached to a GameObject. The engine calls the hooks in a fixed order:
 // Awake when added, OnEnable each time it becomes active and enabled, Start once before its first
@@ -68,6 +80,10 @@ public:
     void CancelInvoke();
     bool IsInvoking() const;
 
+    // The pointer-event interfaces of this component, cast once on the first call: a component's
+    // type never changes, so a tap finds its handlers without a cast.
+    const PointerHandlers& pointerHandlers() const;
+
     // Convenience lookups on the owning object.
     template <class T>
     T* GetComponent() const;
@@ -85,6 +101,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
+    mutable bool handlersKnown_ = false;
+    mutable PointerHandlers handlers_;
 };
 
 // Gives a component a copy-constructor based Clone.

@@ -91,7 +91,7 @@ void EmitImage(const UiNode& n, const Image& img, DrawList& out)
 {
     float a = img.color.a * n.alpha;
     if (a <= 0.001f) return;
-    Rect r = n.obj->LocalRect();
+    Rect r = n.LocalRect();
     if (img.preserveAspect && img.sprite && img.sprite->width > 0 && img.sprite->height > 0) {
         float sa = float(img.sprite->width) / float(img.sprite->height);
         if (r.w / r.h > sa) {
@@ -136,7 +136,7 @@ void EmitText(const UiNode& n, const Text& t, DrawList& out)
 {
     float a = t.color.a * n.alpha;
     if (a <= 0.001f || t.text.empty()) return;
-    Rect r = n.obj->LocalRect();
+    Rect r = n.LocalRect();
     DrawItem item;
     item.kind = DrawItem::Kind::Text;
     item.clipped = n.clipped;
@@ -192,7 +192,7 @@ DrawList Engine::BuildDrawList()
     WalkUi([&](const UiNode& n) {
         if (n.alpha <= 0.001f) return false;  // nothing below can show
         if (!n.obj->hasRect()) return true;
-        Rect bounds = ScreenBounds(n.localToWorld, n.obj->LocalRect());
+        Rect bounds = ScreenBounds(n.localToWorld, n.LocalRect());
         bool onScreen = bounds.Intersect(screen).w > 0 && bounds.Intersect(screen).h > 0;
         if (onScreen && (!n.clipped || n.clip.Intersect(bounds).w > 0)) {
             if (auto* img = n.obj->GetComponentRemembered<Image>(); img && img->enabled()) EmitImage(n, *img, out);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 
 #include "engine/Canvas.h"
@@ -58,9 +59,21 @@ struct EngineState {
     std::mutex urlFailureMutex;
     std::vector<std::string> failedUrls;  // reported from other threads, handled next frame
     std::string systemLanguage;
+    // Frames on demand (see NextFrame): what this frame asked of the next, and how many quiet
+    // frames have passed since the last activity.
+    bool frameRequested = false;
+    double requestedIn = std::numeric_limits<double>::infinity();
+    int quietFrames = 0;
+    uint64_t hierarchySeen = 0;  // the hierarchy's change count at the end of the last step
+    std::mutex wakeMutex;
+    std::function<void()> wakeHandler;
 };
 
-EngineState& E()
+// Frames that still run after the last activity, so that what it set off (a component that reacts
+// a frame later, a picture drawn after its text changed) is seen before the loop sleeps.
+constexpr int kSettleFrames = 2;
+
+EngineState& Loop()
 {
     static EngineState s;
     return s;
@@ -101,7 +114,7 @@ void RunHook(const Component* c, const char* phase, F&& hook)
 
 void RunDestroys()
 {
-    auto& st = E();
+    auto& st = Loop();
     // Destroy hooks may destroy more; loop until the queues are empty.
     for (int guard = 0; guard < 64 && (!st.destroyObjects.empty() || !st.destroyComponents.empty()); ++guard) {
         auto comps = std::move(st.destroyComponents);
@@ -113,17 +126,19 @@ void RunDestroys()
     }
 }
 
-void ProcessInput()
+// Hands the queued input to the raycast and the focused field; answers whether there was any.
+bool ProcessInput()
 {
     std::vector<PointerInput> pointers;
     std::vector<std::string> texts;
     std::vector<int> keys;
     {
-        std::lock_guard lock(E().inputMutex);
-        pointers.swap(E().pointers);
-        texts.swap(E().texts);
-        keys.swap(E().keys);
+        std::lock_guard lock(Loop().inputMutex);
+        pointers.swap(Loop().pointers);
+        texts.swap(Loop().texts);
+        keys.swap(Loop().keys);
     }
+    const bool any = !pointers.empty() || !texts.empty() || !keys.empty();
     for (auto& p : pointers) {
         Vec2 world = Canvas::ScreenToWorld(p.screen);
         switch (p.type) {
@@ -139,7 +154,7 @@ void ProcessInput()
         }
     }
     auto* field = dynamic_cast<InputField*>(InputSystem::Focused());
-    if (!field) return;
+    if (!field) return any;
     for (auto& t : texts) field->Type(t);
     for (int k : keys) {
         if (k == 8)
@@ -147,21 +162,22 @@ void ProcessInput()
         else if (k == 13)
             field->Submit();
     }
+    return any;
 }
 }  // namespace
 
 namespace internal {
 void QueueDestroy(std::shared_ptr<GameObject> obj)
 {
-    E().destroyObjects.push_back(std::move(obj));
+    Loop().destroyObjects.push_back(std::move(obj));
 }
 void QueueDestroy(std::shared_ptr<Component> c)
 {
-    E().destroyComponents.push_back(std::move(c));
+    Loop().destroyComponents.push_back(std::move(c));
 }
 void DestroyLater(std::weak_ptr<GameObject> obj, float delay)
 {
-    E().delayedDestroys.push_back({std::move(obj), Time::time() + delay});
+    Loop().delayedDestroys.push_back({std::move(obj), Time::time() + delay});
 }
 void DestroyObjectNow(GameObject* obj)
 {
@@ -169,7 +185,7 @@ void DestroyObjectNow(GameObject* obj)
 }
 void CancelSchedules(Component* owner)
 {
-    for (auto& s : E().schedules)
+    for (auto& s : Loop().schedules)
         if (s.owner == owner) s.cancelled = true;
 }
 void DestroyComponentNow(Component* c)
@@ -188,6 +204,7 @@ void DestroyComponentNow(Component* c)
     if (obj && !obj->pendingDestroy_) {
         auto& list = obj->components_;
         std::erase_if(list, [&](const std::shared_ptr<Component>& p) { return p.get() == c; });
+        ++obj->componentChanges_;
         ++GameObject::hierarchyChanges_;
     }
 }
@@ -195,12 +212,13 @@ void DestroyComponentNow(Component* c)
 
 void Component::Invoke(std::function<void()> fn, float delay)
 {
-    E().schedules.push_back({this, weak_from_this(), Time::time() + delay, 0, std::move(fn)});
+    Loop().schedules.push_back({this, weak_from_this(), Time::time() + delay, 0, std::move(fn)});
 }
 
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float rate)
 {
-    E().schedules.push_back({this, weak_from_this(), Time::time() + delay, rate > 0 ? rate : 0.0001f, std::move(fn)});
+    Loop().schedules.push_back(
+        {this, weak_from_this(), Time::time() + delay, rate > 0 ? rate : 0.0001f, std::move(fn)});
 }
 
 void Component::CancelInvoke()
@@ -210,18 +228,18 @@ void Component::CancelInvoke()
 
 bool Component::IsInvoking() const
 {
-    for (auto& s : E().schedules)
+    for (auto& s : Loop().schedules)
         if (s.owner == this && !s.cancelled) return true;
     return false;
 }
 
 namespace {
-void HandleFailedUrls();
+bool HandleFailedUrls();
 }  // namespace
 
 void Engine::Step(float dt)
 {
-    auto& st = E();
+    auto& st = Loop();
     if (dt < 0) dt = 0;
     Time::unscaledDeltaTime_ = dt;
     Time::deltaTime_ = dt * Time::timeScale_;
@@ -230,9 +248,12 @@ void Engine::Step(float dt)
     ++Time::frameCount_;
     WallClock::Advance(dt);
 
+    st.frameRequested = false;
+    st.requestedIn = std::numeric_limits<double>::infinity();
+    const bool loading = SceneSystem::LoadsNeedFrames();
     SceneSystem::StepLoads();
-    ProcessInput();
-    HandleFailedUrls();
+    bool active = ProcessInput();
+    active |= HandleFailedUrls();
 
     // First-active hooks, then per-frame updates, in hierarchy order. The components of the
     // objects active in the hierarchy (enabled or not) are gathered again only after the
@@ -253,6 +274,7 @@ void Engine::Step(float dt)
     for (Component* c : comps) {
         if (c->started_ || !live(c)) continue;
         c->started_ = true;
+        active = true;
         RunHook(c, "Start", [&] { c->Start(); });
     }
     for (Component* c : comps) {
@@ -268,6 +290,7 @@ void Engine::Step(float dt)
             st.schedules[i].cancelled = true;
             continue;
         }
+        active = true;
         auto fn = st.schedules[i].fn;
         if (st.schedules[i].rate > 0)
             st.schedules[i].at += st.schedules[i].rate;
@@ -288,6 +311,7 @@ void Engine::Step(float dt)
     RoutineScheduler::ResumeEndOfFrame();
     auto eof = std::move(st.endOfFrame);
     st.endOfFrame.clear();
+    active |= !eof.empty();
     for (auto& fn : eof) GuardedCall("EndOfFrame", fn);
 
     for (auto& d : st.delayedDestroys)
@@ -296,17 +320,75 @@ void Engine::Step(float dt)
     std::erase_if(st.delayedDestroys, [](const DelayedDestroy& d) { return d.at <= Time::time() || d.obj.expired(); });
     RunDestroys();
 
+    // A change to the hierarchy since the last step (made in this one, or between steps) is
+    // activity too.
+    active |= loading || GameObject::HierarchyChanges() != st.hierarchySeen;
+    st.hierarchySeen = GameObject::HierarchyChanges();
+    st.quietFrames = active ? 0 : std::min(st.quietFrames + 1, kSettleFrames);
+
     if (st.renderer) st.renderer->Draw(BuildDrawList());
+}
+
+FrameDemand Engine::NextFrame()
+{
+    auto& st = Loop();
+    {
+        std::lock_guard lock(st.inputMutex);
+        if (!st.pointers.empty() || !st.texts.empty() || !st.keys.empty()) return {};
+    }
+    {
+        std::lock_guard lock(st.urlFailureMutex);
+        if (!st.failedUrls.empty()) return {};
+    }
+    if (st.frameRequested || st.quietFrames < kSettleFrames || SceneSystem::LoadsNeedFrames()) return {};
+    double due = std::min(st.requestedIn, std::min(Tweens::NextDue(), RoutineScheduler::NextDue()));
+    const float scale = Time::timeScale();
+    for (const Schedule& s : st.schedules)
+        if (!s.cancelled && scale > 0) due = std::min(due, std::max(0.0, s.at - Time::time()) / scale);
+    for (const DelayedDestroy& d : st.delayedDestroys)
+        if (scale > 0) due = std::min(due, std::max(0.0, d.at - Time::time()) / scale);
+    if (due <= 0) return {};
+    return {false, due};
+}
+
+void Engine::RequestFrame()
+{
+    Loop().frameRequested = true;
+}
+
+void Engine::RequestFrameIn(double seconds)
+{
+    if (seconds <= 0) {
+        Loop().frameRequested = true;
+        return;
+    }
+    Loop().requestedIn = std::min(Loop().requestedIn, seconds);
+}
+
+void Engine::Wake()
+{
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(Loop().wakeMutex);
+        handler = Loop().wakeHandler;
+    }
+    if (handler) handler();
+}
+
+void Engine::SetWakeHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(Loop().wakeMutex);
+    Loop().wakeHandler = std::move(handler);
 }
 
 void Engine::StepFrames(int frames, float dt)
 {
-    for (int i = 0; i < frames && !E().quitRequested; ++i) Step(dt);
+    for (int i = 0; i < frames && !Loop().quitRequested; ++i) Step(dt);
 }
 
 void Engine::Reset()
 {
-    auto& st = E();
+    auto& st = Loop();
     st.collectedValid = false;
     for (Scene* scene : SceneSystem::LoadedScenes())
         for (auto& root : std::vector<std::shared_ptr<GameObject>>(scene->roots()))
@@ -326,6 +408,9 @@ void Engine::Reset()
         st.keys.clear();
     }
     st.quitRequested = false;
+    st.frameRequested = false;
+    st.requestedIn = std::numeric_limits<double>::infinity();
+    st.quietFrames = 0;
     st.focused = true;
     st.openedUrls.clear();
     {
@@ -340,26 +425,29 @@ void Engine::Reset()
 
 void Engine::QueuePointer(const PointerInput& input)
 {
-    std::lock_guard lock(E().inputMutex);
-    E().pointers.push_back(input);
+    {
+        std::lock_guard lock(Loop().inputMutex);
+        Loop().pointers.push_back(input);
+    }
+    Wake();
 }
 
 void Engine::QueueText(const std::string& utf8)
 {
-    std::lock_guard lock(E().inputMutex);
-    E().texts.push_back(utf8);
+    std::lock_guard lock(Loop().inputMutex);
+    Loop().texts.push_back(utf8);
 }
 
 void Engine::QueueKey(int key)
 {
-    std::lock_guard lock(E().inputMutex);
-    E().keys.push_back(key);
+    std::lock_guard lock(Loop().inputMutex);
+    Loop().keys.push_back(key);
 }
 
 void Engine::SetFocus(bool focused)
 {
-    if (E().focused == focused) return;
-    E().focused = focused;
+    if (Loop().focused == focused) return;
+    Loop().focused = focused;
     std::vector<Component*> comps;
     CollectAll(comps, false);
     for (Component* c : comps) {
@@ -370,8 +458,8 @@ void Engine::SetFocus(bool focused)
 
 void Engine::Quit()
 {
-    if (E().quitRequested) return;
-    E().quitRequested = true;
+    if (Loop().quitRequested) return;
+    Loop().quitRequested = true;
     std::vector<Component*> comps;
     CollectAll(comps, true);
     for (Component* c : comps) GuardedCall(c->name() + ".OnApplicationQuit", [&] { c->OnApplicationQuit(); });
@@ -379,19 +467,19 @@ void Engine::Quit()
 
 bool Engine::QuitRequested()
 {
-    return E().quitRequested;
+    return Loop().quitRequested;
 }
 void Engine::SetRenderer(Renderer* r)
 {
-    E().renderer = r;
+    Loop().renderer = r;
 }
 Renderer* Engine::GetRenderer()
 {
-    return E().renderer;
+    return Loop().renderer;
 }
 void Engine::AtEndOfFrame(std::function<void()> fn)
 {
-    E().endOfFrame.push_back(std::move(fn));
+    Loop().endOfFrame.push_back(std::move(fn));
 }
 
 void Engine::ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive)
@@ -403,12 +491,12 @@ void Engine::ForEachComponent(const std::function<void(Component&)>& fn, bool in
 
 bool Application::isFocused()
 {
-    return E().focused;
+    return Loop().focused;
 }
 
 std::string Application::systemLanguage()
 {
-    if (!E().systemLanguage.empty()) return E().systemLanguage;
+    if (!Loop().systemLanguage.empty()) return Loop().systemLanguage;
     // The locale variables in the order gettext reads them for messages: LANGUAGE (a list such
     // as "zh_CN:en", first entry wins) before LC_ALL, LC_MESSAGES and LANG.
     auto first = [](const char* name) -> std::string {
@@ -441,50 +529,55 @@ std::string Application::systemLanguage()
 
 void Application::SetSystemLanguage(const std::string& language)
 {
-    E().systemLanguage = language;
+    Loop().systemLanguage = language;
 }
 
 bool Application::OpenURL(const std::string& url)
 {
-    E().openedUrls.push_back(url);
+    Loop().openedUrls.push_back(url);
     Log::Info("OpenURL: " + url);
-    if (!E().urlOpener || E().urlOpener(url)) return true;
+    if (!Loop().urlOpener || Loop().urlOpener(url)) return true;
     Log::Warning("Cannot open " + url);
-    if (E().urlFailureHandler) GuardedCall("OpenURL failure", [&] { E().urlFailureHandler(url); });
+    if (Loop().urlFailureHandler) GuardedCall("OpenURL failure", [&] { Loop().urlFailureHandler(url); });
     return false;
 }
 
 const std::vector<std::string>& Application::OpenedUrls()
 {
-    return E().openedUrls;
+    return Loop().openedUrls;
 }
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener)
 {
-    E().urlOpener = std::move(opener);
+    Loop().urlOpener = std::move(opener);
 }
 void Application::SetUrlFailureHandler(std::function<void(const std::string&)> handler)
 {
-    E().urlFailureHandler = std::move(handler);
+    Loop().urlFailureHandler = std::move(handler);
 }
 
 void Application::ReportUrlFailure(const std::string& url)
 {
-    std::lock_guard lock(E().urlFailureMutex);
-    E().failedUrls.push_back(url);
+    {
+        std::lock_guard lock(Loop().urlFailureMutex);
+        Loop().failedUrls.push_back(url);
+    }
+    Engine::Wake();
 }
 
 namespace {
-void HandleFailedUrls()
+// Tells the failure handler of the URLs other threads reported; answers whether there were any.
+bool HandleFailedUrls()
 {
     std::vector<std::string> failed;
     {
-        std::lock_guard lock(E().urlFailureMutex);
-        failed.swap(E().failedUrls);
+        std::lock_guard lock(Loop().urlFailureMutex);
+        failed.swap(Loop().failedUrls);
     }
     for (const std::string& url : failed) {
         Log::Warning("The browser could not open " + url);
-        if (E().urlFailureHandler) GuardedCall("OpenURL failure", [&] { E().urlFailureHandler(url); });
+        if (Loop().urlFailureHandler) GuardedCall("OpenURL failure", [&] { Loop().urlFailureHandler(url); });
     }
+    return !failed.empty();
 }
 }  // namespace
 

@@ -19,6 +19,14 @@ struct PointerInput {
     int pointerId = 0;
 };
 
+// When the frame after the current one is needed. A loop that may sleep while nothing moves (the
+// window, the browser page) asks after each step; headless runs step at their fixed rate and never
+// ask, so what they play is the same frame for frame.
+struct FrameDemand {
+    bool now = true;  // something moves, or waits for the very next frame
+    double in = 0;    // otherwise: real seconds until the next thing due (infinity: only input or a wake)
+};
+
 // The frame loop and the application-wide state. One step runs: input, Start/Update, schedules
 // and routines, tweens, LateUpdate, end-of-frame routines and deferred destroys, then drawing
 // when a renderer is attached.
@@ -37,6 +45,19 @@ public:
     static void SetFocus(bool focused);              // application focus change
     static void Quit();                              // runs quit hooks, sets QuitRequested
     static bool QuitRequested();
+
+    // After a step: whether the next frame is needed at once, or when the next thing is due
+    // (a delayed call, a timed routine, a schedule). Input queued for the next frame, a component
+    // that asked (RequestFrame), and the two frames after any activity count as "at once".
+    static FrameDemand NextFrame();
+    // Called during a frame by a component whose Update has work in the next one (an animation).
+    static void RequestFrame();
+    // Called during a frame: something of the caller's changes in `seconds` of real time.
+    static void RequestFrameIn(double seconds);
+    // Any thread: work arrived for the main thread (a reply, a posted task, input); a sleeping
+    // loop wakes for it through the handler its platform set.
+    static void Wake();
+    static void SetWakeHandler(std::function<void()> handler);
 
     static void SetRenderer(Renderer* renderer);
     static Renderer* GetRenderer();

@@ -70,6 +70,7 @@ void GameObject::Attach(std::shared_ptr<Component> c, const std::function<void()
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ++componentChanges_;
     ++hierarchyChanges_;
     if (init) init();
     GuardedCall(name_ + ".Awake", [&] { raw->Awake(); });
@@ -104,6 +105,7 @@ GameObject* GameObject::CloneTree(const GameObject* src, GameObject* parent, Clo
         copy->destroyed_ = false;
         map.components[c.get()] = copy.get();
         raw->components_.push_back(std::move(copy));
+        ++raw->componentChanges_;
     }
     Adopt(std::move(obj), parent);
     for (auto& ch : src->children_)
@@ -369,6 +371,25 @@ RectTransform& GameObject::rect()
 const RectTransform& GameObject::rect() const
 {
     return rect_;
+}
+
+Vec2 GameObject::SizeUnder(const Vec2* ps) const
+{
+    if (!hasRect_ || !ps) return rect_.sizeDelta;
+    return {(rect_.anchorMax.x - rect_.anchorMin.x) * ps->x + rect_.sizeDelta.x,
+            (rect_.anchorMax.y - rect_.anchorMin.y) * ps->y + rect_.sizeDelta.y};
+}
+
+Vec2 GameObject::ParentOffsetUnder(const Vec2* ps) const
+{
+    Vec2 lp{localPosition_.x, localPosition_.y};
+    if (!hasRect_ || !ps) return lp;
+    const Vec2 pivot = parent_->rect_.pivot;
+    Rect pr{-pivot.x * ps->x, -pivot.y * ps->y, ps->x, ps->y};
+    Vec2 amin{pr.x + rect_.anchorMin.x * pr.w, pr.y + rect_.anchorMin.y * pr.h};
+    Vec2 amax{pr.x + rect_.anchorMax.x * pr.w, pr.y + rect_.anchorMax.y * pr.h};
+    Vec2 ref{Lerp(amin.x, amax.x, rect_.pivot.x), Lerp(amin.y, amax.y, rect_.pivot.y)};
+    return ref + lp;
 }
 
 Rect GameObject::LocalRect() const

@@ -124,6 +124,11 @@ public:
     Rect LocalRect() const;
     // Local offset of the pivot from the parent's pivot, from localPosition and the anchors.
     Vec2 ParentOffset() const;
+    // size() and ParentOffset() for a walk down the tree that already knows the parent's size
+    // (null when the parent has no rect), so each object is measured once rather than once for
+    // every descendant. The answers are the same to the bit.
+    Vec2 SizeUnder(const Vec2* parentSize) const;
+    Vec2 ParentOffsetUnder(const Vec2* parentSize) const;
 
     // Components.
     template <class T, class... Args>
@@ -151,14 +156,15 @@ public:
         return nullptr;
     }
     // GetComponent for the few kinds asked for by every frame's walk of the interface (canvas
-    // groups, masks, images, texts): the answer is kept until the hierarchy changes (see
-    // HierarchyChanges), which adding or removing a component does.
+    // groups, masks, images, texts): the answer is kept until a component is added to this object
+    // or removed from it. (Changes elsewhere in the hierarchy leave it standing: a match that
+    // clears two tiles does not send every other object of the screen through its casts again.)
     template <class T>
     T* GetComponentRemembered() const
     {
-        if (rememberedAt_ != hierarchyChanges_) {
+        if (rememberedAt_ != componentChanges_) {
             rememberedCount_ = 0;
-            rememberedAt_ = hierarchyChanges_;
+            rememberedAt_ = componentChanges_;
         }
         const std::type_info* kind = &typeid(T);
         for (int i = 0; i < rememberedCount_; ++i)
@@ -229,6 +235,7 @@ private:
     };
     mutable Remembered remembered_[kRemembered]{};
     mutable uint64_t rememberedAt_ = ~uint64_t(0);
+    uint64_t componentChanges_ = 0;  // components added to or removed from this object
     mutable int rememberedCount_ = 0;
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};

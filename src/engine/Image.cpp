@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/StateJson.h"
 
 namespace engine {
 
@@ -18,6 +19,14 @@ void Image::SetNativeSize()
 {
     if (sprite && gameObject())
         gameObject()->SetSize({static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
+}
+
+std::string Image::DescribeJson() const
+{
+    return StateText({{"sprite", spriteName()},
+                      {"color", ColorJson(color)},
+                      {"fillAmount", fillAmount},
+                      {"raycastTarget", raycastTarget}});
 }
 
 }  // namespace engine

@@ -31,6 +31,9 @@ public:
     void SetSprite(std::shared_ptr<const Sprite> s) { sprite = std::move(s); }
     std::string spriteName() const { return sprite ? sprite->name : ""; }
     void SetNativeSize();
+
+    // The state the driver's `inspect` shows: sprite, colour, fill and raycast target.
+    std::string DescribeJson() const override;
 };
 
 }  // namespace engine

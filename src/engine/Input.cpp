@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <type_traits>
 
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -26,7 +27,7 @@ struct InputState {
     std::weak_ptr<Component> focused;
 };
 
-InputState& I()
+InputState& Inputs()
 {
     static InputState s;
     return s;
@@ -39,17 +40,39 @@ bool IsTarget(GameObject* obj)
     return false;
 }
 
+// The handler of type H that a component implements, or null.
+template <class H>
+H* HandlerOf(const Component& c)
+{
+    const PointerHandlers& h = c.pointerHandlers();
+    if constexpr (std::is_same_v<H, IPointerDownHandler>)
+        return h.down;
+    else if constexpr (std::is_same_v<H, IPointerUpHandler>)
+        return h.up;
+    else if constexpr (std::is_same_v<H, IPointerClickHandler>)
+        return h.click;
+    else
+        return h.drag;
+}
+
+// The first handler of type H among the active, enabled components of `obj`, or null.
+template <class H>
+H* HandlerAmong(const GameObject& obj)
+{
+    for (auto& c : obj.components())
+        if (!c->IsDestroyed() && c->enabled())
+            if (H* h = HandlerOf<H>(*c)) return h;
+    return nullptr;
+}
+
 // The first object from `obj` up whose active, enabled components include a handler of type H.
 template <class H>
 GameObject* HandlerUp(GameObject* obj, H** handler = nullptr)
 {
     for (GameObject* o = obj; o; o = o->parent()) {
-        for (auto& c : o->components()) {
-            if (c->IsDestroyed() || !c->enabled()) continue;
-            if (auto* h = dynamic_cast<H*>(c.get())) {
-                if (handler) *handler = h;
-                return o;
-            }
+        if (H* h = HandlerAmong<H>(*o)) {
+            if (handler) *handler = h;
+            return o;
         }
     }
     return nullptr;
@@ -60,11 +83,7 @@ H* HandlerOn(const std::weak_ptr<GameObject>& w)
 {
     auto o = w.lock();
     if (!o || o->IsDestroyed() || !o->activeInHierarchy()) return nullptr;
-    H* h = nullptr;
-    for (auto& c : o->components())
-        if (!c->IsDestroyed() && c->enabled())
-            if ((h = dynamic_cast<H*>(c.get()))) return h;
-    return nullptr;
+    return HandlerAmong<H>(*o);
 }
 
 std::weak_ptr<GameObject> WeakOf(GameObject* o)
@@ -86,7 +105,7 @@ std::vector<GameObject*> InputSystem::RaycastAll(Vec2 world)
             const Affine& m = n.localToWorld;
             if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return true;
             Vec2 local = n.localToWorld.Inverse().Apply(world);
-            if (n.obj->LocalRect().Contains(local)) hits.push_back(n.obj);
+            if (n.LocalRect().Contains(local)) hits.push_back(n.obj);
         }
         return true;
     });
@@ -108,11 +127,11 @@ GameObject* InputSystem::ClickTargetAt(Vec2 world)
 
 void InputSystem::PointerDown(Vec2 world, int pointerId)
 {
-    auto& ps = I().pointers[pointerId];
+    auto& ps = Inputs().pointers[pointerId];
     ps = PointerState{};
     GameObject* hit = Raycast(world);
     // A press elsewhere ends editing of the focused field.
-    if (auto f = I().focused.lock()) {
+    if (auto f = Inputs().focused.lock()) {
         auto* field = dynamic_cast<InputField*>(f.get());
         if (field && (!hit || (hit != field->gameObject() && !hit->IsChildOf(field->gameObject())))) field->Submit();
     }
@@ -133,8 +152,8 @@ void InputSystem::PointerDown(Vec2 world, int pointerId)
 
 void InputSystem::PointerMove(Vec2 world, int pointerId)
 {
-    auto it = I().pointers.find(pointerId);
-    if (it == I().pointers.end() || !it->second.pressed) return;
+    auto it = Inputs().pointers.find(pointerId);
+    if (it == Inputs().pointers.end() || !it->second.pressed) return;
     auto& ps = it->second;
     ps.event.delta = world - ps.event.position;
     ps.event.position = world;
@@ -151,10 +170,10 @@ void InputSystem::PointerMove(Vec2 world, int pointerId)
 
 void InputSystem::PointerUp(Vec2 world, int pointerId)
 {
-    auto it = I().pointers.find(pointerId);
-    if (it == I().pointers.end() || !it->second.pressed) return;
+    auto it = Inputs().pointers.find(pointerId);
+    if (it == Inputs().pointers.end() || !it->second.pressed) return;
     PointerState ps = it->second;
-    I().pointers.erase(it);
+    Inputs().pointers.erase(it);
     ps.event.delta = world - ps.event.position;
     ps.event.position = world;
     if (auto* up = HandlerOn<IPointerUpHandler>(ps.downObj)) up->OnPointerUp(ps.event);
@@ -191,7 +210,7 @@ bool InputSystem::IsVisible(const GameObject* obj)
 {
     if (!obj || obj->IsDestroyed() || !obj->activeInHierarchy()) return false;
     for (const GameObject* o = obj; o; o = o->parent()) {
-        auto* g = o->GetComponent<CanvasGroup>();
+        auto* g = o->GetComponentRemembered<CanvasGroup>();
         if (!g || !g->enabled()) continue;
         if (g->alpha <= 0.001f) return false;
         if (g->ignoreParentGroups) break;
@@ -202,19 +221,19 @@ bool InputSystem::IsVisible(const GameObject* obj)
 
 void InputSystem::SetFocus(Component* field)
 {
-    I().focused = field ? field->weak_from_this() : std::weak_ptr<Component>();
+    Inputs().focused = field ? field->weak_from_this() : std::weak_ptr<Component>();
 }
 
 Component* InputSystem::Focused()
 {
-    auto f = I().focused.lock();
+    auto f = Inputs().focused.lock();
     return f ? f.get() : nullptr;
 }
 
 void InputSystem::Clear()
 {
-    I().pointers.clear();
-    I().focused.reset();
+    Inputs().pointers.clear();
+    Inputs().focused.reset();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/StateJson.h"
 #include "engine/Text.h"
 
 namespace engine {
@@ -181,6 +182,11 @@ void InputField::Refresh()
     if (textComponent) textComponent->text = text_;
     if (placeholder && placeholder->gameObject() && placeholder->gameObject()->activeSelf() != text_.empty())
         placeholder->gameObject()->SetActive(text_.empty());
+}
+
+std::string InputField::DescribeJson() const
+{
+    return StateText({{"text", text()}});
 }
 
 }  // namespace engine

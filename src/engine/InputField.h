@@ -38,6 +38,9 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    // The state the driver's `inspect` shows: the text typed.
+    std::string DescribeJson() const override;
+
 private:
     void Refresh();
     std::string text_;

@@ -1,5 +1,6 @@
 #include "engine/Routine.h"
 
+#include <limits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -28,7 +29,7 @@ struct SchedulerState {
     Entry* current = nullptr;  // the routine being resumed
 };
 
-SchedulerState& S()
+SchedulerState& Scheduled()
 {
     static SchedulerState s;
     return s;
@@ -44,12 +45,12 @@ void Finish(Entry& e)
 // Resumes a routine once; false when it ended (done, or stopped while it ran).
 void ResumeEntry(Entry& e)
 {
-    Entry* outer = S().current;
-    S().current = &e;
+    Entry* outer = Scheduled().current;
+    Scheduled().current = &e;
     e.running = true;
     e.handle.resume();
     e.running = false;
-    S().current = outer;
+    Scheduled().current = outer;
     if (e.stopRequested || e.handle.done()) Finish(e);
 }
 
@@ -72,8 +73,8 @@ bool Ready(const RoutineWait& w)
 
 void Compact()
 {
-    if (S().current) return;  // never while a routine runs
-    std::erase_if(S().entries, [](const std::unique_ptr<Entry>& e) { return e->finished; });
+    if (Scheduled().current) return;  // never while a routine runs
+    std::erase_if(Scheduled().entries, [](const std::unique_ptr<Entry>& e) { return e->finished; });
 }
 }  // namespace
 
@@ -105,7 +106,7 @@ Routine::~Routine()
 
 void Routine::await_suspend(Handle parent)
 {
-    Entry* cur = S().current;
+    Entry* cur = Scheduled().current;
     int child = cur ? RoutineScheduler::Start(cur->owner, std::move(*this), "") : 0;
     parent.promise().wait =
         RoutineWait{RoutineWait::Kind::Until, 0, [child] { return !RoutineScheduler::IsRunning(child); }};
@@ -142,14 +143,14 @@ int RoutineScheduler::Start(Component* owner, Routine routine, const std::string
         return 0;
     }
     auto e = std::make_unique<Entry>();
-    e->id = S().nextId++;
+    e->id = Scheduled().nextId++;
     e->owner = owner;
     e->ownerAlive = owner->weak_from_this();
     e->name = name;
     e->handle = routine.Release();
     e->startedFrame = Time::frameCount();
     Entry* raw = e.get();
-    S().entries.push_back(std::move(e));
+    Scheduled().entries.push_back(std::move(e));
     int id = raw->id;
     // Runs at once up to its first wait. `raw` stays valid: entries are only freed by Compact,
     // which never runs while a routine is running.
@@ -159,7 +160,7 @@ int RoutineScheduler::Start(Component* owner, Routine routine, const std::string
 
 void RoutineScheduler::Stop(Component* owner, const std::string& name)
 {
-    for (auto& e : S().entries) {
+    for (auto& e : Scheduled().entries) {
         if (e->finished || e->owner != owner || e->name != name || name.empty()) continue;
         if (e->running)
             e->stopRequested = true;
@@ -170,7 +171,7 @@ void RoutineScheduler::Stop(Component* owner, const std::string& name)
 
 void RoutineScheduler::Stop(int id)
 {
-    for (auto& e : S().entries) {
+    for (auto& e : Scheduled().entries) {
         if (e->finished || e->id != id) continue;
         if (e->running)
             e->stopRequested = true;
@@ -181,7 +182,7 @@ void RoutineScheduler::Stop(int id)
 
 void RoutineScheduler::StopAll(Component* owner)
 {
-    for (auto& e : S().entries) {
+    for (auto& e : Scheduled().entries) {
         if (e->finished || e->owner != owner) continue;
         if (e->running)
             e->stopRequested = true;
@@ -192,7 +193,7 @@ void RoutineScheduler::StopAll(Component* owner)
 
 bool RoutineScheduler::IsRunning(int id)
 {
-    for (auto& e : S().entries)
+    for (auto& e : Scheduled().entries)
         if (e->id == id) return !e->finished;
     return false;
 }
@@ -200,15 +201,15 @@ bool RoutineScheduler::IsRunning(int id)
 size_t RoutineScheduler::Count()
 {
     size_t n = 0;
-    for (auto& e : S().entries) n += !e->finished;
+    for (auto& e : Scheduled().entries) n += !e->finished;
     return n;
 }
 
 void RoutineScheduler::ResumeFrame()
 {
     int64_t frame = Time::frameCount();
-    for (size_t i = 0; i < S().entries.size(); ++i) {
-        Entry* e = S().entries[i].get();
+    for (size_t i = 0; i < Scheduled().entries.size(); ++i) {
+        Entry* e = Scheduled().entries[i].get();
         if (e->finished || e->running) continue;
         if (e->ownerAlive.expired() || e->owner->IsDestroyed()) {
             Finish(*e);
@@ -221,10 +222,31 @@ void RoutineScheduler::ResumeFrame()
     Compact();
 }
 
+double RoutineScheduler::NextDue()
+{
+    double due = std::numeric_limits<double>::infinity();
+    const float scale = Time::timeScale();
+    for (auto& e : Scheduled().entries) {
+        if (e->finished) continue;
+        const RoutineWait& w = e->handle.promise().wait;
+        switch (w.kind) {
+            case RoutineWait::Kind::Seconds:
+                if (scale > 0) due = std::min(due, std::max(0.0, w.until - Time::time()) / scale);
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                due = std::min(due, std::max(0.0, w.until - Time::realtimeSinceStartup()));
+                break;
+            default:
+                return 0;
+        }
+    }
+    return due;
+}
+
 void RoutineScheduler::ResumeEndOfFrame()
 {
-    for (size_t i = 0; i < S().entries.size(); ++i) {
-        Entry* e = S().entries[i].get();
+    for (size_t i = 0; i < Scheduled().entries.size(); ++i) {
+        Entry* e = Scheduled().entries[i].get();
         if (e->finished || e->running) continue;
         if (e->ownerAlive.expired() || e->owner->IsDestroyed()) {
             Finish(*e);
@@ -238,10 +260,10 @@ void RoutineScheduler::ResumeEndOfFrame()
 
 void RoutineScheduler::Clear()
 {
-    for (auto& e : S().entries)
+    for (auto& e : Scheduled().entries)
         if (!e->finished) Finish(*e);
-    S().entries.clear();
-    S().nextId = 1;
+    Scheduled().entries.clear();
+    Scheduled().nextId = 1;
 }
 
 }  // namespace engine

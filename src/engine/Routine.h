@@ -94,6 +94,9 @@ public:
     static void StopAll(Component* owner);
     static bool IsRunning(int id);
     static size_t Count();
+    // Real seconds until a routine next resumes: 0 when one waits for a frame (or polls a
+    // condition), the shortest timed wait left otherwise, infinity with none.
+    static double NextDue();
     // Frame phases.
     static void ResumeFrame();
     static void ResumeEndOfFrame();

@@ -116,6 +116,13 @@ void SceneSystem::StepLoads()
     }
 }
 
+bool SceneSystem::LoadsNeedFrames()
+{
+    for (auto& op : State().pending)
+        if (op->progress_ < 0.9f || op->allowSceneActivation) return true;
+    return false;
+}
+
 Scene* SceneSystem::ActiveScene()
 {
     auto& st = State();

@@ -62,6 +62,8 @@ public:
     static void MarkDontDestroyOnLoad(GameObject* obj);
     // Called by the frame loop to advance pending loads.
     static void StepLoads();
+    // Whether a load still needs frames (one held back before its activation does not).
+    static bool LoadsNeedFrames();
     static void Clear();
     // Fired after a scene has been built (the start-up hooks listen here).
     static void OnSceneLoaded(std::function<void(const std::string&)> listener);

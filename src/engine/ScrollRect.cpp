@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
@@ -266,6 +267,8 @@ void ScrollRect::LateUpdate()
         }
     }
     prevPosition_ = content->localPosition().XY();
+    // A drag, a glide or a spring back goes on in the next frame.
+    if (dragging_ || velocity_ != Vec2{} || Overshoot(prevPosition_) != Vec2{}) Engine::RequestFrame();
     // Moves made by others (layout, scene code) are reported too.
     NotifyIfMoved();
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/StateJson.h"
+
 namespace engine {
 
 namespace {
@@ -148,6 +150,11 @@ std::string Text::StripTags(const std::string& text)
     std::string out;
     for (const Span& span : ParseRich(text, 1, Color::White(), false)) out += span.text;
     return out;
+}
+
+std::string Text::DescribeJson() const
+{
+    return StateText({{"text", text}, {"fontSize", fontSize}, {"color", ColorJson(color)}});
 }
 
 }  // namespace engine

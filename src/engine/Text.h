@@ -37,6 +37,9 @@ public:
     static std::vector<Span> ParseRich(const std::string& text, float baseSize, Color baseColor, bool baseBold);
     // The text without tags.
     static std::string StripTags(const std::string& text);
+
+    // The state the driver's `inspect` shows: the text, its size and colour.
+    std::string DescribeJson() const override;
 };
 
 }  // namespace engine

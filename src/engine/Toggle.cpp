@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/StateJson.h"
 
 namespace engine {
 
@@ -41,6 +42,11 @@ void Toggle::RemapReferences(const CloneMap& map)
 void Toggle::ShowGraphic()
 {
     if (graphic && graphic->activeSelf() != isOn_) graphic->SetActive(isOn_);
+}
+
+std::string Toggle::DescribeJson() const
+{
+    return StateText({{"isOn", isOn()}});
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ public:
     void OnEnable() override;
     void Start() override;
 
+    // The state the driver's `inspect` shows: whether it is on.
+    std::string DescribeJson() const override;
+
 private:
     void ShowGraphic();
     bool isOn_ = true;

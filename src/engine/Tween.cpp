@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/Canvas.h"
@@ -10,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 
 namespace engine {
 
@@ -35,7 +37,7 @@ struct Facility {
     bool dirty = false;
 };
 
-Facility& F()
+Facility& TweenList()
 {
     static Facility facility;
     return facility;
@@ -625,7 +627,7 @@ void Tween::KillNow()
 {
     if (killed_) return;
     killed_ = true;
-    F().dirty = true;
+    TweenList().dirty = true;
     KillChildren();
     Fire(onKill_, OnKillLabel);
 }
@@ -640,7 +642,7 @@ bool Tween::OwnedBy(const GameObject* obj) const
 void Tween::Fire(const std::function<void()>& fn, const std::string& label)
 {
     if (!fn) return;
-    auto& f = F();
+    auto& f = TweenList();
     ++f.callbackDepth;
     GuardedCall(label, fn);
     --f.callbackDepth;
@@ -685,7 +687,7 @@ void Sequence::Place(float at, const TweenPtr& t)
     if (!Accepts(t)) return;
     at = std::max(0.0f, at);
     t->nested_ = true;
-    F().dirty = true;
+    TweenList().dirty = true;
     auto pos = std::upper_bound(items_.begin(), items_.end(), at, [](float a, const Item& it) { return a < it.at; });
     items_.insert(pos, Item{at, t, {}, false});
     lastStart_ = at;
@@ -835,7 +837,7 @@ void Sequence::ReleaseCallbacks()
 
 TweenPtr Tweens::Register(TweenPtr t, const void* target, GameObject* owner)
 {
-    auto& f = F();
+    auto& f = TweenList();
     t->id_ = ++f.nextId;
     t->target_ = target;
     t->owner_ = owner;
@@ -849,7 +851,7 @@ TweenPtr Tweens::Start(TweenPtr t, float duration, const void* target, GameObjec
     if (target) return Register(std::move(t), target, owner);
     // Callers chain on the answer, so a null target still gets a tween: an ended one.
     Log::Warning(std::string("Tweens.") + factory + ": no target, the tween does not play");
-    t->id_ = ++F().nextId;
+    t->id_ = ++TweenList().nextId;
     t->KillSilently();
     return t;
 }
@@ -974,7 +976,7 @@ SequencePtr Tweens::NewSequence()
 
 TweenPtr Tweens::Find(int id)
 {
-    for (auto& t : F().list)
+    for (auto& t : TweenList().list)
         if (t->id_ == id && t->Live()) return t;
     return nullptr;
 }
@@ -990,7 +992,7 @@ bool Tweens::Kill(int id, bool complete)
 int Tweens::KillTarget(const void* target, bool complete)
 {
     if (!target) return 0;
-    auto& f = F();
+    auto& f = TweenList();
     int count = 0;
     const unsigned gen = f.generation;
     // Tweens made by the callbacks of those killed here are new and stay.
@@ -1007,7 +1009,7 @@ int Tweens::KillTarget(const void* target, bool complete)
 
 int Tweens::KillAll(bool complete)
 {
-    auto& f = F();
+    auto& f = TweenList();
     int count = 0;
     const unsigned gen = f.generation;
     const size_t n = f.list.size();
@@ -1023,7 +1025,7 @@ int Tweens::KillAll(bool complete)
 int Tweens::PauseAll()
 {
     int count = 0;
-    for (auto& t : F().list)
+    for (auto& t : TweenList().list)
         if (t->Live() && !t->paused_) {
             t->paused_ = true;
             ++count;
@@ -1034,7 +1036,7 @@ int Tweens::PauseAll()
 int Tweens::PlayAll()
 {
     int count = 0;
-    for (auto& t : F().list)
+    for (auto& t : TweenList().list)
         if (t->Live() && t->paused_) {
             t->paused_ = false;
             ++count;
@@ -1045,14 +1047,30 @@ int Tweens::PlayAll()
 size_t Tweens::Count()
 {
     size_t count = 0;
-    for (auto& t : F().list)
+    for (auto& t : TweenList().list)
         if (t->Live()) ++count;
     return count;
 }
 
+double Tweens::NextDue()
+{
+    double due = std::numeric_limits<double>::infinity();
+    const float scale = Time::timeScale();
+    for (auto& t : TweenList().list) {
+        if (!t->Live() || t->paused_) continue;
+        const float left = t->delay_ - t->delayElapsed_;
+        if (left <= TimeEpsilon) return 0;
+        if (t->independent_)
+            due = std::min(due, double(left));
+        else if (scale > 0)
+            due = std::min(due, double(left) / scale);
+    }
+    return due;
+}
+
 void Tweens::Update(float scaledDt, float realDt)
 {
-    auto& f = F();
+    auto& f = TweenList();
     if (f.updating) return;  // a callback stepping the frame again would walk the list twice
     f.updating = true;
     const unsigned gen = f.generation;
@@ -1071,7 +1089,7 @@ void Tweens::Update(float scaledDt, float realDt)
 void Tweens::OnObjectDestroyed(GameObject* obj)
 {
     if (!obj) return;
-    auto& f = F();
+    auto& f = TweenList();
     const unsigned gen = f.generation;
     const size_t n = f.list.size();
     for (size_t i = 0; i < n && gen == f.generation; ++i) {
@@ -1087,7 +1105,7 @@ void Tweens::OnObjectDestroyed(GameObject* obj)
 
 void Tweens::Clear()
 {
-    auto& f = F();
+    auto& f = TweenList();
     auto old = std::move(f.list);
     f.list.clear();
     ++f.generation;
@@ -1100,7 +1118,7 @@ void Tweens::Clear()
 
 void Tweens::Compact()
 {
-    auto& f = F();
+    auto& f = TweenList();
     if (!f.dirty || f.updating || f.callbackDepth > 0) return;
     f.dirty = false;
     for (auto& t : f.list)

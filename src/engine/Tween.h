@@ -205,6 +205,9 @@ public:
     static int PauseAll();
     static int PlayAll();
     static size_t Count();  // live tweens
+    // Real seconds until a live tween next changes something: 0 while one plays, the shortest
+    // delay left while all wait out their delays, infinity with none (or all paused).
+    static double NextDue();
 
     // Frame drive: scaled and real frame time. Tweens made during it start on the next one.
     static void Update(float scaledDt, float realDt);

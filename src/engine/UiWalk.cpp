@@ -10,11 +10,12 @@
 namespace engine {
 
 namespace {
-void Walk(GameObject* obj, const Affine& parentM, const UiNode& parent, bool hasParent,
+// `parentSize`: the parent's size when the parent has a rect, else null.
+void Walk(GameObject* obj, const Affine& parentM, const UiNode& parent, bool hasParent, const Vec2* parentSize,
           const std::function<bool(const UiNode&)>& fn)
 {
     if (!obj->activeSelf() || obj->IsDestroyed()) return;
-    Vec2 off = obj->ParentOffset();
+    Vec2 off = obj->ParentOffsetUnder(parentSize);
     Vec3 s = obj->localScale();
     Affine local =
         Affine::Translate(off.x, off.y) * Affine::RotateDegrees(obj->localRotation()) * Affine::Scale(s.x, s.y);
@@ -24,7 +25,8 @@ void Walk(GameObject* obj, const Affine& parentM, const UiNode& parent, bool has
                 parent.blocksRaycasts,
                 parent.interactable,
                 parent.clipped,
-                parent.clip};
+                parent.clip,
+                obj->SizeUnder(parentSize)};
     if (auto* g = obj->GetComponentRemembered<CanvasGroup>(); g && g->enabled()) {
         if (g->ignoreParentGroups) {
             node.alpha = g->alpha;
@@ -37,14 +39,21 @@ void Walk(GameObject* obj, const Affine& parentM, const UiNode& parent, bool has
         }
     }
     if (auto* m = obj->GetComponentRemembered<RectMask>(); m && m->enabled() && obj->hasRect()) {
-        Rect r = ScreenBounds(node.localToWorld, obj->LocalRect());
+        Rect r = ScreenBounds(node.localToWorld, node.LocalRect());
         node.clip = node.clipped ? node.clip.Intersect(r) : r;
         node.clipped = true;
     }
     if (!fn(node)) return;
-    for (size_t i = 0; i < obj->childCount(); ++i) Walk(obj->GetChild(i), node.localToWorld, node, true, fn);
+    const Vec2* size = obj->hasRect() ? &node.size : nullptr;
+    for (size_t i = 0; i < obj->childCount(); ++i) Walk(obj->GetChild(i), node.localToWorld, node, true, size, fn);
 }
 }  // namespace
+
+Rect UiNode::LocalRect() const
+{
+    const Vec2 pivot = static_cast<const GameObject*>(obj)->rect().pivot;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
 
 Rect ScreenBounds(const Affine& m, const Rect& r)
 {
@@ -75,8 +84,8 @@ void WalkUi(const std::function<bool(const UiNode&)>& fn)
             roots.push_back({root.get(), canvas ? canvas->sortingOrder : 0, seq++});
         }
     std::stable_sort(roots.begin(), roots.end(), [](const RootRef& a, const RootRef& b) { return a.order < b.order; });
-    UiNode top{nullptr, {}, 1, true, true, false, {}};
-    for (auto& r : roots) Walk(r.obj, {}, top, false, fn);
+    UiNode top{nullptr, {}, 1, true, true, false, {}, {}};
+    for (auto& r : roots) Walk(r.obj, {}, top, false, nullptr, fn);
 }
 
 }  // namespace engine

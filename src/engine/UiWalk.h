@@ -16,6 +16,9 @@ struct UiNode {
     bool interactable;
     bool clipped;
     Rect clip;  // screen pixels
+    Vec2 size;  // obj->size(), measured on the way down
+    // obj->LocalRect() from the size measured on the way down.
+    Rect LocalRect() const;
 };
 
 // Visits every active object of the loaded scenes in draw order (canvas sorting order, then

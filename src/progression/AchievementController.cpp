@@ -9,6 +9,7 @@
 #include "progression/AchievementTable.h"
 #include "progression/AchievementTemplateController.h"
 #include "progression/ScreenPanel.h"
+#include "ui/PopupQueue.h"
 #include "ui/SoundManager.h"
 
 void AchievementController::Awake()
@@ -243,14 +244,18 @@ void AchievementController::Announce(const std::vector<int>& rows)
 {
     if (rows.empty()) return;
     CheckUserData();
-    if (PopUpText) {
-        size_t first = size_t(rows.front());
-        std::string text = first < title.size() ? title[first] : "";
-        if (first >= achievements::kFixedRows && first < des.size()) text += "\n" + des[first];
-        if (rows.size() > 1) text += "\n+" + std::to_string(rows.size() - 1) + " more";
-        PopUpText->text = text;
-    }
-    showPopupGetAchi();
+    size_t first = size_t(rows.front());
+    std::string text = first < title.size() ? title[first] : "";
+    if (first >= achievements::kFixedRows && first < des.size()) text += "\n" + des[first];
+    if (rows.size() > 1) text += "\n+" + std::to_string(rows.size() - 1) + " more";
+    // The card waits its turn behind other pop-ups (the win's panel among them).
+    PopupQueue::Request(
+        "Achievement",
+        [this, text] {
+            if (PopUpText) PopUpText->text = text;
+            showPopupGetAchi();
+        },
+        [this] { return PopUp && PopUp->activeSelf(); });
 }
 
 void AchievementController::PlayClick()

@@ -18,6 +18,7 @@
 #include "progression/ScreenPanel.h"
 #include "progression/TrophyController.h"
 #include "ui/BubbleManager.h"
+#include "ui/PopupQueue.h"
 #include "ui/SoundManager.h"
 
 using engine::Preferences;
@@ -376,7 +377,9 @@ int DailyController::getFirstInstall() const
 void DailyController::checkDoneInMonth()
 {
     int solved = getNumberGameInMonth(CurrentMonth);
-    if (solved == 10 || solved == 20) ShowCupWin(solved);
+    if (solved == 10 || solved == 20)
+        PopupQueue::Request(
+            "Cup", [this, solved] { ShowCupWin(solved); }, [this] { return CupWin && CupWin->activeSelf(); });
 }
 
 void DailyController::ShowCupWin(int count)

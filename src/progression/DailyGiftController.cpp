@@ -10,6 +10,11 @@
 #include "progression/ScreenPanel.h"
 #include "ui/SoundManager.h"
 
+namespace {
+// The moment of the last claim (kept by the game state); absent before the first one.
+constexpr const char* kLastClaimKey = "DAILY";
+}  // namespace
+
 void DailyGiftController::Awake()
 {
     instance = this;
@@ -37,7 +42,11 @@ int DailyGiftController::OfferedStep(int position)
 bool DailyGiftController::OfferIfDue()
 {
     if (isShow) return true;
-    if (!SceneManager::instance || !SceneManager::instance->CheckDailyGift()) return false;
+    SceneManager* game = SceneManager::instance;
+    if (!game || !game->CheckDailyGift()) return false;
+    // A new player meets the map and a first round before any gift: the first one waits for a
+    // won round.
+    if (!engine::Preferences::HasKey(kLastClaimKey) && !game->CheckPlayed()) return false;
     ShowDailyGift();
     return true;
 }

@@ -44,7 +44,8 @@ public:
     static int OfferedStep(int position);
 
     // Shows the pop-up when a day has passed since the last claim and it is not up already;
-    // answers whether it shows. The home and stage screens call it each time they show.
+    // before the first claim, only once a round has been won. Answers whether it shows. The home and stage screens call
+    // it each time they show.
     bool OfferIfDue();
     // Shows the pop-up with every gift label and offers the current step.
     void ShowDailyGift();

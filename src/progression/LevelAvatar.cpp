@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Preferences.h"
@@ -17,6 +18,7 @@ void LevelAvatar::Awake()
 void LevelAvatar::Update()
 {
     if (!floating) return;
+    engine::Engine::RequestFrame();
     float dt = engine::Time::deltaTime();
     engine::Vec3 p = gameObject()->position();
     p.y += std::sin(t + dt) * 0.002f;

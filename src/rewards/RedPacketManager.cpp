@@ -1,5 +1,6 @@
 #include "rewards/RedPacketManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "common/DeviceUtils.h"
@@ -163,13 +164,16 @@ void RedPacketManager::CheckRedPacket()
     if (!isInit) return;
     if (isOpenLog) engine::Log::Info("CheckRedEnvelope");
     if (isHaveRedCash) {
-        if (SecondsSince(currRedTriggerTimer) > waitOpenTriggerInterval) {
-            ShowWaitOpen();
+        // A packet shown and declined counts as offered: it comes back no sooner than the next
+        // offer could.
+        if (SecondsSince(currRedTriggerTimer) > std::max<double>(waitOpenTriggerInterval, kLeastOfferSeconds)) {
+            OfferWaitOpen();
             currRedTriggerTimer = engine::WallClock::Now();
         }
         return;
     }
-    if (SecondsSince(LastCashADTime) >= currRedPacketInterval) {
+    // The server offers at most one packet every 30 s; a configuration asking faster gains nothing.
+    if (SecondsSince(LastCashADTime) >= std::max<double>(currRedPacketInterval, kLeastOfferSeconds)) {
         currRedTriggerTimer = LastCashADTime = engine::WallClock::Now();
         RequestAD();
     }
@@ -181,6 +185,8 @@ void RedPacketManager::Update()
     if (balance_.Flush()) return;
     if (!isInit || !NetworkManager::HasBufferedMessage()) return;
     HandleMessage(NetworkManager::GetBufferedMessage());
+    // One reply a frame: the rest wait for the frames after.
+    if (NetworkManager::HasBufferedMessage()) engine::Engine::RequestFrame();
 }
 
 void RedPacketManager::HandleMessage(const Message& msg)
@@ -206,7 +212,8 @@ void RedPacketManager::HandleMessage(const Message& msg)
         isHaveRedCash = r->hasRedPacket;
         if (r->hasRedPacket) {
             currRedPacketInterval = successRedPacketInterval;
-            ShowWaitOpen();
+            currRedTriggerTimer = engine::WallClock::Now();
+            OfferWaitOpen();
         } else {
             currRedPacketInterval = failedRedPacketInterval;
         }

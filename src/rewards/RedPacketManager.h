@@ -39,6 +39,9 @@ public:
     static constexpr int kTimeout = 5000;
     // A withdrawal whose reply never came (no failure either) stops blocking the form after this.
     static constexpr double kSubmitGiveUpSeconds = 15;
+    // Least seconds between two showings of a packet, offered or declined: the server's own
+    // least interval between offers.
+    static constexpr double kLeastOfferSeconds = 30;
     static inline const std::string kNetworkFailed = "网络连接失败!";
     static inline const std::string kNormalWaitText =
         "<size=100>恭喜!</size>\n\n<size=50><color=#FBB554>您获得了一个现金红包</color></size>";
@@ -169,6 +172,8 @@ public:
     // Panels and buttons.
     void RefreshState();
     void ShowWaitOpen();
+    // The waiting panel of a packet that arrived by itself, in its turn among the pop-ups.
+    void OfferWaitOpen();
     void ShowHaveOpen(float moneyNum);
     void GetADHandler() { ShowWaitOpen(); }
     void GetCashHandler();

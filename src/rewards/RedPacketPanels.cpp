@@ -7,7 +7,9 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Text.h"
+#include "engine/WallClock.h"
 #include "rewards/RedPacketManager.h"
+#include "ui/PopupQueue.h"
 
 namespace tovrel {
 
@@ -181,8 +183,24 @@ void RedPacketManager::WaitOpenHandler()
     if (redPacketListener) redPacketListener->onOpen();
 }
 
+void RedPacketManager::OfferWaitOpen()
+{
+    // The packet waits its turn behind other pop-ups; opened meanwhile from its icon, it shows nothing.
+    PopupQueue::Request(
+        "RedPacket",
+        [] {
+            if (instance_ && instance_->isHaveRedCash) instance_->ShowWaitOpen();
+        },
+        [] {
+            auto up = [](engine::GameObject* o) { return o && o->activeSelf(); };
+            return instance_ && (up(instance_->waitOpen) || up(instance_->haveOpen));
+        });
+}
+
 void RedPacketManager::CloseRedEnvelope()
 {
+    // Declined: the packet counts as offered, and its next showing waits as a new offer would.
+    if (waitOpen && waitOpen->activeSelf() && isHaveRedCash) currRedTriggerTimer = engine::WallClock::Now();
     for (engine::GameObject* panel : {haveOpen, waitOpen})
         if (panel && panel->activeSelf())
             HidePanel(panel, [] {

@@ -5,6 +5,7 @@
 
 #include "core/PuzzleMatchManager.h"
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -155,6 +156,7 @@ void WheelPopUp::StartWheel()
 void WheelPopUp::Update()
 {
     if (!isStart) return;
+    engine::Engine::RequestFrame();
     const float dt = engine::Time::deltaTime();
     rotateTimer += dt;
     intervalTimer += dt;

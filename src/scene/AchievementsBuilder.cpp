@@ -16,6 +16,7 @@
 #include "progression/ScreenPanel.h"
 #include "scene/RoundLook.h"
 #include "scene/SceneKit.h"
+#include "ui/PopupQueue.h"
 #include "ui/SoundManager.h"
 
 namespace scene {
@@ -24,6 +25,8 @@ using engine::GameObject;
 using namespace roundlook;
 
 namespace {
+
+const char* const kDailyGiftKey = "DailyGift";
 
 constexpr int kSteps = 6;
 constexpr float kRowStep = 215;
@@ -216,13 +219,23 @@ void WireAchievementsAndDailyGift(AchievementController* achi, DailyGiftControll
     // A round started over a pending offer (the driver's level command) must not show it through
     // the board; the next showing of the home or stage screen offers it again.
     play->onShown = [gift, shown = play->onShown] {
+        PopupQueue::Withdraw(kDailyGiftKey);
         if (gift->isShow) gift->HideDailyGift();
         if (shown) shown();
     };
     gift->isStageShowing = [stage] { return stage->IsShowing; };
     gift->showHome = [home] { home->ShowHome(); };
-    home->onShown = [gift] { gift->OfferIfDue(); };
-    stage->onShown = [gift] { gift->OfferIfDue(); };
+    // The gift waits its turn behind other pop-ups, and only over the map or the home screen.
+    auto offer = [gift, home, stage] {
+        PopupQueue::Request(
+            kDailyGiftKey,
+            [gift, home, stage] {
+                if (home->IsShowing || stage->IsShowing) gift->OfferIfDue();
+            },
+            [gift] { return gift->isShow; });
+    };
+    home->onShown = offer;
+    stage->onShown = offer;
 }
 
 }  // namespace scene

@@ -31,6 +31,7 @@
 #include "scene/WheelBuilder.h"
 #include "ui/BackgroundMusic.h"
 #include "ui/BaseScene.h"
+#include "ui/PopupQueue.h"
 #include "ui/SoundManager.h"
 
 namespace scene {
@@ -45,9 +46,9 @@ constexpr int kBackgrounds = 5;
 constexpr const char* kMoreGameUrl = "https://www.tovrel.com/games";
 
 // The effect clips in SoundIngame id order.
-const char* const kEffects[] = {"FlipCard", "MatchCard",   "MatchJoker", "AddStar", "OpenPopup",
-                                "NoMatch",  "Win",         "Lose",       "Click",   "Bonus",
-                                "Daily",    "PlayGameBtn", "star1",      "star2",   "star3"};
+const char* const kEffects[] = {"FlipCard", "MatchCard", "MatchJoker", "AddStar", "OpenPopup", "NoMatch",
+                                "Win",      "Lose",      "Click",      "Bonus",   "Daily",     "PlayGameBtn",
+                                "star1",    "star2",     "star3",      "Mismatch"};
 
 // The sound manager with one source per effect and the music player on one looping source.
 void BuildSound()
@@ -161,8 +162,9 @@ void BuildMainScene()
     auto* loading = loadingScreen->GetComponent<LoadingController>();
     // The rate prompt comes up at the start of a fresh round once enough rounds were won.
     play->onShown = [play] {
-        if (play->CurrentStatus == PlayGameController::GameStatus::Normal && play->Board().TilesOnBoard() > 0)
-            play->OnShowRate(true);
+        if (play->CurrentStatus != PlayGameController::GameStatus::Normal || play->Board().TilesOnBoard() == 0) return;
+        PopupQueue::Request(
+            "Rate", [play] { play->OnShowRate(true); }, [play] { return play->Rate && play->Rate->activeSelf(); });
     };
     WireCampaign(home, stage, levels, loading);
     AchievementController* achi = BuildAchievementsScreen(canvas);
@@ -182,6 +184,14 @@ void BuildMainScene()
 
     // Pop-ups open over every screen of the main canvas.
     auto* popups = canvas->AddComponentWith<BaseScene>([&](BaseScene& b) { b.canvas = canvas; });
+    // Pop-ups that arrive by themselves take turns, and wait while the player's own pop-up (a
+    // level's start, the win, the settings) or the loading screen covers the screen.
+    canvas->AddComponentWith<PopupQueue>([&](PopupQueue& q) {
+        q.screenBusy = [popups, loading, gift] {
+            return !popups->currentPopups.empty() || !popups->currPopName.empty() || loading->IsShowing() ||
+                   gift->isShow;
+        };
+    });
 
     GameObject* game = GameObject::Create("GameManager");
     game->AddComponentWith<Config>([](Config& c) {

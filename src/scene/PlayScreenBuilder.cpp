@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/BoardPan.h"
 #include "core/CardTemplateController.h"
 #include "core/PlayGameController.h"
 #include "core/ProgressBar.h"
@@ -58,7 +59,7 @@ GameObject* BuildTilePrototype(GameObject* parent, PlayGameController* play)
     engine::Image* face = kit::Picture("CardIndex", card, "Tiles/0/0", {0, 0}, size);
     face->raycastTarget = true;
     face->gameObject()->AddComponentWith<engine::Button>([](engine::Button& b) { b.pressedScale = 1; });
-    engine::Image* block = kit::Picture("Block", card, "Tiles/0/0", {0, 0}, size);
+    engine::Image* block = kit::Picture("Block", card, "Tiles/shape", {0, 0}, size);
     block->color = {1, 1, 1, 0};
     block->raycastTarget = false;
     block->gameObject()->AddComponentWith<engine::Button>([](engine::Button& b) { b.pressedScale = 1; });
@@ -66,18 +67,35 @@ GameObject* BuildTilePrototype(GameObject* parent, PlayGameController* play)
         c.MainController = play;
         c.CardIndex = face;
         c.Block = block;
+        c.ShapeSprite = kit::SpriteOrNull("Tiles/shape");
+        c.LightSprite = kit::SpriteOrNull("Tiles/light");
     });
     view->BindButtons();
     card->SetActive(false);
     return card;
 }
 
-// A frame over a tile (selection or hint), drawn with the board and scaled with it.
-GameObject* BuildFrame(const std::string& name, GameObject* parent, bool showsFace)
+// The selection over a tile: the whole tile tinted gold under a gold frame, drawn with the board
+// and scaled with it.
+GameObject* BuildSelectionFrame(GameObject* parent)
 {
     Vec2 size{BoardGeometry::TileWidth, BoardGeometry::TileHeight};
-    engine::Image* image = kit::Picture(name, parent, showsFace ? "Tiles/0/0" : "UI/tile_select", {0, 0}, size);
-    if (showsFace) kit::Picture("Glow", image->gameObject(), "UI/tile_select", {0, 0}, size, {1, 0.9f, 0.2f, 0.8f});
+    engine::Image* frame = kit::Picture("Selected", parent, "UI/tile_select", {0, 0}, size);
+    engine::Image* tint = kit::Picture("Tint", frame->gameObject(), "Tiles/shape", {0, 0}, size);
+    tint->color = {1, 0.78f, 0.18f, 0.42f};
+    tint->gameObject()->SetSiblingIndex(0);
+    frame->gameObject()->SetActive(false);
+    return frame->gameObject();
+}
+
+// A hint frame: a copy of the tile's face over it with a cool blue ring, unlike the gold of a
+// selection; the hint makes both frames pulse.
+GameObject* BuildHintFrame(const std::string& name, GameObject* parent)
+{
+    Vec2 size{BoardGeometry::TileWidth, BoardGeometry::TileHeight};
+    engine::Image* image = kit::Picture(name, parent, "Tiles/0/0", {0, 0}, size);
+    kit::Picture("Light", image->gameObject(), "Tiles/light", {0, 0}, size, {0.55f, 0.9f, 1, 0.12f});
+    kit::Picture("Glow", image->gameObject(), "Tiles/ring", {0, 0}, size, {0.15f, 0.7f, 1, 1});
     image->gameObject()->SetActive(false);
     return image->gameObject();
 }
@@ -168,6 +186,7 @@ GameObject* BuildPlayScreen(GameObject* canvas)
         kit::Node("FirstIndex", play->TemplateGroup[0], {BoardGeometry::StartPosX, BoardGeometry::StartPosY}, {0, 0});
     first->SetActive(false);
     play->TableCard = table;
+    table->AddComponent<BoardPan>();
     play->FirstIndex = first;
     play->WidthPerCard = BoardGeometry::WidthPerCard;
     play->HeightPerCard = BoardGeometry::HeightPerCard;
@@ -176,9 +195,9 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     play->StartPosX = BoardGeometry::StartPosX;
     play->StartPosY = BoardGeometry::StartPosY;
     play->defaultBoardPos = {BoardGeometry::DefaultBoardX, BoardGeometry::DefaultBoardY, 0};
-    play->Selected = BuildFrame("Selected", table, false);
-    play->HightLight1 = BuildFrame("HightLight1", table, true);
-    play->HightLight2 = BuildFrame("HightLight2", table, true);
+    play->Selected = BuildSelectionFrame(table);
+    play->HightLight1 = BuildHintFrame("HightLight1", table);
+    play->HightLight2 = BuildHintFrame("HightLight2", table);
     play->TemplateCard = BuildTilePrototype(screen, play);
     play->SpriteCard5 = TileSet(0);
     play->SpriteCard1 = TileSet(1);
@@ -220,10 +239,11 @@ GameObject* BuildPlayScreen(GameObject* canvas)
                                  engine::TextAnchor::MiddleCenter, true);
     play->PairsLeft->bestFit = true;
     play->PairsLeft->minSize = 26;
-    IconButton("PauseGameBtn", screen, "home", {300, kTopRowY}, "PlayGameController.OnPauseGameClick",
+    // Each icon shows what it opens: the pause panel, and the sound and music switches with the exit.
+    IconButton("PauseGameBtn", screen, "pause", {300, kTopRowY}, "PlayGameController.OnPauseGameClick",
                [play] { play->OnPauseGameClick(); });
     play->PauseBtn =
-        IconButton("PauseBtn", screen, "pause", {440, kTopRowY}, "PlayGameController.OnPauseClick", [play] {
+        IconButton("PauseBtn", screen, "music", {440, kTopRowY}, "PlayGameController.OnPauseClick", [play] {
             play->OnPauseClick();
         })->gameObject();
     for (const char* name : {"Quit", "Replay"}) {
@@ -262,6 +282,9 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     handle->gameObject()->AddComponent<engine::Button>()->onClick.AddListener("PlayGameController.OnHideBtnListClick",
                                                                               [play] { play->OnHideBtnListClick(); });
     play->MoveBtn = handle->gameObject();
+    // A bare chevron did not say it hides the toolbar, and nothing on the board needs the room:
+    // the handle is kept for the list's slide but not shown.
+    play->MoveBtn->SetActive(false);
     play->MoveBtnImg = handle;
     play->Up = kit::SpriteOrNull("UI/handle_up");
     play->Down = kit::SpriteOrNull("UI/handle_down");

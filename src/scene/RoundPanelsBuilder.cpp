@@ -60,7 +60,10 @@ GameObject* BuildWinScreen(GameObject* playScreen, PlayGameController* play)
     GameObject* root = DimLayer("Win", playScreen, 0.55f);
     auto* win = root->AddComponent<WinGameController>();
 
+    // The win pop-up carries the round's time and the buttons; this screen keeps its best-time
+    // panel and buttons hidden beneath it, so a winner sees one panel with one Next.
     GameObject* times = Panel("Times", root, {0, 600}, {820, 400}, "Level Complete");
+    times->SetActive(false);
     win->ScoreText = TimeLine(times, "ScoreText", "Best", -200);
     win->Time = TimeLine(times, "Time", "Time", 200);
 
@@ -73,6 +76,7 @@ GameObject* BuildWinScreen(GameObject* playScreen, PlayGameController* play)
                       [win] { win->OnRetryClick(); });
     kit::SpriteButton("Home", buttons, "button_blue", "Home", {320, 0}, {300, 118},
                       "WinGameController.onButtonHomeClick", [win] { win->onButtonHomeClick(); });
+    buttons->SetActive(false);
 
     root->SetActive(false);
     if (play) play->Win = root;

@@ -1,29 +1,14 @@
 #include "tracking/DataTrackingManager.h"
 
-#include <exception>
-
 #include "common/GameUtils.h"
 #include "common/TypeName.h"
 #include "config/AppConfig.h"
+#include "engine/Event.h"
 #include "engine/Log.h"
 #include "tracking/TovrelDataTracker.h"
 #include "tracking/platform/TrackingPlatform.h"
 
 namespace TovrelGames::Tracking {
-
-namespace {
-template <class Fn>
-void Guarded(const char* what, Fn&& fn)
-{
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string(what) + ": " + e.what());
-    } catch (...) {
-        engine::Log::Error(std::string(what) + ": unknown exception");
-    }
-}
-}  // namespace
 
 void DataTrackingManager::Init(const BuildTools::Config::AppConfig& config)
 {
@@ -86,7 +71,7 @@ void DataTrackingManager::DropDestroyed()
 
 void DataTrackingManager::trackEvent(const std::string& eventName, const TrackParameters& parameters)
 {
-    Guarded("trackEvent", [&] {
+    engine::GuardedCall("trackEvent", [&] {
         std::string rendering;
         if (parameters) rendering = Utils::GameUtils::DictionaryToJson(*parameters);
         engine::Log::Info("+++++++++++++++++++++trackEvent:" + eventName + ", jsonParams:" + rendering);
@@ -96,7 +81,7 @@ void DataTrackingManager::trackEvent(const std::string& eventName, const TrackPa
         const auto trackers = _dataTrackers;
         for (const auto& r : trackers)
             if (!r.lifetime.expired())
-                Guarded("tracker failed", [&] { r.tracker->trackEvent(eventName, label, parameters); });
+                engine::GuardedCall("tracker failed", [&] { r.tracker->trackEvent(eventName, label, parameters); });
         auto& talkingData = TrackingPlatform::TalkingData();
         if (parameters)
             talkingData.OnEvent(eventName, label, *parameters);
@@ -113,7 +98,8 @@ void DataTrackingManager::trackLevel(const std::string& type, const std::string&
     DropDestroyed();
     const auto trackers = _dataTrackers;
     for (const auto& r : trackers)
-        if (!r.lifetime.expired()) Guarded("trackLevel failed", [&] { r.tracker->trackLevel(type, level); });
+        if (!r.lifetime.expired())
+            engine::GuardedCall("trackLevel failed", [&] { r.tracker->trackLevel(type, level); });
 }
 
 void DataTrackingManager::trackingLogin()

@@ -90,3 +90,11 @@ void BaseScene::CloseCurrentPopup()
     // The top pop-up is already gone: drop its entry and its panel.
     ClosePopup();
 }
+
+bool BaseScene::IsOpen(const std::string& popupName) const
+{
+    if (currPopName == popupName) return true;
+    for (const auto& weak : currentPopups)
+        if (auto popup = weak.lock(); popup && !popup->IsDestroyed() && popup->name() == popupName) return true;
+    return false;
+}

@@ -27,6 +27,8 @@ public:
     void ClosePopup();
     // Closes the top pop-up as its own Close does, when there is one.
     void CloseCurrentPopup();
+    // Whether the pop-up at `popupName` is loading or open (not yet closing).
+    bool IsOpen(const std::string& popupName) const;
 
 private:
     // Pops the top panel and fades it out before removing it.

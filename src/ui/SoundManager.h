@@ -26,6 +26,7 @@ public:
         star1 = 12,
         star2 = 13,
         star3 = 14,
+        Mismatch = 15,  // two different faces picked one after the other
     };
 
     static inline SoundManager* instance = nullptr;

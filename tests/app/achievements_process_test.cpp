@@ -41,18 +41,24 @@ TEST_F(AchievementsProcessTest, TheDailyGiftComesOnTheHomeAndStageScreensOnceADa
     ASSERT_TRUE(Ask(game, "tap HomeCanvas/PrivacyRow/PrivacyPolicy")["ok"]);
     ASSERT_TRUE(Ask(game, "press HomeScene.PerformTransition")["ok"]);
     Ask(game, "wait 3");
-    // A fresh install is offered step 0 over the level map: one hint on top of the first five.
+    // A new player meets the map before any gift: the first one waits for a won round.
     ASSERT_TRUE(Showing(game, "StageScreen"));
+    EXPECT_FALSE(Showing(game, "DailyGift"));
+    ASSERT_TRUE(Ask(game, "pref set int PLAYED 1")["ok"]);  // as a won round stores it
+    // Then step 0 is offered on the home screen: one hint on top of the first five.
+    ASSERT_TRUE(Press(game, "MapStageController.OnBackClick"));
     ASSERT_TRUE(Showing(game, "DailyGift")) << game.ErrorLog();
     EXPECT_EQ(Ask(game, "text MainCanvas/DailyGift/Panel/Day5/HintPerDay")["text"], "+5");
     ASSERT_TRUE(Press(game, "DailyGiftController.OnOkClick"));
     EXPECT_FALSE(Showing(game, "DailyGift"));
-    EXPECT_TRUE(Showing(game, "StageScreen")) << "a claim over the map stays on the map";
-    EXPECT_FALSE(Showing(game, "HomeScreen"));
+    EXPECT_TRUE(Showing(game, "HomeScreen"));
     EXPECT_EQ(Pref(game, "HINT"), 6);
     EXPECT_EQ(Pref(game, "DAILY_GIFT"), 1);
 
-    // The same day: the home screen offers nothing.
+    // The same day: the map and the home screen offer nothing.
+    ASSERT_TRUE(Press(game, "HomeController.OnPlayClick"));
+    EXPECT_TRUE(Showing(game, "StageScreen"));
+    EXPECT_FALSE(Showing(game, "DailyGift"));
     ASSERT_TRUE(Press(game, "MapStageController.OnBackClick"));
     EXPECT_TRUE(Showing(game, "HomeScreen"));
     EXPECT_FALSE(Showing(game, "DailyGift"));
@@ -102,12 +108,15 @@ TEST_F(AchievementsProcessTest, TheFirstHintShuffleAndWinReachTheirGoalsAndTheir
     EXPECT_FALSE(PopUpShown(game));
 
     EXPECT_EQ(WinRound(game)["status"], "Win");
-    EXPECT_TRUE(PopUpShown(game));
+    // The card waits its turn behind the win's panel.
+    EXPECT_FALSE(PopUpShown(game));
     EXPECT_EQ(Statuses(game).substr(0, 6), "1-1-1-");
     ASSERT_TRUE(Press(game, "WinPopup.onButtonHomeClick"));
     Ask(game, "wait 1");
+    EXPECT_TRUE(PopUpShown(game));
+    EXPECT_FALSE(Showing(game, "DailyGift")) << "the first gift waits behind the card";
     ASSERT_TRUE(Press(game, "AchievementController.onButtonOkClick"));
-    // The start-up offer of the daily gift stepped aside for the round and comes back on the home screen.
+    // The first won round brings the first daily gift, offered on the home screen.
     EXPECT_FALSE(Showing(game, "DailyGift"));
     ASSERT_TRUE(Press(game, "MapStageController.OnBackClick"));
     ASSERT_TRUE(Showing(game, "DailyGift"));

@@ -140,13 +140,17 @@ TEST_F(DailyProcessTest, TheMonthsCupFollowsTheSolvedDays)
     json daily = Daily(game);
     EXPECT_EQ(daily["solvedInMonth"], 10);
     EXPECT_EQ(daily["cup"], 2);
-    EXPECT_TRUE(Ask(game, "find MainCanvas/DailyScreen/CupWin")["visible"]);
+    // The cup's toast and the first win's achievement card wait their turns behind the win's panel.
+    EXPECT_FALSE(Ask(game, "find MainCanvas/DailyScreen/CupWin")["visible"]);
     EXPECT_TRUE(Ask(game, "press WinPopup.onButtonHomeClick")["ok"]);
     Ask(game, "wait 0.5");
     EXPECT_TRUE(Ask(game, "press DailyController.OnHideWinDaily")["ok"]);
-    // The first win reached its goal; its card lies over the top of the screens until acknowledged.
+    // The card came first; it lies over the top of the screens until acknowledged, then the cup shows.
     EXPECT_TRUE(Ask(game, "find AchievementPopUp")["visible"]);
+    EXPECT_FALSE(Ask(game, "find MainCanvas/DailyScreen/CupWin")["visible"]);
     EXPECT_TRUE(Ask(game, "press AchievementController.onButtonOkClick")["ok"]);
+    Ask(game, "step 2");
+    EXPECT_TRUE(Ask(game, "find MainCanvas/DailyScreen/CupWin")["visible"]);
     EXPECT_TRUE(Ask(game, "press DailyController.onButtonTrophyClick")["ok"]);
     trophies = Trophies(game);
     EXPECT_EQ(trophies["months"][2]["cup"], 2);

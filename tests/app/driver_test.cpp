@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "app/Driver.h"
+#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/InputField.h"
 #include "engine/Preferences.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "engine/Toggle.h"
 #include "engine/WallClock.h"
 
 using namespace engine;
@@ -185,6 +189,66 @@ TEST_F(DriverTest, FindTextInspect)
     EXPECT_EQ(Run("text Canvas/Popups/Start/Title")["text"], "第 1 关");
     EXPECT_EQ(Run("find Canvas/Popups/Start")["exists"], true);
     EXPECT_EQ(Run("find Canvas/Popups/Nope/Title")["exists"], false);
+}
+
+// Each widget shows its own state in `inspect`, beside its type and enabled flag.
+TEST_F(DriverTest, InspectShowsEachWidgetsState)
+{
+    const struct {
+        const char* name;
+        std::function<void(GameObject*)> add;
+        const char* expected;
+    } cases[] = {
+        {"Picture",
+         [](GameObject* o) {
+             auto* image = o->AddComponent<Image>();
+             image->color = {1, 0.5f, 0.25f, 1};
+             image->fillAmount = 0.75f;
+             image->raycastTarget = false;
+         },
+         R"({"color":[1.0,0.5,0.25,1.0],"enabled":true,"fillAmount":0.75,"raycastTarget":false,"sprite":"","type":"Image"})"},
+        {"Label",
+         [](GameObject* o) {
+             auto* text = o->AddComponent<Text>();
+             text->text = "第 2 关";
+             text->fontSize = 48;
+         },
+         R"({"color":[0.0,0.0,0.0,1.0],"enabled":true,"fontSize":48.0,"text":"第 2 关","type":"Text"})"},
+        {"Knob",
+         [](GameObject* o) {
+             auto* button = o->AddComponent<Button>();
+             button->interactable = false;
+             button->onClick.AddListener("HomeController.OnKnobClick", [] {});
+         },
+         R"({"enabled":true,"interactable":false,"listeners":["HomeController.OnKnobClick"],"type":"Button"})"},
+        {"Panel",
+         [](GameObject* o) {
+             auto* group = o->AddComponent<CanvasGroup>();
+             group->alpha = 0.5f;
+             group->blocksRaycasts = false;
+         },
+         R"({"alpha":0.5,"blocksRaycasts":false,"enabled":true,"interactable":true,"type":"CanvasGroup"})"},
+        {"Speaker",
+         [](GameObject* o) {
+             auto* audio = o->AddComponent<AudioSource>();
+             audio->SetVolume(0.5f);
+             audio->SetMute(true);
+             audio->loop = true;
+         },
+         R"({"clip":"","enabled":true,"loop":true,"mute":true,"playing":false,"type":"AudioSource","volume":0.5})"},
+        {"Switch", [](GameObject* o) { o->AddComponent<Toggle>()->SetIsOnWithoutNotify(false); },
+         R"({"enabled":true,"isOn":false,"type":"Toggle"})"},
+        {"Field", [](GameObject* o) { o->AddComponent<InputField>()->SetText("abc"); },
+         R"({"enabled":true,"text":"abc","type":"InputField"})"},
+        {"Frame", [](GameObject* o) { o->AddComponent<Canvas>(); }, R"({"enabled":true,"type":"Canvas"})"},
+    };
+    for (const auto& c : cases) {
+        GameObject* o = GameObject::CreateUI(c.name, GameObject::Find("Canvas"), {100, 100});
+        c.add(o);
+        json in = Run(std::string("inspect Canvas/") + c.name);
+        ASSERT_TRUE(in["ok"]) << c.name << ": " << in.dump();
+        EXPECT_EQ(in["components"].back().dump(), c.expected) << c.name;
+    }
 }
 
 TEST_F(DriverTest, UnknownAndUnavailableCommands)

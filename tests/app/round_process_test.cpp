@@ -147,6 +147,8 @@ TEST_F(RoundProcessTest, TheRatePromptComesUpAsTheRoundAfterThirdCountedWinStart
     EXPECT_EQ(Ask(game, "pref get LEVEL_RATING")["value"], 3);
     EXPECT_TRUE(Ask(game, "press WinPopup.onButtonHomeClick")["ok"]);
     Ask(game, "wait 1");
+    // The first win's achievement card came up after the win's panel; the prompt waits behind it.
+    EXPECT_TRUE(Ask(game, "press AchievementController.onButtonOkClick")["ok"]);
     Start(game, 2);
     EXPECT_TRUE(Ask(game, "find Rate")["visible"]);
     EXPECT_EQ(Ask(game, "pref get LEVEL_RATING")["value"], 0);

@@ -113,7 +113,7 @@ TEST(GeneratedAssets, EveryResourceExistsWithItsSize)
 
     std::vector<Sound> sounds;
     for (std::string fx : {"FlipCard", "MatchCard", "MatchJoker", "AddStar", "OpenPopup", "NoMatch", "Win", "Lose",
-                           "Click", "Bonus", "Daily", "PlayGameBtn", "star1", "star2", "star3"})
+                           "Click", "Bonus", "Daily", "PlayGameBtn", "star1", "star2", "star3", "Mismatch"})
         sounds.push_back({fx, 0.03, 4.0});
     sounds.push_back({"Bgm_LevelScene", 30.0, 90.0, 2});
     sounds.push_back({"Bgm_GameScene1", 30.0, 90.0, 2});

@@ -46,9 +46,9 @@ double RingSeconds(const Wav& w)
     return double(last + 1) / 100.0;
 }
 
-const char* const kEffects[] = {"FlipCard", "MatchCard",   "MatchJoker", "AddStar", "OpenPopup",
-                                "NoMatch",  "Win",         "Lose",       "Click",   "Bonus",
-                                "Daily",    "PlayGameBtn", "star1",      "star2",   "star3"};
+const char* const kEffects[] = {"FlipCard", "MatchCard", "MatchJoker", "AddStar", "OpenPopup", "NoMatch",
+                                "Win",      "Lose",      "Click",      "Bonus",   "Daily",     "PlayGameBtn",
+                                "star1",    "star2",     "star3",      "Mismatch"};
 
 TEST(GeneratedSounds, EffectsShareOneLoudnessUnderTheCeiling)
 {

@@ -35,11 +35,16 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 PlayGameController* BootGame(const std::string& name);
 
-// Boots the game once, as the binary does, with a fresh data folder, and opens the main scene.
-// Both benchmarks share it: the configuration loader lives for the process, as in the game.
+// Boots the game, as the binary does, with a fresh data folder, and opens the main scene. The
+// benchmarks of this file share it while it stands: the configuration loader lives for the
+// process, as in the game. Another benchmark that reset the engine in between (in an interleaved
+// run) took the scene down with its controller, so the game is booted again.
 PlayGameController* Game()
 {
-    static PlayGameController* play = [] { return BootGame("round"); }();
+    static PlayGameController* play = nullptr;
+    if (play && SceneManager::instance && SceneManager::instance->PlayGameController == play) return play;
+    if (play) Engine::Reset();
+    play = BootGame("round");
     return play;
 }
 

@@ -229,6 +229,10 @@ TEST_F(AchievementScreenTest, TheLadderOffersItsStepAndAClaimMovesItOn)
         {.stored = 9, .step = 0, .hints = 1, .after = 1},  // damaged
         {.stored = -4, .step = 0, .hints = 1, .after = 1},
     };
+    // Before the first claim the gift waits for a won round.
+    engine::Preferences::DeleteKey("DAILY");
+    EXPECT_FALSE(gift_->OfferIfDue());
+    game_->SetPlayed();
     for (const Case& c : cases) {
         if (c.stored)
             engine::Preferences::SetInt("DAILY_GIFT", *c.stored);

@@ -25,23 +25,13 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        ResetServices();
         engine::Resources::SetRoots({MAHJONG_SOURCE_DIR "/assets", MAHJONG_BIN_DIR "/gen"});
         server_ = std::make_unique<rewards_test::FakeRedServer>();
     }
     void TearDown() override
     {
         server_->Stop();
-        engine::ThreadPool::WaitIdle();
-        ResetServices();
         EngineFixture::TearDown();
-    }
-    static void ResetServices()
-    {
-        tovrel::NetworkManager::ResetForTests();
-        TovrelGames::ad::DebugAdBehaviour::Reset();
-        TovrelGames::Config::ConfigManager<PuzzleConfig>::ResetForTests();
-        GameConfigManager::isOpenRedEnvelope = GameConfigManager::isOpenRob = false;
     }
 
     // Steps frames, giving the workers a moment between them, until `done` (or about 10 s).

@@ -110,17 +110,40 @@ TEST_F(ClientTest, CheckAsksOncePerIntervalAndAWaitingPacketRepopsAfterItsOwnInt
     EXPECT_FLOAT_EQ(Client().currRedPacketInterval, 50);
     EXPECT_TRUE(Active(Client().waitOpen)) << "a granted packet pops its panel";
 
-    // While it waits nothing is asked; the panel pops again only after more than 10 s.
+    // Declined, it counts as offered: while it waits nothing is asked, and the panel pops again
+    // only after more than the server's 30 s between offers, however short its own interval.
+    const engine::DateTime granted = Client().currRedTriggerTimer;
+    Advance(5);
     Client().CloseRedEnvelope();
     StepFrames(30);
     ASSERT_FALSE(Active(Client().waitOpen));
-    const engine::DateTime popped = Client().currRedTriggerTimer;
-    engine::WallClock::SetLocal(popped.AddSeconds(10));
-    Client().CheckRedPacket();
-    EXPECT_FALSE(Active(Client().waitOpen)) << "exactly the interval is not enough";
-    engine::WallClock::SetLocal(popped.AddSeconds(10.1));
+    const engine::DateTime declined = Client().currRedTriggerTimer;
+    EXPECT_GE(declined.ticks, granted.AddSeconds(5).ticks) << "the wait starts at the decline";
+    for (double seconds : {10.1, 30.0}) {
+        engine::WallClock::SetLocal(declined.AddSeconds(seconds));
+        Client().CheckRedPacket();
+        EXPECT_FALSE(Active(Client().waitOpen)) << seconds;
+    }
+    engine::WallClock::SetLocal(declined.AddSeconds(30.1));
     Client().CheckRedPacket();
     EXPECT_TRUE(Active(Client().waitOpen));
+    Drain();
+    EXPECT_EQ(server_->Count("look/ad/v2"), 2);
+}
+
+TEST_F(ClientTest, AConfigurationAskingFasterThanTheServerOffersStillAsksAtMostEvery30Seconds)
+{
+    Start();
+    Client().CheckRedPacket();
+    Drain();
+    ASSERT_EQ(server_->Count("look/ad/v2"), 1);
+    Client().currRedPacketInterval = 5;
+    Advance(6);
+    Client().CheckRedPacket();
+    Drain();
+    EXPECT_EQ(server_->Count("look/ad/v2"), 1);
+    Advance(24.5);
+    Client().CheckRedPacket();
     Drain();
     EXPECT_EQ(server_->Count("look/ad/v2"), 2);
 }

@@ -10,11 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Database.h"
+#include "SqliteDatabase.h"
 
 namespace {
 
 using mahjong::server::Database;
+using mahjong::server::SqliteDatabase;
 
 TEST(Database, ConcurrentChangesCommitTogetherAndAFailingOneUndoesOnlyItself)
 {
@@ -22,7 +23,7 @@ TEST(Database, ConcurrentChangesCommitTogetherAndAFailingOneUndoesOnlyItself)
         (std::filesystem::path(::testing::TempDir()) / ("mahjong-db-" + std::to_string(getpid()) + ".db")).string();
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
     {
-        Database db(path);
+        SqliteDatabase db(path);
         db.Execute("CREATE TABLE rows (thread INTEGER NOT NULL, n INTEGER NOT NULL)");
         constexpr int kThreads = 16, kChanges = 60;
         std::atomic<int> failures{0};
@@ -51,7 +52,7 @@ TEST(Database, ConcurrentChangesCommitTogetherAndAFailingOneUndoesOnlyItself)
         EXPECT_TRUE(db.Query("SELECT 1 FROM rows WHERE n % 100 % 5 = 3", {}).empty());
     }
     // Everything reported as done is in the file for another connection.
-    Database reader(path);
+    SqliteDatabase reader(path);
     EXPECT_EQ(Database::Int(reader.Query("SELECT COUNT(*) FROM rows", {})[0], 0), 2 * 16 * 60 * 4 / 5);
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
 }

@@ -58,11 +58,13 @@ public:
     nlohmann::json Ask(const std::string& udid) { return Call("look/ad/v2", {{"currentPassedID", -1}}, udid); }
     nlohmann::json Open(const std::string& udid) { return Call("cash/v2", nlohmann::json::object(), udid); }
     nlohmann::json Record(const std::string& udid) { return Call("cash/record/v2", nlohmann::json::object(), udid); }
+    // A withdrawal; without an account, one of the device's own (an account belongs to one device).
     nlohmann::json Withdraw(const std::string& udid, double yuan, const std::string& name = "李雷",
-                            const std::string& account = "lilei@example.com", const std::string& phone = "13800138000")
+                            const std::string& account = "", const std::string& phone = "13800138000")
     {
+        const std::string payTo = account.empty() ? udid + "@example.com" : account;
         return Call("cash/trigger/v2",
-                    {{"cashNum", yuan}, {"aliPayAccount", account}, {"phoneNumber", phone}, {"realName", name}}, udid);
+                    {{"cashNum", yuan}, {"aliPayAccount", payTo}, {"phoneNumber", phone}, {"realName", name}}, udid);
     }
 
     // One rob request ("rob", "rob/trigger", ...) for player `userId`, with `extra` fields after userID

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "PostgresDatabase.h"
+
 namespace mahjong::testing {
 
 // The red-packet tables of the server's SQLite file, summed up by the test itself (independently of
@@ -51,55 +53,79 @@ inline int64_t QueryInt(sqlite3* db, const char* sql)
     return value;
 }
 
-inline RedAudit AuditRed(const std::string& dbPath)
+// The figures, each read by `q` (one SQL text that either database answers with one integer).
+template <typename Scalar>
+RedAudit SumUpRed(Scalar&& q)
 {
     RedAudit audit;
+    audit.players = q("SELECT COUNT(*) FROM players");
+    audit.packets = q("SELECT COUNT(*) FROM red_packets");
+    audit.openedPackets = q("SELECT COUNT(*) FROM red_packets WHERE opened_at IS NOT NULL");
+    audit.paidFen = q("SELECT COALESCE(SUM(amount_fen), 0) FROM red_packets WHERE opened_at IS NOT NULL");
+    audit.withdrawals = q("SELECT COUNT(*) FROM withdrawals");
+    audit.withdrawnFen = q("SELECT COALESCE(SUM(amount_fen), 0) FROM withdrawals");
+    audit.ledgerRows = q("SELECT COUNT(*) FROM ledger");
+    audit.ledgerFen = q("SELECT COALESCE(SUM(delta_fen), 0) FROM ledger");
+    audit.balanceFen = q("SELECT COALESCE(SUM(balance_fen), 0) FROM players");
+    audit.negativeBalances = q("SELECT COUNT(*) FROM players WHERE balance_fen < 0");
+    audit.playersOffLedger =
+        q("SELECT COUNT(*) FROM players p WHERE p.balance_fen <>"
+          " (SELECT COALESCE(SUM(delta_fen), 0) FROM ledger l WHERE l.player_id = p.id)");
+    audit.packetsOffLedger =
+        q("SELECT COUNT(*) FROM red_packets r LEFT JOIN (SELECT packet_id, COUNT(*) AS n"
+          " FROM ledger WHERE packet_id IS NOT NULL GROUP BY packet_id) l"
+          " ON l.packet_id = r.id"
+          " WHERE COALESCE(l.n, 0) <> (CASE WHEN r.opened_at IS NULL THEN 0 ELSE 1 END)");
+    audit.grantedFen = q("SELECT COALESCE(SUM(amount_fen), 0) FROM house_grants");
+    audit.grantsOffLedger =
+        q("SELECT (SELECT COUNT(*) FROM house_grants g WHERE (SELECT COUNT(*) FROM ledger l WHERE l.grant_id = g.id"
+          " AND l.player_id = g.player_id AND l.delta_fen = g.amount_fen AND l.reason = 'grant') <> 1)"
+          " + (SELECT COUNT(*) FROM ledger WHERE reason = 'grant' AND grant_id NOT IN (SELECT id FROM house_grants))");
+    audit.robAttempts = q("SELECT COUNT(*) FROM rob_attempts");
+    audit.robbedFen = q("SELECT COALESCE(SUM(amount_fen), 0) FROM rob_attempts");
+    audit.robsOffLedger =
+        q("SELECT (SELECT COUNT(*) FROM rob_attempts a WHERE"
+          " (SELECT COUNT(*) FROM ledger l WHERE l.rob_id = a.id) <> (CASE WHEN a.amount_fen > 0 THEN 2 ELSE 0 END)"
+          " OR (a.amount_fen > 0 AND NOT EXISTS (SELECT 1 FROM ledger l WHERE l.rob_id = a.id AND l.reason = 'rob'"
+          " AND l.player_id = a.target_id AND l.delta_fen = -a.amount_fen))"
+          " OR (a.amount_fen > 0 AND NOT EXISTS (SELECT 1 FROM ledger l WHERE l.rob_id = a.id AND l.reason = 'rob'"
+          " AND l.player_id = a.player_id AND l.delta_fen = a.amount_fen)))"
+          " + (SELECT COUNT(*) FROM ledger WHERE reason = 'rob' AND rob_id NOT IN (SELECT id FROM rob_attempts))");
+    audit.robOffers = q("SELECT COUNT(*) FROM rob_offers");
+    audit.robPending = q("SELECT COUNT(*) FROM rob_players WHERE pending_outcome IS NOT NULL");
+    return audit;
+}
+
+// The audit of the database at `where`: an SQLite file, or a postgresql:// address.
+inline RedAudit AuditRed(const std::string& where)
+{
+    if (server::Database::IsUrl(where)) {
+        RedAudit audit;
+        try {
+            server::PostgresDatabase db(where, 1);
+            // One transaction, so the figures come from a single moment.
+            db.Transaction([&] {
+                audit = SumUpRed([&](const char* sql) {
+                    const auto rows = db.Query(sql, {});
+                    return rows.empty() ? int64_t{-1} : server::Database::Int(rows[0], 0);
+                });
+            });
+        } catch (const std::exception&) {
+            audit.negativeBalances = -1;
+        }
+        return audit;
+    }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(where.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
+        RedAudit audit;
         audit.negativeBalances = -1;
         return audit;
     }
     sqlite3_busy_timeout(db, 5000);
     // One read transaction, so the figures come from a single moment.
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    audit.players = QueryInt(db, "SELECT COUNT(*) FROM players");
-    audit.packets = QueryInt(db, "SELECT COUNT(*) FROM red_packets");
-    audit.openedPackets = QueryInt(db, "SELECT COUNT(*) FROM red_packets WHERE opened_at IS NOT NULL");
-    audit.paidFen = QueryInt(db, "SELECT COALESCE(SUM(amount_fen), 0) FROM red_packets WHERE opened_at IS NOT NULL");
-    audit.withdrawals = QueryInt(db, "SELECT COUNT(*) FROM withdrawals");
-    audit.withdrawnFen = QueryInt(db, "SELECT COALESCE(SUM(amount_fen), 0) FROM withdrawals");
-    audit.ledgerRows = QueryInt(db, "SELECT COUNT(*) FROM ledger");
-    audit.ledgerFen = QueryInt(db, "SELECT COALESCE(SUM(delta_fen), 0) FROM ledger");
-    audit.balanceFen = QueryInt(db, "SELECT COALESCE(SUM(balance_fen), 0) FROM players");
-    audit.negativeBalances = QueryInt(db, "SELECT COUNT(*) FROM players WHERE balance_fen < 0");
-    audit.playersOffLedger = QueryInt(db,
-                                      "SELECT COUNT(*) FROM players p WHERE p.balance_fen <>"
-                                      " (SELECT COALESCE(SUM(delta_fen), 0) FROM ledger l WHERE l.player_id = p.id)");
-    audit.packetsOffLedger = QueryInt(db,
-                                      "SELECT COUNT(*) FROM red_packets r LEFT JOIN (SELECT packet_id, COUNT(*) AS n"
-                                      " FROM ledger WHERE packet_id IS NOT NULL GROUP BY packet_id) l"
-                                      " ON l.packet_id = r.id"
-                                      " WHERE COALESCE(l.n, 0) <> (CASE WHEN r.opened_at IS NULL THEN 0 ELSE 1 END)");
-    audit.grantedFen = QueryInt(db, "SELECT COALESCE(SUM(amount_fen), 0) FROM house_grants");
-    audit.grantsOffLedger = QueryInt(
-        db,
-        "SELECT (SELECT COUNT(*) FROM house_grants g WHERE (SELECT COUNT(*) FROM ledger l WHERE l.grant_id = g.id"
-        " AND l.player_id = g.player_id AND l.delta_fen = g.amount_fen AND l.reason = 'grant') <> 1)"
-        " + (SELECT COUNT(*) FROM ledger WHERE reason = 'grant' AND grant_id NOT IN (SELECT id FROM house_grants))");
-    audit.robAttempts = QueryInt(db, "SELECT COUNT(*) FROM rob_attempts");
-    audit.robbedFen = QueryInt(db, "SELECT COALESCE(SUM(amount_fen), 0) FROM rob_attempts");
-    audit.robsOffLedger = QueryInt(
-        db,
-        "SELECT (SELECT COUNT(*) FROM rob_attempts a WHERE"
-        " (SELECT COUNT(*) FROM ledger l WHERE l.rob_id = a.id) <> (CASE WHEN a.amount_fen > 0 THEN 2 ELSE 0 END)"
-        " OR (a.amount_fen > 0 AND NOT EXISTS (SELECT 1 FROM ledger l WHERE l.rob_id = a.id AND l.reason = 'rob'"
-        " AND l.player_id = a.target_id AND l.delta_fen = -a.amount_fen))"
-        " OR (a.amount_fen > 0 AND NOT EXISTS (SELECT 1 FROM ledger l WHERE l.rob_id = a.id AND l.reason = 'rob'"
-        " AND l.player_id = a.player_id AND l.delta_fen = a.amount_fen)))"
-        " + (SELECT COUNT(*) FROM ledger WHERE reason = 'rob' AND rob_id NOT IN (SELECT id FROM rob_attempts))");
-    audit.robOffers = QueryInt(db, "SELECT COUNT(*) FROM rob_offers");
-    audit.robPending = QueryInt(db, "SELECT COUNT(*) FROM rob_players WHERE pending_outcome IS NOT NULL");
+    const RedAudit audit = SumUpRed([&](const char* sql) { return QueryInt(db, sql); });
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return audit;

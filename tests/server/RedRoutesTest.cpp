@@ -35,7 +35,7 @@ std::vector<std::pair<std::string, std::string>> Shape(const std::string& body,
     return shape;
 }
 
-TEST_F(RedRoutes, EveryRouteAnswersPlainJsonOfTheGameShape)
+TEST_P(RedRoutes, EveryRouteAnswersPlainJsonOfTheGameShape)
 {
     const std::string udid = Udid("a");
     const json loginBody = {{"device", "android"},
@@ -78,7 +78,7 @@ TEST_F(RedRoutes, EveryRouteAnswersPlainJsonOfTheGameShape)
     }
 }
 
-TEST_F(RedRoutes, LoginAnswersOnePlayerPerDeviceAcrossLogins)
+TEST_P(RedRoutes, LoginAnswersOnePlayerPerDeviceAcrossLogins)
 {
     const json first = Client().Login(Udid("a"));
     const json again = Client().Login(Udid("a"));
@@ -91,7 +91,7 @@ TEST_F(RedRoutes, LoginAnswersOnePlayerPerDeviceAcrossLogins)
     EXPECT_EQ(first["sumCash"].get<double>(), 0.0);
 }
 
-TEST_F(RedRoutes, TheTrailingZeroBytesAreOptional)
+TEST_P(RedRoutes, TheTrailingZeroBytesAreOptional)
 {
     const std::string udid = Udid("a");
     const struct {
@@ -123,7 +123,7 @@ TEST_F(RedRoutes, TheTrailingZeroBytesAreOptional)
     EXPECT_EQ(Audit().packets, packetsBefore + 1);
 }
 
-TEST_F(RedRoutes, MalformedInputGets400AndChangesNothing)
+TEST_P(RedRoutes, MalformedInputGets400AndChangesNothing)
 {
     // A device known to the server with money and a waiting packet, and a device never seen.
     const std::string known = Udid("known");
@@ -191,7 +191,7 @@ TEST_F(RedRoutes, MalformedInputGets400AndChangesNothing)
     EXPECT_EQ(Client().Login(known)["hasRedPacket"], true);
 }
 
-TEST_F(RedRoutes, ThePlayerIsRegisteredByWhicheverRequestComesFirst)
+TEST_P(RedRoutes, ThePlayerIsRegisteredByWhicheverRequestComesFirst)
 {
     // The game may ask for a packet or the record while its login is still in flight.
     for (const char* first : {"look/ad/v2", "cash/record/v2", "cash/v2", "cash/trigger/v2"}) {
@@ -223,7 +223,7 @@ TEST_F(RedRoutes, ThePlayerIsRegisteredByWhicheverRequestComesFirst)
     }
 }
 
-TEST_F(RedRoutes, ServesBothRemoteConfigurationsPointingBackAtItself)
+TEST_P(RedRoutes, ServesBothRemoteConfigurationsPointingBackAtItself)
 {
     for (const char* path : {"/tovrel/redpacket/1.1.0.json", "/tovrel/redpacket/test/1.1.0.json"}) {
         SCOPED_TRACE(path);
@@ -232,7 +232,7 @@ TEST_F(RedRoutes, ServesBothRemoteConfigurationsPointingBackAtItself)
         ASSERT_EQ(reply->status, 200);
         const json doc = json::parse(reply->body);
         EXPECT_EQ(doc["remoteUrl"], (json::array({server_->BaseUrl()})));
-        EXPECT_EQ(doc["getCashLimit"], RedPolicy::kThresholdFen / 100);
+        EXPECT_EQ(doc["getCashLimit"], kThresholdFen / 100);
     }
     for (const char* path : {"/tovrel/redpacket/1.0.0.json", "/tovrel/redpacket/test/1.1.0", "/tovrel/redpacket/"}) {
         const auto reply = Client().Http().Get(path);
@@ -241,7 +241,7 @@ TEST_F(RedRoutes, ServesBothRemoteConfigurationsPointingBackAtItself)
     }
 }
 
-TEST_F(RedRoutes, TheServedGameConfigurationSwitchesRedPacketsOnAtTheServersThreshold)
+TEST_P(RedRoutes, TheServedGameConfigurationSwitchesRedPacketsOnAtTheServersThreshold)
 {
     const auto reply = Client().Http().Get("/config/1.0.3?t=1");
     ASSERT_TRUE(reply);
@@ -252,11 +252,13 @@ TEST_F(RedRoutes, TheServedGameConfigurationSwitchesRedPacketsOnAtTheServersThre
         EXPECT_TRUE(record["isOpenRedEnvelope"].get<bool>());
         EXPECT_EQ(record["serverURL"][0]["urls"], (json::array({server_->BaseUrl()})));
         // The game withdraws exactly its threshold; packets are sized to make it reachable exactly.
-        EXPECT_EQ(record["MaxCashLimit"].get<int64_t>() * 100, RedPolicy::kThresholdFen);
+        EXPECT_EQ(record["MaxCashLimit"].get<int64_t>() * 100, kThresholdFen);
         // The client's own intervals never make an honest client ask before the server allows.
         EXPECT_GE(record["successRedPacketInterval"].get<int64_t>() * 1000, RedPolicy::kOfferIntervalMs);
         EXPECT_GE(record["failedRedPacketInterval"].get<int64_t>() * 1000, RedPolicy::kOfferIntervalMs);
     }
 }
+
+MAHJONG_FOR_EACH_STORE(RedRoutes);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <fstream>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -32,7 +33,7 @@ json AskAndOpen(RedClient& client, const std::string& udid)
     return client.Open(udid);
 }
 
-TEST_F(RedRules, AFreshPlayersFirstAskIsOfferedThenOncePerInterval)
+TEST_P(RedRules, AFreshPlayersFirstAskIsOfferedThenOncePerInterval)
 {
     const std::string udid = Udid("a");
     ASSERT_EQ(Client().Login(udid)["hasRedPacket"], false);
@@ -67,7 +68,7 @@ TEST_F(RedRules, AFreshPlayersFirstAskIsOfferedThenOncePerInterval)
     EXPECT_EQ(Client().Ask(Udid("b")), kOffered);
 }
 
-TEST_F(RedRules, AtMostTheDailyCapIsOfferedInOneChinaStandardDay)
+TEST_P(RedRules, AtMostTheDailyCapIsOfferedInOneChinaStandardDay)
 {
     const std::string udid = Udid("a");
     ASSERT_TRUE(Client().SetClock("2026-12-24T16:00:00"));  // 00:00 on 25 December in China
@@ -87,18 +88,18 @@ TEST_F(RedRules, AtMostTheDailyCapIsOfferedInOneChinaStandardDay)
     EXPECT_EQ(Client().Open(udid)["isIndulge"], false);
 }
 
-TEST_F(RedRules, AmountsShrinkTowardsTheThresholdAndReachItExactly)
+TEST_P(RedRules, AmountsShrinkTowardsTheThresholdAndReachItExactly)
 {
     const std::string udid = Udid("a");
     int64_t balance = 0;
     int packets = 0;
-    while (balance < RedPolicy::kThresholdFen && packets < 1000) {
+    while (balance < kThresholdFen && packets < 1000) {
         // Half an hour between packets keeps the count per day under the cap.
         ASSERT_TRUE(Client().AdvanceClock(1800));
         const json opened = AskAndOpen(Client(), udid);
         ASSERT_TRUE(opened.is_object());
         ++packets;
-        const int64_t missing = RedPolicy::kThresholdFen - balance;
+        const int64_t missing = kThresholdFen - balance;
         const bool first = packets == 1;
         const int64_t low =
             std::max<int64_t>(1, missing * (first ? RedPolicy::kFirstShareMin : RedPolicy::kLaterShareMin) / 1000);
@@ -110,9 +111,9 @@ TEST_F(RedRules, AmountsShrinkTowardsTheThresholdAndReachItExactly)
         EXPECT_LE(amount, high);
         balance += amount;
         EXPECT_EQ(Fen(opened["sumCash"]), balance);
-        ASSERT_LE(balance, RedPolicy::kThresholdFen);
+        ASSERT_LE(balance, kThresholdFen);
     }
-    EXPECT_EQ(balance, RedPolicy::kThresholdFen);
+    EXPECT_EQ(balance, kThresholdFen);
     // Real play: well over a hundred packets (two days and more at the daily cap), not a handful.
     EXPECT_GE(packets, 100);
     EXPECT_LE(packets, 250);
@@ -123,7 +124,7 @@ TEST_F(RedRules, AmountsShrinkTowardsTheThresholdAndReachItExactly)
     EXPECT_EQ(Fen(after["redMoney"]), RedPolicy::kMinPacketFen);
 }
 
-TEST_F(RedRules, ARepeatedOpenAnswersTheSamePacketAndPaysOnce)
+TEST_P(RedRules, ARepeatedOpenAnswersTheSamePacketAndPaysOnce)
 {
     const std::string udid = Udid("a");
     // Opening before anything was ever offered pays nothing.
@@ -139,7 +140,7 @@ TEST_F(RedRules, ARepeatedOpenAnswersTheSamePacketAndPaysOnce)
     EXPECT_EQ(Audit().ledgerRows, before.ledgerRows + 1);
 }
 
-TEST_F(RedRules, AThousandConcurrentOpensOfOnePacketPayItOnce)
+TEST_P(RedRules, AThousandConcurrentOpensOfOnePacketPayItOnce)
 {
     const std::string udid = Udid("a");
     ASSERT_EQ(Client().Ask(udid), kOffered);
@@ -170,12 +171,25 @@ TEST_F(RedRules, AThousandConcurrentOpensOfOnePacketPayItOnce)
     EXPECT_EQ(Fen(Client().Login(udid)["sumCash"]), Fen(first["redMoney"]));
 }
 
-TEST_F(RedRules, AWithdrawalIsTakenOnlyWhenTheBalanceCoversIt)
+TEST_P(RedRules, AWithdrawalBelowTheThresholdIsRefusedWhateverTheBalance)
 {
+    // A brand-new device opens its first packet (a quarter of the threshold or more) and asks for all of it.
     const std::string udid = Udid("a");
     const json opened = AskAndOpen(Client(), udid);
     ASSERT_TRUE(opened.is_object());
     const int64_t balance = Fen(opened["sumCash"]);
+    const RedAudit before = Audit();
+    const json refused = Client().Withdraw(udid, static_cast<double>(balance) / 100.0);
+    EXPECT_EQ(refused,
+              (json{{"isCash", false}, {"surplusCash", opened["sumCash"]}, {"uuid", ""}, {"TIP", "满30元可以提现"}}));
+    EXPECT_EQ(Audit(), before);
+}
+
+TEST_P(RedRules, AWithdrawalIsTakenOnlyWhenTheBalanceCoversIt)
+{
+    const std::string udid = Udid("a");
+    const int64_t balance = FillToThreshold(udid);
+    ASSERT_GE(balance, kThresholdFen);
     const double yuan = static_cast<double>(balance) / 100.0;
 
     // One fen above the balance: refused with a tip the game shows, nothing taken or recorded.
@@ -184,83 +198,93 @@ TEST_F(RedRules, AWithdrawalIsTakenOnlyWhenTheBalanceCoversIt)
     EXPECT_EQ(refused["isCash"], false);
     EXPECT_EQ(Fen(refused["surplusCash"]), balance);
     EXPECT_EQ(refused["uuid"], "");
-    EXPECT_FALSE(refused["TIP"].get<std::string>().empty());
+    EXPECT_EQ(refused["TIP"], "余额不足，暂不能提现");
     EXPECT_EQ(Audit(), before);
     EXPECT_EQ(Client().Record(udid), (json{{"uuid", ""}, {"cashNum", 0}, {"createTime", ""}}));
 
-    // Exactly the balance: taken, recorded with a fresh uuid at the server's time.
-    const json taken = Client().Withdraw(udid, yuan);
+    // The threshold, as the game asks: taken, recorded with a fresh uuid at the server's time.
+    const json taken = Client().Withdraw(udid, kThresholdFen / 100.0);
     EXPECT_EQ(taken["isCash"], true);
-    EXPECT_EQ(Fen(taken["surplusCash"]), 0);
+    EXPECT_EQ(Fen(taken["surplusCash"]), balance - kThresholdFen);
     const std::string uuid = taken["uuid"];
     EXPECT_TRUE(
         std::regex_match(uuid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << uuid;
     const RedAudit after = Audit();
     EXPECT_EQ(after.withdrawals, before.withdrawals + 1);
-    EXPECT_EQ(after.withdrawnFen - before.withdrawnFen, balance);
-    EXPECT_EQ(after.ledgerFen - before.ledgerFen, -balance);
-    EXPECT_EQ(Client().Record(udid),
-              (json{{"uuid", uuid}, {"cashNum", balance / 100}, {"createTime", std::to_string(Client().ClockMs())}}));
-    EXPECT_EQ(Fen(Client().Login(udid)["sumCash"]), 0);
+    EXPECT_EQ(after.withdrawnFen - before.withdrawnFen, kThresholdFen);
+    EXPECT_EQ(after.ledgerFen - before.ledgerFen, -kThresholdFen);
+    EXPECT_EQ(
+        Client().Record(udid),
+        (json{{"uuid", uuid}, {"cashNum", kThresholdFen / 100}, {"createTime", std::to_string(Client().ClockMs())}}));
 
     // The balance is gone: the next withdrawal, with other details, is refused and leaves the record.
-    const json again = Client().Withdraw(udid, 0.01, "王五", "wangwu@example.com");
+    const json again = Client().Withdraw(udid, kThresholdFen / 100.0, "王五", "wangwu@example.com");
     EXPECT_EQ(again["isCash"], false);
     EXPECT_EQ(Client().Record(udid)["uuid"], uuid);
 }
 
-TEST_F(RedRules, AWithdrawalSentTwiceOrRacingAnotherIsTakenOnce)
+TEST_P(RedRules, AWithdrawalSentTwiceOrRacingAnotherIsTakenOnce)
 {
+    const double yuan = kThresholdFen / 100.0;
     const std::string udid = Udid("a");
-    // The first packet holds several yuan: room for withdrawals of one fen and a last one of the rest.
-    ASSERT_TRUE(AskAndOpen(Client(), udid).is_object());
-    const int64_t balance = Fen(Client().Login(udid)["sumCash"]);
-    ASSERT_GE(balance, 4);
+    const int64_t balance = FillToThreshold(udid);
+    ASSERT_GE(balance, kThresholdFen);
     const int64_t withdrawalsBefore = Audit().withdrawals;
 
-    // A double tap: the same request twice at once, then again after a lost reply. One is taken.
-    const auto race = [&](const std::vector<std::string>& names) {
-        std::vector<json> replies(names.size());
-        std::vector<std::thread> threads;
-        for (size_t i = 0; i < names.size(); ++i)
-            threads.emplace_back([&, i] { replies[i] = RedClient(server_->Port()).Withdraw(udid, 0.01, names[i]); });
-        for (auto& thread : threads) thread.join();
-        return replies;
-    };
-    const auto tapped = race(std::vector<std::string>(16, "李雷"));
+    // A double tap: the same request many times at once, then again after a lost reply. One is taken.
+    std::vector<json> tapped(16);
+    std::vector<std::thread> threads;
+    for (auto& reply : tapped) threads.emplace_back([&] { reply = RedClient(server_->Port()).Withdraw(udid, yuan); });
+    for (auto& thread : threads) thread.join();
+    threads.clear();
     for (const json& reply : tapped) EXPECT_EQ(reply, tapped[0]);
     EXPECT_EQ(tapped[0]["isCash"], true);
-    EXPECT_EQ(Client().Withdraw(udid, 0.01), tapped[0]);
-    EXPECT_EQ(Fen(Client().Login(udid)["sumCash"]), balance - 1);
+    EXPECT_EQ(Client().Withdraw(udid, yuan), tapped[0]);
+    EXPECT_EQ(Fen(Client().Login(udid)["sumCash"]), balance - kThresholdFen);
 
-    // After the repeat window the same request is a new withdrawal.
+    // After the repeat window the same request is a new one, and there is nothing left for it.
     ASSERT_TRUE(Client().AdvanceClock(RedPolicy::kRepeatWithdrawalMs / 1000 + 1));
-    const json later = Client().Withdraw(udid, 0.01);
-    EXPECT_EQ(later["isCash"], true);
-    EXPECT_NE(later["uuid"], tapped[0]["uuid"]);
+    EXPECT_EQ(Client().Withdraw(udid, yuan)["isCash"], false);
 
-    // Different withdrawals racing for a balance that covers only one: exactly one is taken.
-    const double rest = static_cast<double>(balance - 2) / 100.0;
+    // Different withdrawals of another player racing for a balance that covers only one: one is taken.
+    const std::string other = Udid("b");
+    ASSERT_GE(FillToThreshold(other), kThresholdFen);
     std::vector<json> replies(12);
-    std::vector<std::thread> threads;
     for (size_t i = 0; i < replies.size(); ++i)
-        threads.emplace_back(
-            [&, i] { replies[i] = RedClient(server_->Port()).Withdraw(udid, rest, "name" + std::to_string(i)); });
+        threads.emplace_back([&, i] {
+            replies[i] = RedClient(server_->Port()).Withdraw(other, yuan, "name" + std::to_string(i), "b@example.com");
+        });
     for (auto& thread : threads) thread.join();
     int accepted = 0;
     for (const json& reply : replies) accepted += reply["isCash"].get<bool>() ? 1 : 0;
     EXPECT_EQ(accepted, 1);
-    EXPECT_EQ(Fen(Client().Login(udid)["sumCash"]), 0);
-    EXPECT_EQ(Audit().withdrawals, withdrawalsBefore + 3);
+    EXPECT_LT(Fen(Client().Login(other)["sumCash"]), kThresholdFen);
+    EXPECT_EQ(Audit().withdrawals, withdrawalsBefore + 2);
 }
 
-TEST_F(RedRules, PersonalDetailsOfAWithdrawalAreStoredButNeverLoggedOrSentBack)
+TEST_P(RedRules, APaymentAccountBelongsToTheFirstDeviceThatWithdrawsToIt)
+{
+    const double yuan = kThresholdFen / 100.0;
+    const std::string first = Udid("a"), second = Udid("b");
+    ASSERT_GE(FillToThreshold(first), kThresholdFen);
+    ASSERT_GE(FillToThreshold(second), kThresholdFen);
+    ASSERT_EQ(Client().Withdraw(first, yuan, "李雷", "shared@example.com")["isCash"], true);
+    const RedAudit before = Audit();
+    const json refused = Client().Withdraw(second, yuan, "韩梅梅", "shared@example.com");
+    EXPECT_EQ(refused["isCash"], false);
+    EXPECT_EQ(refused["TIP"], "该提现账号已绑定其他设备");
+    EXPECT_EQ(Audit(), before);
+    EXPECT_EQ(Client().Withdraw(second, yuan, "韩梅梅", "own@example.com")["isCash"], true);
+}
+
+TEST_P(RedRules, PersonalDetailsOfAWithdrawalAreStoredButNeverLoggedOrSentBack)
 {
     const std::string udid = Udid("a");
     ASSERT_TRUE(AskAndOpen(Client(), udid).is_object());
     const std::string name = "欧阳marker-name", account = "marker-account@example.com", phone = "13912345678";
-    const json taken = Client().Withdraw(udid, 0.01, name, account, phone);
+    ASSERT_GE(FillToThreshold(udid), kThresholdFen);
+    const json taken = Client().Withdraw(udid, kThresholdFen / 100.0, name, account, phone);
     ASSERT_EQ(taken["isCash"], true);
     const json refused = Client().Withdraw(udid, 9999, name, account, phone);
     ASSERT_EQ(refused["isCash"], false);
@@ -278,20 +302,37 @@ TEST_F(RedRules, PersonalDetailsOfAWithdrawalAreStoredButNeverLoggedOrSentBack)
             EXPECT_EQ(text.find(secret), std::string::npos) << text;
     }
     // The one place they are kept is the withdrawal record.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(dbPath_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT real_name, pay_account, phone FROM withdrawals WHERE uuid = ?1", -1, &stmt,
-                                 nullptr),
-              SQLITE_OK);
     const std::string uuid = taken["uuid"];
-    sqlite3_bind_text(stmt, 1, uuid.c_str(), -1, SQLITE_TRANSIENT);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), name);
-    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), account);
-    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)), phone);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    const char* sql = "SELECT real_name, pay_account, phone FROM withdrawals WHERE uuid = ?1";
+    EXPECT_EQ(QueryText(sql, uuid, 0), name);
+    EXPECT_EQ(QueryText(sql, uuid, 1), account);
+    EXPECT_EQ(QueryText(sql, uuid, 2), phone);
 }
+
+// The threshold is the served document's: raising MaxCashLimit there moves the server's packets and
+// withdrawals with the game's, and a document with two labels holds the lower one.
+TEST(RedThreshold, FollowsTheServedTemplate)
+{
+    auto doc = json::parse(std::ifstream(std::string(MAHJONG_SOURCE_DIR) + "/server/data/game_config.json"));
+    doc["configs"][0]["MaxCashLimit"] = 60;
+    doc["configs"][1]["MaxCashLimit"] = 50;
+    ServerProcess server;
+    ASSERT_TRUE(server.StartFresh({"--clock", "2026-12-23T02:00:00"})) << server.Error();
+    server.Stop();
+    const std::string templatePath = server.DbPath() + ".config.json";
+    std::ofstream(templatePath) << doc.dump();
+    ASSERT_TRUE(server.StartFresh({"--clock", "2026-12-23T02:00:00", "--config", templatePath})) << server.Error();
+    RedClient client(server.Port());
+    const std::string udid = "3f1c2b7a-0d4e-4b8a-9c61-threshold-1766000000000";
+    ASSERT_EQ(client.Ask(udid)["hasRedPacket"], true);
+    const int64_t first = Fen(client.Open(udid)["redMoney"]);
+    EXPECT_GE(first, 5000 * RedPolicy::kFirstShareMin / 1000);
+    EXPECT_LE(first, 5000 * RedPolicy::kFirstShareMax / 1000);
+    const json refused = client.Withdraw(udid, 30);
+    EXPECT_EQ(refused["isCash"], false);
+    EXPECT_EQ(refused["TIP"], "满50元可以提现");
+}
+
+MAHJONG_FOR_EACH_STORE(RedRules);
 
 }  // namespace

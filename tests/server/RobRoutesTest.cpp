@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(RobServer, FreshInstallSeesAListAndAnAttemptIsDecidedPaidAndRecorded)
+TEST_P(RobServer, FreshInstallSeesAListAndAnAttemptIsDecidedPaidAndRecorded)
 {
     const Player me = NewPlayer("me");
     const json status = Rob(me, "rob");
@@ -100,7 +100,7 @@ TEST_F(RobServer, FreshInstallSeesAListAndAnAttemptIsDecidedPaidAndRecorded)
     EXPECT_EQ(record["record"][0]["createTime"].get<int64_t>(), Client().ClockMs());
 }
 
-TEST_F(RobServer, BadInputIsRefusedAndChangesNothing)
+TEST_P(RobServer, BadInputIsRefusedAndChangesNothing)
 {
     const Player me = NewPlayer("me");
     const Player other = NewPlayer("other");
@@ -156,7 +156,7 @@ TEST_F(RobServer, BadInputIsRefusedAndChangesNothing)
     EXPECT_EQ(Rob(other, "rob")["surplusRobNum"], 2);
 }
 
-TEST_F(RobServer, DailyAttemptsAndTheAddCooldownFollowTheServerClock)
+TEST_P(RobServer, DailyAttemptsAndTheAddCooldownFollowTheServerClock)
 {
     const Player me = NewPlayer("me");
     json list = Rob(me, "rob")["robList"];
@@ -199,7 +199,7 @@ TEST_F(RobServer, DailyAttemptsAndTheAddCooldownFollowTheServerClock)
     EXPECT_EQ(nextDay["robAddADTime"], 0);
 }
 
-TEST_F(RobServer, ASuccessTakesTheMoneyFromARealTargetAndBothKeepARecord)
+TEST_P(RobServer, ASuccessTakesTheMoneyFromARealTargetAndBothKeepARecord)
 {
     const Player target = NewPlayer("target");
     GivePacket(target);
@@ -238,7 +238,7 @@ TEST_F(RobServer, ASuccessTakesTheMoneyFromARealTargetAndBothKeepARecord)
 // Many players at once: packets, withdrawals and robs on each other. Afterwards every fen that moved
 // has its ledger rows on both sides and the balances are what the house paid out less the withdrawals
 // (checked after each test by the fixture, and here in detail).
-TEST_F(RobServer, TheMoneyAddsUpAfterConcurrentPacketsWithdrawalsAndRobs)
+TEST_P(RobServer, TheMoneyAddsUpAfterConcurrentPacketsWithdrawalsAndRobs)
 {
     constexpr int kThreads = 8, kPlayersPerThread = 4, kRounds = 30;
     std::atomic<int> failures{0}, robs{0};
@@ -307,5 +307,7 @@ TEST_F(RobServer, TheMoneyAddsUpAfterConcurrentPacketsWithdrawalsAndRobs)
     EXPECT_EQ(audit.balanceFen, audit.paidFen + audit.grantedFen - audit.withdrawnFen);
     EXPECT_TRUE(audit.AddsUp());
 }
+
+MAHJONG_FOR_EACH_STORE(RobServer);
 
 }  // namespace

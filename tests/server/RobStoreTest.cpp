@@ -6,14 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Database.h"
 #include "RedStore.h"
 #include "RobStore.h"
+#include "SqliteDatabase.h"
 #include "server/RedLedger.h"
 
 namespace {
 
 using mahjong::server::Database;
+using mahjong::server::SqliteDatabase;
 
 TEST(RobStore, UpgradesAnOlderFileKeepingItsLedger)
 {
@@ -23,7 +24,7 @@ TEST(RobStore, UpgradesAnOlderFileKeepingItsLedger)
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
     {
         // The tables as the red-packet side first wrote them, with one paid packet.
-        Database old(path);
+        SqliteDatabase old(path);
         old.Execute(
             "CREATE TABLE players (id INTEGER PRIMARY KEY AUTOINCREMENT, device_udid TEXT NOT NULL UNIQUE,"
             " game_package TEXT NOT NULL, balance_fen INTEGER NOT NULL DEFAULT 0 CHECK (balance_fen >= 0),"
@@ -45,7 +46,7 @@ TEST(RobStore, UpgradesAnOlderFileKeepingItsLedger)
             " VALUES (1, 812, 812, 'packet', 1, 2)");
     }
     {
-        Database db(path);
+        SqliteDatabase db(path);
         mahjong::server::RedStore red(db);
         mahjong::server::RobStore rob(db, 1'800'000'000'000);
         const auto kept = db.Query("SELECT player_id, delta_fen, reason, packet_id FROM ledger WHERE id = 1", {});
@@ -63,6 +64,48 @@ TEST(RobStore, UpgradesAnOlderFileKeepingItsLedger)
     EXPECT_TRUE(audit.AddsUp());
     EXPECT_EQ(audit.paidFen, 812);
     EXPECT_EQ(audit.grantedFen, 12 * 10'000);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+}
+
+// A target emptied between the draw of the list and the attempt: no success worth nothing, and the
+// attempt and its decided outcome stay for another target.
+TEST(RobStore, AnEmptiedTargetIsNoSuccessAndSpendsNoAttempt)
+{
+    const std::string path =
+        (std::filesystem::path(::testing::TempDir()) / ("mahjong-rob-empty-" + std::to_string(getpid()) + ".db"))
+            .string();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    {
+        constexpr int64_t kNow = 1'800'000'000'000;
+        SqliteDatabase db(path);
+        mahjong::server::RedStore red(db);
+        mahjong::server::RobStore rob(db, kNow);
+        const int64_t robber = red.Login({"robber", "pkg"}, {}, kNow).id;
+        const int64_t target = red.Login({"target", "pkg"}, {}, kNow).id;
+        db.Run("UPDATE players SET balance_fen = 500 WHERE id = ?1", {target});
+        const auto status = rob.Look({"robber", robber}, kNow);
+        const auto offer =
+            db.Query("SELECT id FROM rob_offers WHERE player_id = ?1 AND target_id = ?2", {robber, target});
+        ASSERT_EQ(offer.size(), 1u);
+        const int64_t robId = Database::Int(offer[0], 0);
+        db.Run("UPDATE players SET balance_fen = 0 WHERE id = ?1", {target});
+        db.Run("UPDATE rob_players SET pending_outcome = 1 WHERE player_id = ?1", {robber});
+
+        const auto tried = rob.Trigger({"robber", robber}, robId, kNow);
+        EXPECT_FALSE(tried.success);
+        EXPECT_EQ(tried.amountFen, 0);
+        EXPECT_EQ(tried.status.attemptsLeft, status.attemptsLeft);
+        EXPECT_EQ(tried.status.todaySuccesses, 0);
+        EXPECT_TRUE(db.Query("SELECT 1 FROM rob_attempts", {}).empty());
+        for (const auto& t : tried.status.targets) {
+            if (t.robId == robId) {
+                EXPECT_EQ(t.state, 1);
+            }
+        }
+        // The outcome decided before is still the one of the next attempt.
+        EXPECT_TRUE(rob.Result({"robber", robber}, kNow));
+        EXPECT_THROW(rob.Trigger({"robber", robber}, robId, kNow), mahjong::server::RobRefusal);
+    }
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
 }
 

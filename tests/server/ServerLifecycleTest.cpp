@@ -76,7 +76,7 @@ TEST_F(ServerLifecycle, LogsOneLinePerRequestWithoutBodiesAndStopsOnSigterm)
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
 
-    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_EQ(server.Stop(), 0) << server.Log();
     const std::string log = server.Log();
     EXPECT_NE(log.find("POST /MusicError 200 in=" + std::to_string(secret.size() + 4) + "B"), std::string::npos) << log;
     EXPECT_NE(log.find("from 127.0.0.1:"), std::string::npos) << log;

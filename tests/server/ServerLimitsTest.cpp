@@ -117,6 +117,15 @@ int StatusOf(const std::string& reply)
     return reply.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(reply.c_str() + 9) : -1;
 }
 
+// The statuses of every reply in `replies`, in order (no reply body here holds a status line).
+std::vector<int> StatusesOf(const std::string& replies)
+{
+    std::vector<int> statuses;
+    for (size_t at = replies.find("HTTP/1.1 "); at != std::string::npos; at = replies.find("HTTP/1.1 ", at + 1))
+        statuses.push_back(std::atoi(replies.c_str() + at + 9));
+    return statuses;
+}
+
 class ServerLimits : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -200,38 +209,96 @@ TEST_F(ServerLimits, TwoDifferentContentLengthsAreRefused)
     }
 }
 
+TEST_F(ServerLimits, EachRequestIsFramedOnceAndAmbiguousOnesEndTheConnection)
+{
+    // Each body hides a second request in the bytes its length counts: read by the other framing,
+    // it would be answered (and its report stored) as a request of its own.
+    const std::string hidden =
+        "POST /event HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 9\r\n\r\n" + ShortFrame("hidden");
+    const std::string chunked = "0\r\n\r\n" + hidden;
+    const std::string length = "Content-Length: " + std::to_string(chunked.size());
+    const auto request = [](const std::string& head, const std::string& headers, const std::string& body) {
+        return head + "\r\nHost: 127.0.0.1\r\n" + headers + "\r\n" + body;
+    };
+    const std::string post = "POST /event HTTP/1.1";
+    const std::string closing = request("GET /health HTTP/1.1", "Connection: close\r\n", "");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> statuses;
+    } cases[] = {
+        {"length and chunked", request(post, length + "\r\nTransfer-Encoding: chunked\r\n", chunked), {400}},
+        {"chunked and length", request(post, "Transfer-Encoding: chunked\r\n" + length + "\r\n", chunked), {400}},
+        {"a coding other than chunked", request(post, "Transfer-Encoding: gzip\r\n", hidden), {400}},
+        {"a length that is not a number", request(post, "Content-Length: 0x10\r\n", hidden), {400}},
+        {"a GET's body",
+         request("GET /health HTTP/1.1", "Content-Length: " + std::to_string(hidden.size()) + "\r\n", hidden) + closing,
+         {200, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = Events();
+        Connection connection("127.0.0.9", Port());
+        ASSERT_TRUE(connection.Send(c.bytes));
+        const std::string replies = connection.ReadAll(3000);
+        EXPECT_EQ(StatusesOf(replies), c.statuses) << replies;
+        EXPECT_TRUE(connection.ClosedByServer());
+        EXPECT_EQ(Events(), before);
+    }
+}
+
+TEST_F(ServerLimits, ADeviceIdIsTakenOnlyAsText)
+{
+    // Header values arrive percent-decoded: "ab%00cd" would be "ab", NUL, "cd".
+    const std::string body = R"({"device":"android"})" + std::string(4, '\0');
+    const auto login = [&](const std::string& udid) {
+        Connection connection("127.0.0.11", Port());
+        connection.Send(
+            Post("/login", body, {"deviceudid: " + udid, "Content-Length: " + std::to_string(body.size())}));
+        return connection.ReadAll();
+    };
+    for (const char* udid : {"ab%00cd", "ab%FFcd", "%00"}) EXPECT_EQ(StatusOf(login(udid)), 400) << udid;
+    const std::string first = login("ab");
+    EXPECT_EQ(StatusOf(first), 200);
+    EXPECT_EQ(StatusOf(login("ab%00cd")), 400) << "not the player of \"ab\"";
+}
+
 TEST_F(ServerLimits, AReportFloodFromOneDeviceIsAnswered429UntilTheNextHour)
 {
     const std::string big = LongFrame(Payload("flood|", 1'000'000));
-    const auto post = [&](const char* source) {
+    const auto post = [&](const char* source, const std::string& device) {
         Connection connection(source, Port());
-        if (!connection.Send(Post("/event", big, {"Content-Length: " + std::to_string(big.size())}))) return -1;
+        if (!connection.Send(
+                Post("/event", big, {"Content-Length: " + std::to_string(big.size()), "deviceudid: " + device})))
+            return -1;
         return StatusOf(connection.ReadAll());
     };
     const size_t before = Events();
     int accepted = 0;
-    while (accepted < 40 && post("127.0.0.3") == 200) ++accepted;
+    while (accepted < 40 && post("127.0.0.3", "flooding-device") == 200) ++accepted;
     // 16 MiB an hour: sixteen reports of a million bytes, not the seventeenth.
     EXPECT_EQ(accepted, 16);
     EXPECT_EQ(Events(), before + 16);
     {
         Connection connection("127.0.0.3", Port());
-        ASSERT_TRUE(connection.Send(Post("/event", ShortFrame("small"), {"Content-Length: 9"})));
+        ASSERT_TRUE(
+            connection.Send(Post("/event", ShortFrame("small"), {"Content-Length: 9", "deviceudid: flooding-device"})));
         const std::string reply = connection.ReadAll();
         EXPECT_EQ(StatusOf(reply), 200) << "a small report still fits: " << reply;
     }
     const std::string refused = [&] {
         Connection connection("127.0.0.3", Port());
-        connection.Send(Post("/event", big, {"Content-Length: " + std::to_string(big.size())}));
+        connection.Send(
+            Post("/event", big, {"Content-Length: " + std::to_string(big.size()), "deviceudid: flooding-device"}));
         return connection.ReadAll();
     }();
     EXPECT_EQ(StatusOf(refused), 429);
     EXPECT_NE(refused.find("Retry-After: "), std::string::npos);
-    EXPECT_EQ(post("127.0.0.4"), 200) << "another device is not held back";
+    EXPECT_EQ(post("127.0.0.3", "another-device"), 200) << "another device behind the same address is not held back";
 
     RedClient clock(Port());
     ASSERT_TRUE(clock.AdvanceClock(3600));
-    EXPECT_EQ(post("127.0.0.3"), 200);
+    EXPECT_EQ(post("127.0.0.3", "flooding-device"), 200);
 }
 
 TEST_F(ServerLimits, ARequestHeadTricklingInIsCutOffAtItsDeadline)
@@ -266,6 +333,28 @@ TEST_F(ServerLimits, SlowClientsOfOneAddressCannotHoldEveryWorker)
     for (auto& connection : slow)
         if (StatusOf(connection->ReadAll(50)) == 503) ++refused;
     EXPECT_GE(refused, 300 - 128);
+}
+
+TEST_F(ServerLimits, SlowClientsOfManyAddressesCannotHoldTheWorkers)
+{
+    // Six addresses, each within its bound, hold more connections than there were ever workers:
+    // half of them idle, half in the middle of a request head.
+    std::vector<std::unique_ptr<Connection>> slow;
+    for (int i = 0; i < 600; ++i) {
+        const std::string source = "127.0.1." + std::to_string(1 + i % 6);
+        slow.push_back(std::make_unique<Connection>(source.c_str(), Port()));
+        if (i % 2) slow.back()->Send("POST /login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Le");
+    }
+    // Players on fresh connections are still answered, each at once.
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        Connection other("127.0.0.10", Port());
+        ASSERT_TRUE(other.Send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+        EXPECT_EQ(StatusOf(other.ReadAll(3000)), 200);
+    }
+    int open = 0;
+    for (auto& connection : slow) open += connection->ClosedByServer() ? 0 : 1;
+    EXPECT_EQ(open, 600) << "no slow connection had to be turned away";
 }
 
 TEST_F(ServerLimits, ABurstOfConnectionsFitsTheListenBacklog)

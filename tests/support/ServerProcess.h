@@ -62,14 +62,15 @@ public:
 
     // Starts the server as Start does on a new database in its own folder (DbPath()), which goes
     // with the folder when this object does.
-    bool StartFresh(const std::vector<std::string>& extraArgs = {})
+    bool StartFresh(const std::vector<std::string>& extraArgs = {},
+                    std::chrono::milliseconds timeout = std::chrono::seconds(20))
     {
         if (!MakeWorkDir()) return false;
         for (const char* suffix : {"", "-wal", "-shm"}) {
             std::error_code ec;
             std::filesystem::remove(DbPath() + suffix, ec);
         }
-        return Start(DbPath(), extraArgs);
+        return Start(DbPath(), extraArgs, timeout);
     }
     // The database of StartFresh.
     std::string DbPath() const
@@ -78,8 +79,9 @@ public:
     }
 
     // Starts the server on 127.0.0.1 with its database at `dbPath` and any `extraArgs`, and waits
-    // until it answers GET /health. False (see Error()) when it exits or does not answer within
-    // `timeout`; the child is then stopped.
+    // until it answers GET /health (a server given --cert speaks only https, so for it: until it has
+    // written its port, which it does once listening). False (see Error()) when it exits or does not
+    // answer within `timeout`; the child is then stopped.
     bool Start(const std::string& dbPath, const std::vector<std::string>& extraArgs = {},
                std::chrono::milliseconds timeout = std::chrono::seconds(20))
     {
@@ -109,6 +111,8 @@ public:
             return false;
         }
 
+        bool https = false;
+        for (const auto& arg : extraArgs) https = https || arg == "--cert";
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
             if (!Running()) {
@@ -116,7 +120,7 @@ public:
                 return false;
             }
             if (port_ == 0) port_ = ReadPort(portFile);
-            if (port_ != 0 && HealthOk()) return true;
+            if (port_ != 0 && (https || HealthOk())) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         error_ = "the server did not answer within the time limit:\n" + Log();

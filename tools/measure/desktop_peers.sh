@@ -6,8 +6,12 @@
 #   rss3/9  peak RSS (VmHWM) 3 s and 9 s after launch, MiB
 #   peak    peak RSS over the whole run as /usr/bin/time -v reports it, MiB
 #   idle    CPU of the process from 5 s to 15 s after launch, % of one core
-# The game is measured on its launcher and on a 144-tile board (--level 533); both peers open on a
-# 144-tile board of their own. A bare SDL window loading the game's libraries shows the floor.
+#   wakes   times a second its threads went to sleep and woke again (voluntary context switches of
+#           every thread) over the same ten seconds: what keeps a phone's processor from resting
+# The game is measured on its launcher, on its level map (the consent switch and PLAY clicked in
+# the window) and on a 144-tile board (--level 533), each with the music switched off in its
+# settings, and on the board once more with the music on; both peers open on a 144-tile board of
+# their own. A bare SDL window loading the game's libraries shows the floor.
 # Each peer runs with a throwaway home, so nothing of the player's is read or written.
 #
 # usage: tools/measure/desktop_peers.sh [GAME_BINARY] [ROUNDS]
@@ -52,6 +56,22 @@ fi
 
 now_ms() { date +%s%3N; }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+wakes() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'; }
+# game_data DIR MUSIC: a fresh data folder for the game with the music volume set (0 or 1).
+game_data() {
+    mkdir -p "$1"
+    printf 'pref set float MUSIC_VOLUME %s\nquit\n' "$2" | "$GAME" --headless --data-dir "$1" >/dev/null 2>&1
+}
+# Turns the consent switch on and presses PLAY in the game's window (540 x 960 points: half the
+# 1080 x 1920 canvas), which opens the level map.
+open_map() {
+    local wid
+    wid=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)
+    [ -n "$wid" ] || return 0
+    xdotool mousemove --window "$wid" 120 785 click 1
+    sleep 0.3
+    xdotool mousemove --window "$wid" 270 675 click 1
+}
 hwm_mib() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status" 2>/dev/null || echo "-"; }
 
 # run NAME COMMAND...: one measured run; appends "NAME start windows rss3 rss9 peak idle" to results.
@@ -85,15 +105,16 @@ run() {
         fi
         sleep 0.005
     done
-    local rss3 rss9 c5 c15
+    local rss3 rss9 c5 c15 w5 w15
     sleep_until() { local left=$(($1 - ($(now_ms) - t0))); [ $left -gt 0 ] && sleep "$(awk -v l=$left 'BEGIN{print l/1000}')"; true; }
+    if [ "$name" = game-map ]; then sleep_until 1200; open_map "$pid"; fi
     # Windows mapped later during start-up (a second window replacing the first) count too.
     sleep_until 1500
     seen=$(printf '%s\n%s\n' "$seen" "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true)" | grep -v '^$' | sort -u)
     sleep_until 3000; rss3=$(hwm_mib "$pid")
-    sleep_until 5000; c5=$(ticks "$pid")
+    sleep_until 5000; c5=$(ticks "$pid"); w5=$(wakes "$pid")
     sleep_until 9000; rss9=$(hwm_mib "$pid")
-    sleep_until 15000; c15=$(ticks "$pid")
+    sleep_until 15000; c15=$(ticks "$pid"); w15=$(wakes "$pid")
     local hz
     hz=$(getconf CLK_TCK)
     local idle
@@ -103,10 +124,10 @@ run() {
     [ "${name#game}" != "$name" ] && cat "$WORK/out-$name.log" >>"$WORK/out-$name-all.log"
     local peak
     peak=$(awk -F: '/Maximum resident set size/ {printf "%.1f", $2 / 1024}' "$timing")
-    echo "$name $start $(echo "$seen" | grep -c . || true) $rss3 $rss9 $peak $idle" >>"$WORK/results"
+    echo "$name $start $(echo "$seen" | grep -c . || true) $rss3 $rss9 $peak $idle $(((w15 - w5) / 10))" >>"$WORK/results"
 }
 
-PROGRAMS=(game-launcher game-board)
+PROGRAMS=(game-launcher game-map game-board game-board-music)
 # The floor under the game: a bare SDL window (tools/measure/bare_window.c) linked with every
 # shared library the game itself needs, so that it loads what the game loads and nothing more.
 BARE=
@@ -129,8 +150,12 @@ for round in $(seq "$ROUNDS"); do
     for p in "${PROGRAMS[@]}"; do
         echo "round $round: $p" >&2
         case $p in
-            game-launcher) run "$p" "$GAME" --data-dir "$WORK/game-data-$round-l" ;;
-            game-board) run "$p" "$GAME" --data-dir "$WORK/game-data-$round-b" --level "$BOARD_LEVEL" ;;
+            game-launcher) game_data "$WORK/game-data-$round-l" 0 && run "$p" "$GAME" --data-dir "$WORK/game-data-$round-l" ;;
+            game-map) game_data "$WORK/game-data-$round-m" 0 && run "$p" "$GAME" --data-dir "$WORK/game-data-$round-m" ;;
+            game-board) game_data "$WORK/game-data-$round-b" 0 &&
+                run "$p" "$GAME" --data-dir "$WORK/game-data-$round-b" --level "$BOARD_LEVEL" ;;
+            game-board-music) game_data "$WORK/game-data-$round-bm" 1 &&
+                run "$p" "$GAME" --data-dir "$WORK/game-data-$round-bm" --level "$BOARD_LEVEL" ;;
             kmahjongg) run "$p" kmahjongg ;;
             gnome-mahjongg) run "$p" gnome-mahjongg ;;
             bare-window) run "$p" "$BARE" ;;
@@ -139,13 +164,13 @@ for round in $(seq "$ROUNDS"); do
 done
 
 echo "Medians of $ROUNDS interleaved rounds on Xvfb, no GPU, $(date -u +%Y-%m-%dT%H:%MZ)"
-printf '%-16s %9s %8s %9s %9s %9s %9s\n' program start_ms windows rss3_MiB rss9_MiB peak_MiB idle_%
+printf '%-16s %9s %8s %9s %9s %9s %9s %9s\n' program start_ms windows rss3_MiB rss9_MiB peak_MiB idle_% wakes/s
 median() { # column: the middle value of that column for one program
     awk -v p="$1" -v c="$2" '$1 == p {print $c}' "$WORK/results" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'
 }
 for p in "${PROGRAMS[@]}"; do
-    printf '%-16s %9s %8s %9s %9s %9s %9s\n' "$p" "$(median "$p" 2)" "$(median "$p" 3)" "$(median "$p" 4)" \
-        "$(median "$p" 5)" "$(median "$p" 6)" "$(median "$p" 7)"
+    printf '%-16s %9s %8s %9s %9s %9s %9s %9s\n' "$p" "$(median "$p" 2)" "$(median "$p" 3)" "$(median "$p" 4)" \
+        "$(median "$p" 5)" "$(median "$p" 6)" "$(median "$p" 7)" "$(median "$p" 8)"
 done
 echo "Every run:"
 cat "$WORK/results"

@@ -155,6 +155,13 @@ Buffer Effect(int id)
             Reverb(1.2f, 0.25f, 0.45f).Apply(b);
             return b;
         }
+        case 15: {  // Mismatch: two quick wooden knocks sliding down, a tile's "no"
+            Buffer b(kRate, 0.35);
+            Wood(b, 0.0, 520, 0.7f, 0.03);
+            Wood(b, 0.09, 390, 0.6f, 0.035);
+            Glide(b, 0.0, 0.16, 330, 220, 0.22f, 0.005, 0.08);
+            return b;
+        }
     }
     return Buffer(kRate, 0.1);
 }
@@ -163,9 +170,9 @@ Buffer Effect(int id)
 
 const std::vector<std::string>& EffectLibrary::Names()
 {
-    static const std::vector<std::string> names = {"FlipCard", "MatchCard",   "MatchJoker", "AddStar", "OpenPopup",
-                                                   "NoMatch",  "Win",         "Lose",       "Click",   "Bonus",
-                                                   "Daily",    "PlayGameBtn", "star1",      "star2",   "star3"};
+    static const std::vector<std::string> names = {
+        "FlipCard", "MatchCard", "MatchJoker", "AddStar",     "OpenPopup", "NoMatch", "Win",   "Lose",
+        "Click",    "Bonus",     "Daily",      "PlayGameBtn", "star1",     "star2",   "star3", "Mismatch"};
     return names;
 }
 

@@ -125,4 +125,36 @@ Canvas TilePainter::Back()
     return c;
 }
 
+Canvas TilePainter::Shape()
+{
+    Canvas c(G::kWidth, G::kHeight);
+    const Color white = Hex(0xffffff);
+    for (int i = int(G::kDepthX); i >= 0; --i) {
+        const float t = float(i) / G::kDepthX;
+        c.Fill(
+            0, 0, G::kWidth, G::kHeight,
+            [t](float x, float y) { return FaceSdf(x, y, G::kDepthX * t, G::kDepthY * t); }, paint::Solid{white});
+    }
+    return c;
+}
+
+Canvas TilePainter::Light()
+{
+    Canvas c(G::kWidth, G::kHeight);
+    c.Fill(
+        0, 0, G::kWidth, G::kHeight, [](float x, float y) { return FaceSdf(x, y); },
+        paint::Linear{G::kFaceX, G::kFaceY, G::kFaceX + G::kFaceW, G::kFaceY + G::kFaceH, Hex(0xffffff, 1.0f),
+                      Hex(0xffffff, 0.35f)});
+    return c;
+}
+
+Canvas TilePainter::Ring()
+{
+    Canvas c(G::kWidth, G::kHeight);
+    c.Fill(
+        0, 0, G::kWidth, G::kHeight, [](float x, float y) { return sdf::Ring(FaceSdf(x, y, 0, 0, -1.5f), 3.5f); },
+        paint::Solid{Hex(0xffffff)}, 2.5f);
+    return c;
+}
+
 }  // namespace tiles

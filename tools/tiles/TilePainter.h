@@ -28,6 +28,14 @@ public:
     art::Canvas Face(int face);
     // The sprite of the tile lying face down.
     art::Canvas Back();
+    // The whole tile (face and sides, no shadow) in plain white: the game tints it over a tile
+    // to dim a blocked one or colour a selected one.
+    static art::Canvas Shape();
+    // A soft white light over the face, brightest at its upper left: laid over a free tile, it
+    // lifts it from its blocked neighbours.
+    static art::Canvas Light();
+    // A soft white ring just outside the face: tinted, it rings a tile the game points at.
+    static art::Canvas Ring();
 
 private:
     void Body(art::Canvas& c, bool faceDown);

@@ -1,4 +1,5 @@
-// Writes the seven tile sets: <out>/Tiles/<set>/<face>.png for faces 0..41 and <set>/blank.png.
+// Writes the seven tile sets: <out>/Tiles/<set>/<face>.png for faces 0..41 and <set>/blank.png,
+// and the white tile shape and face light every set shares: <out>/Tiles/shape.png, light.png and ring.png.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
                 ok = painter.Face(face).SavePng(dir + std::to_string(face) + ".png") && ok;
             ok = painter.Back().SavePng(dir + "blank.png") && ok;
         }
+        ok = tiles::TilePainter::Shape().SavePng(out + "/Tiles/shape.png") && ok;
+        ok = tiles::TilePainter::Light().SavePng(out + "/Tiles/light.png") && ok;
+        ok = tiles::TilePainter::Ring().SavePng(out + "/Tiles/ring.png") && ok;
     }
     TTF_Quit();
     SDL_Quit();

@@ -20,6 +20,26 @@ using Json = nlohmann::ordered_json;
 // Shown by the game when a withdrawal is refused, and sent along when one is accepted.
 constexpr const char* kTipNotCovered = "余额不足，暂不能提现";
 constexpr const char* kTipAccepted = "提现申请已提交，请耐心等待到账";
+constexpr const char* kTipAccountTaken = "该提现账号已绑定其他设备";
+constexpr const char* kTipDailyLimit = "今日提现次数已达上限，请明天再来";
+
+// The tip of a withdrawal reply; below the threshold it is the game's own threshold text.
+std::string WithdrawalTip(const RedStore::WithdrawalResult& result, int64_t thresholdFen)
+{
+    switch (result.refusal) {
+        case RedStore::Refusal::None:
+            return kTipAccepted;
+        case RedStore::Refusal::BelowThreshold:
+            return fmt::format("满{}元可以提现", thresholdFen / 100);
+        case RedStore::Refusal::NotCovered:
+            return kTipNotCovered;
+        case RedStore::Refusal::AccountTaken:
+            return kTipAccountTaken;
+        case RedStore::Refusal::DailyLimit:
+            return kTipDailyLimit;
+    }
+    return kTipNotCovered;
+}
 
 // Longest name, account or phone number stored with a withdrawal.
 constexpr size_t kMaxDetailBytes = 128;
@@ -115,7 +135,7 @@ bool HandleCashTrigger(ServerContext& context, const RedMessage& message, httpli
     Reply(res, Json{{"isCash", result.accepted},
                     {"surplusCash", Yuan(result.balanceFen)},
                     {"uuid", result.uuid},
-                    {"TIP", result.accepted ? kTipAccepted : kTipNotCovered}});
+                    {"TIP", WithdrawalTip(result, context.red.Rules().thresholdFen)}});
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "routes/ReportRoutes.h"
 
 #include "ReportFraming.h"
+#include "ReportQuota.h"
 #include "RequestBody.h"
 
 namespace mahjong::server {
@@ -36,13 +37,19 @@ void ReportRoutes::Handle(ServerContext& context, ReportStore::Kind kind, const 
         return;
     }
     int64_t retryAfter = 0;
-    if (!context.reportQuota.Take(req.remote_addr, frame.payload.size(), context.clock.NowMs(), retryAfter)) {
+    bool stored = false;
+    const std::string device = ReportQuota::DeviceOf(req.get_header_value("deviceudid"), frame.payload);
+    // The allowance is taken in the same change that stores the report.
+    context.db.Transaction([&] {
+        const int64_t now = context.clock.NowMs();
+        stored = ReportQuota::Take(context.db, device, req.remote_addr, frame.payload.size(), now, retryAfter);
+        if (stored) context.reports.Add(kind, now, req.remote_addr, frame.payload, ReportFraming::FormName(frame.form));
+    });
+    if (!stored) {
         res.set_header("Retry-After", std::to_string(retryAfter));
         Reply(res, 429, "this device's report quota is used up for now; try again later");
         return;
     }
-    context.reports.Add(kind, context.clock.NowMs(), req.remote_addr, frame.payload,
-                        ReportFraming::FormName(frame.form));
     Reply(res, 200, "ok");
 }
 

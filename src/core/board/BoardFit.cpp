@@ -107,4 +107,50 @@ Extent ComputeExtent(const Layout& layout, const BoardFit& fit)
     return extent;
 }
 
+ScreenFit FitToArea(const Layout& layout, int layerCount)
+{
+    ScreenFit screen{.scale = 1, .rootX = G::DefaultBoardX, .rootY = G::DefaultBoardY, .panX = 0, .panY = 0};
+    Layout placed;
+    const std::size_t slots = SlotCount(layout);
+    for (std::size_t i = 0; i < slots; ++i) {
+        if (layout.z[i] < 0 || layout.z[i] >= layerCount) continue;
+        placed.x.push_back(layout.x[i]);
+        placed.y.push_back(layout.y[i]);
+        placed.z.push_back(layout.z[i]);
+    }
+    if (placed.x.empty()) return screen;
+
+    const float areaWidth = G::AreaRight - G::AreaLeft, areaHeight = G::AreaTop - G::AreaBottom;
+    auto extentAt = [&placed](float scale) {
+        BoardFit fit{};
+        fit.scale = scale;
+        return ComputeExtent(placed, fit);
+    };
+    auto fits = [&](float scale) {
+        const Extent e = extentAt(scale);
+        return e.right - e.left <= areaWidth && e.top - e.bottom <= areaHeight;
+    };
+    // The extent grows steadily with the scale (the layer shift does not scale), so halving the
+    // interval finds the largest scale that fits.
+    const float floor = G::FingerTileWidth / G::TileWidth;
+    float scale = G::MaxScreenScale;
+    if (!fits(scale)) {
+        float low = floor, high = G::MaxScreenScale;
+        if (fits(low)) {
+            for (int i = 0; i < 30; ++i) {
+                const float middle = (low + high) / 2;
+                (fits(middle) ? low : high) = middle;
+            }
+        }
+        scale = low;
+    }
+    const Extent e = extentAt(scale);
+    screen.scale = scale;
+    screen.rootX = (G::AreaLeft + G::AreaRight) / 2 - (e.left + e.right) / 2;
+    screen.rootY = (G::AreaBottom + G::AreaTop) / 2 - (e.bottom + e.top) / 2;
+    screen.panX = std::max(0.0f, (e.right - e.left - areaWidth) / 2);
+    screen.panY = std::max(0.0f, (e.top - e.bottom - areaHeight) / 2);
+    return screen;
+}
+
 }  // namespace board

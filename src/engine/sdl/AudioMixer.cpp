@@ -135,6 +135,13 @@ int AudioMixer::busySlots() const
     return int(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.voice != 0 && !s.ended; }));
 }
 
+bool AudioMixer::Audible() const
+{
+    if (stream_ && !streamPaused_ && streamGain_ > 0) return true;
+    return std::any_of(slots_.begin(), slots_.end(),
+                       [](const Slot& s) { return s.voice != 0 && !s.ended && !s.paused && s.gain > 0; });
+}
+
 void AudioMixer::MixSlot(Slot& slot, int32_t* acc, int frames)
 {
     const int16_t* samples = slot.clip->samples.data();

@@ -24,7 +24,7 @@ struct MixClip {
 
 // The voices that sound at once and the one streamed voice, summed into buffers of the mix
 // format. Not thread-safe: the owner holds its audio lock around every call. Mix allocates
-// nothing itself; it reads the stream's file in small pieces.
+// nothing itself; it reads the stream's file in large blocks.
 class AudioMixer {
 public:
     // Volumes are clamped to 0..1, NaN counting as 0.
@@ -51,6 +51,9 @@ public:
 
     // Fills `frames` frames of `out` with the sum of the sounding voices, clamped to 16 bits.
     void Mix(int16_t* out, int frames);
+    // Whether Mix would give anything but silence: a voice that has not ended, is not paused and
+    // has a volume above 0 (the music muted to 0 is not heard).
+    bool Audible() const;
 
     // What a voice is doing (tests and the device's own checks).
     struct VoiceState {

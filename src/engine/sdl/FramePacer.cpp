@@ -9,7 +9,7 @@ double FramePacer::Next(double dt, bool presented, double drawnShare)
     if (sinceInput_ < kQuietAfter) return full_;
     if (presented && drawnShare > kSmallShare) return full_;
     // Small changes, and the moment after any change in case more follow.
-    const double quiet = sinceInput_ < kRestAfter ? 2 * full_ : 4 * full_;
+    const double quiet = sinceInput_ < kRestAfter ? 2 * full_ : kRestInterval;
     return presented || sinceChange_ < kStillAfter ? quiet : kStillInterval;
 }
 

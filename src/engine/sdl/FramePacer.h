@@ -5,8 +5,9 @@ namespace engine::sdl {
 // How long the window waits before its next frame. A frame that changed much of the picture, or
 // any while the player is touching the game, comes at the full frame rate; small changes alone
 // (a pulsing button, a bobbing tile) come at half of it once the player has left the game alone
-// for a moment, and at a quarter of it after a longer while; a picture that stays unchanged is
-// checked only a few times a second, and an input event ends any wait at once.
+// for a moment, and ten times a second after a longer while; a picture that stays unchanged is
+// checked only a few times a second, and an input event ends any wait at once. (When nothing
+// moves at all the window does not ask the pacer: it sleeps until the next thing due.)
 class FramePacer {
 public:
     static constexpr double kQuietAfter = 1.0;     // seconds without input
@@ -14,6 +15,7 @@ public:
     static constexpr double kSmallShare = 0.15;    // of the game area
     static constexpr double kStillAfter = 0.5;     // seconds without a change
     static constexpr double kStillInterval = 0.1;  // seconds between checks of a still picture
+    static constexpr double kRestInterval = 0.1;   // seconds between small changes once at rest
 
     explicit FramePacer(int frameRate = 60) { SetFrameRate(frameRate); }
     void SetFrameRate(int frameRate) { full_ = 1.0 / (frameRate > 0 ? frameRate : 60); }

@@ -24,7 +24,7 @@ constexpr auto kDecodeLaunch = std::launch::deferred;
 constexpr auto kDecodeLaunch = std::launch::async;
 #endif
 
-Store& S()
+Store& PendingDecodes()
 {
     static Store store;
     return store;
@@ -39,11 +39,12 @@ PngFile::Picture Decode(const std::string& file, int width, int height)
 
 void PicturePrefetch::Start(const std::vector<Request>& requests)
 {
-    std::lock_guard lock(S().mutex);
+    std::lock_guard lock(PendingDecodes().mutex);
     for (const auto& r : requests) {
         Key key{r.file, std::max(0, r.width), std::max(0, r.height)};
-        if (r.file.empty() || S().pending.count(key)) continue;
-        S().pending[key] = std::async(kDecodeLaunch, Decode, r.file, std::get<1>(key), std::get<2>(key)).share();
+        if (r.file.empty() || PendingDecodes().pending.count(key)) continue;
+        PendingDecodes().pending[key] =
+            std::async(kDecodeLaunch, Decode, r.file, std::get<1>(key), std::get<2>(key)).share();
     }
 }
 
@@ -51,27 +52,27 @@ PngFile::Picture PicturePrefetch::Take(const std::string& file, int width, int h
 {
     std::shared_future<PngFile::Picture> f;
     {
-        std::lock_guard lock(S().mutex);
-        auto it = S().pending.find(Key{file, width, height});
-        if (it == S().pending.end()) return {};
+        std::lock_guard lock(PendingDecodes().mutex);
+        auto it = PendingDecodes().pending.find(Key{file, width, height});
+        if (it == PendingDecodes().pending.end()) return {};
         f = it->second;
-        S().pending.erase(it);
+        PendingDecodes().pending.erase(it);
     }
     return f.get();
 }
 
 bool PicturePrefetch::Pending()
 {
-    std::lock_guard lock(S().mutex);
-    return !S().pending.empty();
+    std::lock_guard lock(PendingDecodes().mutex);
+    return !PendingDecodes().pending.empty();
 }
 
 void PicturePrefetch::Clear()
 {
     std::map<Key, std::shared_future<PngFile::Picture>> left;
     {
-        std::lock_guard lock(S().mutex);
-        left.swap(S().pending);
+        std::lock_guard lock(PendingDecodes().mutex);
+        left.swap(PendingDecodes().pending);
     }
     for (auto& [key, f] : left)
         if (SDL_Surface* s = f.get().surface) SDL_FreeSurface(s);

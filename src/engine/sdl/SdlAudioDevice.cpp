@@ -38,6 +38,21 @@ SdlAudioDevice::SdlAudioDevice()
         }
         ownsAudioInit_ = true;
     }
+    if (!OpenDevice()) {
+        Log::Info(std::string("No audio device, sound is off: ") + SDL_GetError());
+        return;
+    }
+    available_ = true;
+}
+
+SdlAudioDevice::~SdlAudioDevice()
+{
+    if (device_) SDL_CloseAudioDevice(device_);  // the audio thread has ended when this returns
+    if (ownsAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioDevice::OpenDevice()
+{
     SDL_AudioSpec want{};
     want.freq = MixFormat::kRate;
     want.format = AUDIO_S16SYS;
@@ -48,17 +63,33 @@ SdlAudioDevice::SdlAudioDevice()
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the hardware takes, the mixer keeps one format.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!device_) {
-        Log::Info(std::string("No audio device, sound is off: ") + SDL_GetError());
-        return;
-    }
+    if (!device_) return false;
+    silentFor_ = 0;
     SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
-SdlAudioDevice::~SdlAudioDevice()
+void SdlAudioDevice::Tick(double seconds)
 {
-    if (device_) SDL_CloseAudioDevice(device_);  // the audio thread has ended when this returns
-    if (ownsAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!device_) return;
+    bool audible;
+    {
+        Lock lock(device_);
+        audible = mixer_.Audible();
+    }
+    silentFor_ = audible ? 0 : silentFor_ + std::max(0.0, seconds);
+    if (silentFor_ < kCloseAfter) return;
+    SDL_CloseAudioDevice(device_);  // the audio thread has ended when this returns
+    device_ = 0;
+}
+
+void SdlAudioDevice::ResumeIfAudible()
+{
+    if (device_ || !available_ || !mixer_.Audible()) return;
+    if (OpenDevice()) return;
+    // Reported once; from then on the sound is off, as without a device.
+    Log::Warning(std::string("Cannot open the audio device again, sound is off: ") + SDL_GetError());
+    available_ = false;
 }
 
 void SdlAudioDevice::Fill(void* self, uint8_t* out, int bytes)
@@ -107,17 +138,23 @@ void SdlAudioDevice::Play(int voice, const std::shared_ptr<const AudioClip>& cli
     ReportStreamFault();
     const std::string& file = clip->file;
     if (auto it = clips_.find(file); it != clips_.end() && !it->second) return;  // unreadable, reported
-    std::unique_ptr<WavStream> replaced;
+    std::unique_ptr<WavStream> replaced;                                         // closes on return, outside the lock
     if (auto stream = loop ? OpenStream(file) : nullptr) {
-        Lock lock(device_);
-        replaced = mixer_.PlayStream(voice, std::move(stream), volume);
-        streamFaultReported_ = false;
-        return;  // the replaced stream closes on return, outside the lock
+        {
+            Lock lock(device_);
+            replaced = mixer_.PlayStream(voice, std::move(stream), volume);
+            streamFaultReported_ = false;
+        }
+        ResumeIfAudible();
+        return;
     }
     auto decoded = Decoded(file);
     if (!decoded) return;
-    Lock lock(device_);
-    replaced = mixer_.Play(voice, std::move(decoded), volume, loop);
+    {
+        Lock lock(device_);
+        replaced = mixer_.Play(voice, std::move(decoded), volume, loop);
+    }
+    ResumeIfAudible();
 }
 
 void SdlAudioDevice::Stop(int voice)
@@ -132,15 +169,21 @@ void SdlAudioDevice::Stop(int voice)
 void SdlAudioDevice::SetVolume(int voice, float volume)
 {
     if (!open()) return;
-    Lock lock(device_);
-    mixer_.SetVolume(voice, volume);
+    {
+        Lock lock(device_);
+        mixer_.SetVolume(voice, volume);
+    }
+    ResumeIfAudible();
 }
 
 void SdlAudioDevice::Pause(int voice, bool paused)
 {
     if (!open()) return;
-    Lock lock(device_);
-    mixer_.Pause(voice, paused);
+    {
+        Lock lock(device_);
+        mixer_.Pause(voice, paused);
+    }
+    ResumeIfAudible();
 }
 
 int SdlAudioDevice::streamingVoice() const

@@ -102,6 +102,7 @@ bool WavStream::Open(const std::string& file, std::string& error)
         error = "no sound data";
         return false;
     }
+    piece_.resize(kBlockBytes);
     pieceBytes_ = int(piece_.size()) / blockAlign_ * blockAlign_;
     convert_ =
         SDL_NewAudioStream(format, Uint8(channels_), rate_, AUDIO_S16SYS, MixFormat::kChannels, MixFormat::kRate);

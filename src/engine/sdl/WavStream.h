@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_RWops;
 struct _SDL_AudioStream;
@@ -9,10 +10,10 @@ struct _SDL_AudioStream;
 namespace engine::sdl {
 
 // A PCM WAV file played as an endless loop without decoding it whole: the data chunk is read in
-// small pieces and converted to the mix format through an SDL audio stream. At the end of the
-// data the reading goes on from its start into the same conversion, so the loop has no gap and
-// no click even where the file's rate differs from the mix rate. Holds a piece of the file and
-// the conversion's buffers: a few tens of KiB whatever the file's length.
+// large blocks (one read for most of a second of CD sound) and converted to the mix format through an SDL audio stream.
+// At the end of the data the reading goes on from its start into the same conversion, so the loop has no gap and no
+// click even where the file's rate differs from the mix rate. Holds a block of the file and the conversion's buffers: a
+// few hundred KiB whatever the file's length.
 class WavStream {
 public:
     // Opens the file and reads its header; false with the reason in `error` when the file cannot
@@ -42,7 +43,8 @@ private:
     long long dataOffset_ = 0, dataBytes_ = 0, position_ = 0;  // position_: bytes into the data
     int rate_ = 0, channels_ = 0, blockAlign_ = 1, pieceBytes_ = 0;
     bool failed_ = false;
-    std::array<uint8_t, 4096> piece_{};
+    static constexpr size_t kBlockBytes = 128 * 1024;
+    std::vector<uint8_t> piece_;
 };
 
 }  // namespace engine::sdl

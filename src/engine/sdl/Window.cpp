@@ -4,6 +4,8 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <future>
 #include <string_view>
 
@@ -37,6 +39,26 @@ std::function<void()>& BackAction()
 }
 
 constexpr float kMaxFrameTime = 0.1f;
+// While nothing moves the loop sleeps until the next thing due, but wakes at least this often, so
+// that what reads the clock for itself (a countdown's text, a switch a reply set) is seen.
+constexpr double kHeartbeat = 1.0;
+
+// The event a sleeping loop wakes for when another thread hands the main thread work. One is
+// pushed at a time: the flag drops when the loop takes it.
+Uint32 WakeEventType()
+{
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+std::atomic<bool> wakePending{false};
+
+void PushWake()
+{
+    if (wakePending.exchange(true)) return;
+    SDL_Event e{};
+    e.type = WakeEventType();
+    if (SDL_PushEvent(&e) != 1) wakePending = false;
+}
 
 // GL_RENDERER of a short-lived context on `window` (made for OpenGL); empty without one.
 std::string GlRendererOf(SDL_Window* window)
@@ -169,6 +191,10 @@ struct Loop {
 
     void Handle(const SDL_Event& e)
     {
+        if (e.type == WakeEventType()) {
+            wakePending = false;
+            return;
+        }
         if (e.type != SDL_WINDOWEVENT && e.type < SDL_USEREVENT) pacer.Input();
         switch (e.type) {
             case SDL_QUIT:
@@ -290,6 +316,8 @@ int Window::Run(const WindowOptions& options)
     Engine::SetRenderer(drawer.get());
     loop.Resize();
     SDL_StartTextInput();
+    WakeEventType();
+    Engine::SetWakeHandler(PushWake);
 
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -298,14 +326,18 @@ int Window::Run(const WindowOptions& options)
     double wait = 0;  // seconds left before the next frame
     while (loop.running && !Engine::QuitRequested()) {
         SDL_Event e;
-        // Sleeps out the frame, waking at once for input.
-        if (wait > 0.001 && SDL_WaitEventTimeout(&e, std::max(1, int(wait * 1000)))) loop.Handle(e);
+        // Sleeps out the frame, waking at once for input or work handed over by another thread.
+        if (wait > 0.001 && SDL_WaitEventTimeout(&e, std::max(1, int(std::ceil(wait * 1000))))) loop.Handle(e);
         while (SDL_PollEvent(&e)) loop.Handle(e);
         if (!loop.running) break;
         Uint64 now = SDL_GetPerformanceCounter();
-        float dt = std::clamp(float(double(now - last) / double(freq)), 0.0f, kMaxFrameTime);
+        // A long frame is cut short so that a stall does not leap the game ahead; a sleep chosen
+        // because nothing moved is handed over whole, so that what was due in it comes on time.
+        const float longest = std::max(kMaxFrameTime, float(wait) + 0.05f);
+        float dt = std::clamp(float(double(now - last) / double(freq)), 0.0f, longest);
         last = now;
         Engine::Step(dt);  // draws through the window renderer
+        audio->Tick(dt);   // a while of silence closes the sound output
         if (first && drawer->presented()) {
             first = false;
             if (!(SDL_GetWindowFlags(loop.window) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(loop.window);
@@ -315,6 +347,9 @@ int Window::Run(const WindowOptions& options)
         double area = double(loop.viewport.w) * double(loop.viewport.h);
         double share = area > 0 ? double(drawer->lastDrawnArea()) / area : 1;
         double interval = loop.pacer.Next(dt, drawer->presented(), share);
+        // Nothing moves and nothing was drawn: no frame until the next thing due.
+        FrameDemand demand = Engine::NextFrame();
+        if (!demand.now && !drawer->presented()) interval = std::min(demand.in, kHeartbeat);
         double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
         // A presented frame at the full rate is paced by vsync where there is one.
         bool paced = vsynced && drawer->presented() && interval <= 1.0 / std::max(1, Application::targetFrameRate);
@@ -323,6 +358,7 @@ int Window::Run(const WindowOptions& options)
     }
     if (!Engine::QuitRequested()) Engine::Quit();
 
+    Engine::SetWakeHandler(nullptr);
     SDL_StopTextInput();
     PicturePrefetch::Clear();
     Engine::SetRenderer(previous);

@@ -24,6 +24,8 @@ namespace engine::web {
 namespace {
 
 constexpr float kMaxFrameTime = 0.1f;
+// The longest the page goes without a step while nothing moves (as the desktop window).
+constexpr double kHeartbeat = 1.0;
 
 // What the loop keeps between animation frames.
 struct Page {
@@ -97,9 +99,13 @@ struct Page {
         // A hidden page steps nothing; an unchanged picture is looked at only when the pacer says.
         if (!visible || (!input && now < nextDue)) return;
         input = false;
-        float dt = std::clamp(float((now - last) / 1000.0), 0.0f, kMaxFrameTime);
+        // A sleep chosen because nothing moved is handed over whole, so what was due in it
+        // comes on time; a stall of the page is cut short.
+        const float longest = std::max(kMaxFrameTime, float((nextDue - last) / 1000.0) + 0.05f);
+        float dt = std::clamp(float((now - last) / 1000.0), 0.0f, longest);
         last = now;
         Engine::Step(dt);
+        audio->Tick(dt);  // a while of silence closes the sound output
         if (first && drawer->presented()) {
             first = false;
             if (options.onFirstFrame) GuardedCall("WebPage.onFirstFrame", options.onFirstFrame);
@@ -108,9 +114,13 @@ struct Page {
         double area = double(viewport.w) * double(viewport.h);
         double share = area > 0 ? double(drawer->lastDrawnArea()) / area : 1;
         double interval = pacer.Next(dt, drawer->presented(), share);
+        // Nothing moves and nothing was drawn: no step until the next thing due.
+        FrameDemand demand = Engine::NextFrame();
+        if (!demand.now && !drawer->presented()) interval = std::min(demand.in, kHeartbeat);
         // Animation frames come at the display's rate; a step is due a little before the interval
         // ends so that a full-rate step is never put off to the frame after.
         nextDue = last + interval * 1000.0 - 4.0;
+        // The game ended itself (the home screen's back): the loop stops, the page script leaves.
         if (Engine::QuitRequested()) emscripten_cancel_main_loop();
     }
 };
@@ -149,6 +159,8 @@ bool WebPage::Start(const WebPageOptions& options)
     page.Layout();
     SDL_StartTextInput();
     page.last = emscripten_get_now();
+    // Work handed to the page's thread (replies, posted tasks) wakes the next animation frame.
+    Engine::SetWakeHandler([] { ThePage().input = true; });
     emscripten_set_main_loop([] { ThePage().Frame(); }, 0, 0);
     return true;
 }
@@ -208,8 +220,10 @@ EMSCRIPTEN_KEEPALIVE void mahjong_page_visible(int visible)
 {
     engine::web::WebPage::SetVisible(visible != 0);
 }
-EMSCRIPTEN_KEEPALIVE void mahjong_page_back()
+// Answers 1 when the back action ended the game, which then leaves the page.
+EMSCRIPTEN_KEEPALIVE int mahjong_page_back()
 {
     engine::web::WebPage::RunBackAction();
+    return engine::Engine::QuitRequested() ? 1 : 0;
 }
 }

@@ -1,4 +1,5 @@
 #include "rewards/net/MessageBuffer.h"
+#include "engine/Engine.h"
 
 #include <algorithm>
 
@@ -36,8 +37,11 @@ void MessageBuffer::DecodeMsg(const std::vector<uint8_t>& receiveBytes, const st
     if (size == 0) return;
     size = std::min(size, receiveBytes.size());
     std::vector<uint8_t> payload(receiveBytes.begin(), receiveBytes.begin() + static_cast<std::ptrdiff_t>(size));
-    std::lock_guard<std::mutex> hold(msgQueue.lock_);
-    msgQueue.messageQueue.emplace_back(type, std::move(payload));
+    {
+        std::lock_guard<std::mutex> hold(msgQueue.lock_);
+        msgQueue.messageQueue.emplace_back(type, std::move(payload));
+    }
+    engine::Engine::Wake();  // the reply is taken in a frame of its own
 }
 
 void MessageBuffer::DecodeMsg(const std::vector<uint8_t>& receiveBytes, const std::string& type)

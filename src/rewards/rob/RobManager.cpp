@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "ads/AdManager.h"
@@ -9,6 +10,7 @@
 #include "config/ConfigManager.h"
 #include "config/PuzzleConfig.h"
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -111,7 +113,11 @@ void RobManager::Update()
         }
     }
     if (!UpdateOpen && firstMessage) return;
-    if (countDown) StepCountDown();
+    if (countDown) {
+        StepCountDown();
+        // The attempt's countdown text changes with each whole second.
+        engine::Engine::RequestFrameIn(robAddADTime - std::floor(robAddADTime));
+    }
     UpdateNet();
 }
 

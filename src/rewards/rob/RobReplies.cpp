@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
 #include "rewards/RedPacketManager.h"
@@ -40,6 +41,7 @@ void RobManager::UpdateNet()
 {
     if (!_messageBuffer || !_messageBuffer->HasBufferedMessage()) return;
     HandleMessage(_messageBuffer->GetBufferedMessage());
+    if (_messageBuffer && _messageBuffer->HasBufferedMessage()) engine::Engine::RequestFrame();
 }
 
 void RobManager::HandleMessage(const tovrel::Message& msg)

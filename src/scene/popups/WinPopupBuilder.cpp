@@ -39,7 +39,7 @@ GameObject* BuildStar(GameObject* parent, int index, engine::Vec2 pos, float siz
 
 Popup* BuildWinPopup(GameObject* parent)
 {
-    GameObject* root = Panel("WinPopup", parent, {0, 0}, {820, 720}, "Well Done!");
+    GameObject* root = Panel("WinPopup", parent, {0, 0}, {820, 800}, "Well Done!");
     AddCloseAnimation(root);
     auto* popup = root->AddComponent<WinPopup>();
     // Every won round counts towards the rate prompt; the play screen shows it when the next round is up.
@@ -56,9 +56,12 @@ Popup* BuildWinPopup(GameObject* parent)
     popup->timeText = kit::Label("TimeText", root, "00 : 00", {0, -160}, {400, 90}, 70, kBrown,
                                  engine::TextAnchor::MiddleCenter, true);
 
-    kit::SpriteButton("Retry", root, "button_orange", "Retry", {-190, -290}, {320, 126}, "WinPopup.OnRetryClick",
+    // Next is what a winner wants: the big button in the middle, under the label the N key presses.
+    popup->nextButton = kit::SpriteButton("Next", root, "button_green", "Next", {0, -290}, {350, 150},
+                                          "WinGameController.OnNextLevel", [popup] { popup->OnNextClick(); });
+    kit::SpriteButton("Retry", root, "button_orange", "Retry", {-290, -290}, {200, 112}, "WinPopup.OnRetryClick",
                       [popup] { popup->OnRetryClick(); });
-    kit::SpriteButton("Home", root, "button_green", "Home", {190, -290}, {320, 126}, "WinPopup.onButtonHomeClick",
+    kit::SpriteButton("Home", root, "button_blue", "Home", {290, -290}, {200, 112}, "WinPopup.onButtonHomeClick",
                       [popup] { popup->onButtonHomeClick(); });
     return popup;
 }

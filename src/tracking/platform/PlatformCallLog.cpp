@@ -15,7 +15,7 @@ struct State {
     std::deque<PlatformCall> calls;
     std::atomic<bool> logging{true};
 };
-State& S()
+State& CallLog()
 {
     static State* state = new State;  // outlives static teardown
     return *state;
@@ -24,20 +24,20 @@ State& S()
 
 void PlatformCallLog::Record(const std::string& service, const std::string& method, std::vector<std::string> args)
 {
-    if (S().logging) {
+    if (CallLog().logging) {
         std::string line = service + "." + method + "(";
         for (size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + args[i];
         engine::Log::Info(line + ")");
     }
-    std::lock_guard lock(S().mutex);
-    S().calls.push_back({service, method, std::move(args)});
-    if (S().calls.size() > kCapacity) S().calls.pop_front();
+    std::lock_guard lock(CallLog().mutex);
+    CallLog().calls.push_back({service, method, std::move(args)});
+    if (CallLog().calls.size() > kCapacity) CallLog().calls.pop_front();
 }
 
 std::vector<PlatformCall> PlatformCallLog::Calls()
 {
-    std::lock_guard lock(S().mutex);
-    return {S().calls.begin(), S().calls.end()};
+    std::lock_guard lock(CallLog().mutex);
+    return {CallLog().calls.begin(), CallLog().calls.end()};
 }
 
 std::vector<PlatformCall> PlatformCallLog::CallsTo(const std::string& service)
@@ -50,13 +50,13 @@ std::vector<PlatformCall> PlatformCallLog::CallsTo(const std::string& service)
 
 void PlatformCallLog::Clear()
 {
-    std::lock_guard lock(S().mutex);
-    S().calls.clear();
+    std::lock_guard lock(CallLog().mutex);
+    CallLog().calls.clear();
 }
 
 void PlatformCallLog::SetLogging(bool enabled)
 {
-    S().logging = enabled;
+    CallLog().logging = enabled;
 }
 
 }  // namespace TovrelGames::Tracking

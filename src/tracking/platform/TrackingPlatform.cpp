@@ -16,7 +16,7 @@ struct Clients {
     std::shared_ptr<ITrackingIO> trackingIO = std::make_shared<DesktopTrackingIO>();
     std::shared_ptr<IRangersAppLog> rangers = std::make_shared<DesktopRangersAppLog>();
 };
-Clients& C()
+Clients& InstalledClients()
 {
     static Clients clients;
     return clients;
@@ -25,36 +25,36 @@ Clients& C()
 
 ITalkingData& TrackingPlatform::TalkingData()
 {
-    return *C().talkingData;
+    return *InstalledClients().talkingData;
 }
 IAppsFlyer& TrackingPlatform::AppsFlyer()
 {
-    return *C().appsFlyer;
+    return *InstalledClients().appsFlyer;
 }
 IUmeng& TrackingPlatform::Umeng()
 {
-    return *C().umeng;
+    return *InstalledClients().umeng;
 }
 ITrackingIO& TrackingPlatform::TrackingIO()
 {
-    return *C().trackingIO;
+    return *InstalledClients().trackingIO;
 }
 IRangersAppLog& TrackingPlatform::RangersAppLog()
 {
-    return *C().rangers;
+    return *InstalledClients().rangers;
 }
 
 void TrackingPlatform::SetTalkingData(std::shared_ptr<ITalkingData> client)
 {
-    if (client) C().talkingData = std::move(client);
+    if (client) InstalledClients().talkingData = std::move(client);
 }
 void TrackingPlatform::SetAppsFlyer(std::shared_ptr<IAppsFlyer> client)
 {
-    if (client) C().appsFlyer = std::move(client);
+    if (client) InstalledClients().appsFlyer = std::move(client);
 }
 void TrackingPlatform::UseDesktopClients()
 {
-    C() = Clients{};
+    InstalledClients() = Clients{};
 }
 
 }  // namespace TovrelGames::Tracking

@@ -115,12 +115,19 @@
   for (const type of ["pointerdown", "touchend", "keydown"]) document.addEventListener(type, unlockAudio, true);
 
   // The browser's back (button or gesture) is the game's back: a history entry of our own is kept
-  // on top, and each time the browser goes back past it the game's back action runs.
+  // on top, and each time the browser goes back past it the game's back action runs. When that
+  // ends the game (the home screen's back) the page goes back for real.
   history.pushState({ mahjong: true }, "");
   window.addEventListener("popstate", () => {
-    if (started) Module._mahjong_page_back();
+    if (started && Module._mahjong_page_back()) {
+      status.textContent = "";
+      history.back();
+      return;
+    }
     history.pushState({ mahjong: true }, "");
   });
+  // A page kept by the browser after the game ended starts it anew when it is shown again.
+  window.addEventListener("pageshow", (e) => { if (e.persisted && started) location.reload(); });
 
   document.addEventListener("visibilitychange", () => {
     if (!started) return;

@@ -1,0 +1,75 @@
+#pragma once
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Database.h"
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+namespace mahjong::server {
+
+// The stores on PostgreSQL through libpq, for several server nodes on one database. Each change is a
+// serializable transaction: when it loses a race with a change on another connection (or node), the
+// database refuses it and it is run again from the start, at most kAttempts times, so concurrent
+// changes behave as if they ran one after another and nothing is paid twice. Connections are opened
+// as they are needed, at most `connections` at once; a request waits for a free one. Statements are
+// prepared once per connection. Nothing one node needs is kept in its memory.
+class PostgresDatabase : public Database {
+public:
+    static constexpr int kDefaultConnections = 16;
+    // Runs of one change before its serialization failure is given up on (and answered 500).
+    static constexpr int kAttempts = 30;
+
+    // Connects to `url` (a libpq connection URL); throws std::runtime_error when the first connection
+    // fails.
+    explicit PostgresDatabase(const std::string& url, int connections = kDefaultConnections);
+    ~PostgresDatabase() override;
+    PostgresDatabase(const PostgresDatabase&) = delete;
+    PostgresDatabase& operator=(const PostgresDatabase&) = delete;
+
+    Kind Dialect() const override { return Kind::Postgres; }
+    void Execute(const std::string& sql) override;
+    int64_t Run(const std::string& sql, const std::vector<Value>& params) override;
+    std::vector<Row> Query(const std::string& sql, const std::vector<Value>& params) override;
+    void Transaction(const std::function<void()>& work) override;
+
+    // Holds a database-wide lock (an advisory lock) while `work` runs, so nodes starting together set
+    // the schema up one after another.
+    void Setup(const std::function<void()>& work) override;
+
+    // The statement in PostgreSQL's words: ?N becomes $N (outside quoted text).
+    static std::string TranslateParameters(const std::string& sql);
+
+    // Schema text in PostgreSQL's words: INTEGER becomes BIGINT (the stores keep 64-bit values) and
+    // INTEGER PRIMARY KEY AUTOINCREMENT an identity column.
+    static std::string TranslateSchema(const std::string& sql);
+
+private:
+    struct Connection {
+        PGconn* conn = nullptr;
+        std::unordered_map<std::string, std::string> prepared;  // SQL text -> statement name
+    };
+    class Lease;
+
+    Connection& Acquire();
+    void Release(Connection& connection);
+    std::unique_ptr<Connection> Connect();
+    using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+    // Runs `sql` with `params` on `connection`, prepared; returns the result or throws DatabaseError.
+    Result Exec(Connection& connection, const std::string& sql, const std::vector<Value>& params);
+    void Simple(Connection& connection, const char* sql);
+
+    std::string url_;
+    int maxConnections_;
+    std::mutex poolMutex_;
+    std::condition_variable poolFree_;
+    std::vector<std::unique_ptr<Connection>> all_;
+    std::vector<Connection*> free_;
+};
+
+}  // namespace mahjong::server
