@@ -116,6 +116,12 @@ function freePair(board) {
   return null;
 }
 
+// Whether the red-packet layer's part `part` (waitOpen, haveOpen, getCash...) shows.
+export async function redShows(page, part) {
+  const found = await page.drive("find RedCanvas/RedEnvelope/" + part);
+  return found.exists === true && found.visible === true;
+}
+
 export function onBoard(board) { return board.tiles.filter((t) => t.onBoard).length; }
 
 // Clears up to `pairs` pairs of the round under way by touching free pairs where the tiles are
@@ -133,6 +139,11 @@ export async function matchByTouch(page, pairs = Infinity) {
       }
       await page.drive("step 2");
       ++matched;
+      // A red packet offered over the board is put aside.
+      if (await redShows(page, "waitOpen")) {
+        await page.drive("press RedPacketManager.CloseRedEnvelope");
+        await page.drive("wait 0.5");
+      }
     }
     board = await page.drive("board");
   }

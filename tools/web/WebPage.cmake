@@ -87,17 +87,29 @@ target_link_options(mahjong PRIVATE
 
 # Our page, its script, the manifest with the game's icons, and the service worker stamped with the
 # build's content so that a new build replaces the kept one.
-set(MAHJONG_WEB_STATIC index.html mahjong-page.js manifest.webmanifest)
-foreach(file ${MAHJONG_WEB_STATIC})
-  add_custom_command(TARGET mahjong POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MAHJONG_WEB_PAGE}/${file} ${MAHJONG_WEB_OUT}/${file} VERBATIM)
+set(MAHJONG_WEB_PAGE_FILES)
+foreach(file index.html mahjong-page.js manifest.webmanifest)
+  add_custom_command(
+    OUTPUT ${MAHJONG_WEB_OUT}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${MAHJONG_WEB_PAGE}/${file} ${MAHJONG_WEB_OUT}/${file}
+    DEPENDS ${MAHJONG_WEB_PAGE}/${file}
+    VERBATIM)
+  list(APPEND MAHJONG_WEB_PAGE_FILES ${MAHJONG_WEB_OUT}/${file})
 endforeach()
 foreach(size 128 256 512)
-  add_custom_command(TARGET mahjong POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MAHJONG_HOST_GEN_DIR}/Icons/${size}.png
-            ${MAHJONG_WEB_OUT}/icon-${size}.png VERBATIM)
+  add_custom_command(
+    OUTPUT ${MAHJONG_WEB_OUT}/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${MAHJONG_HOST_GEN_DIR}/Icons/${size}.png ${MAHJONG_WEB_OUT}/icon-${size}.png
+    DEPENDS ${MAHJONG_HOST_GEN_DIR}/Icons/${size}.png
+    VERBATIM)
+  list(APPEND MAHJONG_WEB_PAGE_FILES ${MAHJONG_WEB_OUT}/icon-${size}.png)
 endforeach()
-add_custom_command(TARGET mahjong POST_BUILD
+add_custom_command(
+  OUTPUT ${MAHJONG_WEB_OUT}/sw.js
   COMMAND ${CMAKE_COMMAND} -DOUT=${MAHJONG_WEB_OUT} -DTEMPLATE=${MAHJONG_WEB_PAGE}/sw.js
           -P ${CMAKE_CURRENT_LIST_DIR}/StampServiceWorker.cmake
+  DEPENDS ${MAHJONG_WEB_PAGE_FILES} $<TARGET_FILE:mahjong> ${MAHJONG_WEB_PAGE}/sw.js
+          ${CMAKE_CURRENT_LIST_DIR}/StampServiceWorker.cmake
   VERBATIM)
+add_custom_target(mahjong_web_page ALL DEPENDS ${MAHJONG_WEB_OUT}/sw.js)
+add_dependencies(mahjong_web_page mahjong)

@@ -66,6 +66,11 @@
     state: "refused",
     busy: false,
     again: false,
+    waiters: [],
+    // Resolves once every write so far is in the browser's store (or the store failed).
+    settled() {
+      return this.busy ? new Promise((resolve) => this.waiters.push(resolve)) : Promise.resolve(this.state);
+    },
     // Copies the game's files to the browser's store; a write meanwhile makes one more copy after.
     flush() {
       if (this.state !== "kept") return;
@@ -77,9 +82,12 @@
           console.warn("mahjong: the browser's store refused a write", error);
           this.state = "refused";
           if (started) Module._mahjong_storage_failed();
+        } else if (this.again) {
+          this.again = false;
+          this.flush();
           return;
         }
-        if (this.again) { this.again = false; this.flush(); }
+        for (const resolve of this.waiters.splice(0)) resolve(this.state);
       });
     },
   };
