@@ -167,8 +167,9 @@ int RunHeadless(const Options& o)
     std::string line;
     // The driver's `quit`, or the game closing itself (the back action on the home screen).
     while (!driver.quitRequested() && !engine::Engine::QuitRequested() && std::getline(*in, line)) {
+        // A comment line is for the reader; a blank line is a command that says nothing, and is told so.
         size_t i = line.find_first_not_of(" \t\r");
-        if (i == std::string::npos || line[i] == '#') continue;
+        if (i != std::string::npos && line[i] == '#') continue;
         std::cout << driver.Execute(line) << std::endl;
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -339,6 +340,31 @@ json PrefGet(const DriverArgs& a)
     return {{"key", a.words[2]}, {"exists", false}};
 }
 
+// Whether `text` is well-formed UTF-8 (no stray continuation byte, overlong form, surrogate or
+// code point past U+10FFFF).
+bool ValidUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80             ? 1
+                              : (c & 0xE0) == 0xC0 ? 2
+                              : (c & 0xF0) == 0xE0 ? 3
+                              : (c & 0xF8) == 0xF0 ? 4
+                                                   : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        uint32_t code = length == 1 ? c : c & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
 // A write the store could not make answers an error, never ok: the value lives for this run only.
 void NeedStored(bool stored, const std::string& key)
 {
@@ -350,6 +376,7 @@ json PrefSet(const DriverArgs& a)
     if (a.words.size() < 4) throw CommandError{"usage: pref set int|float|string KEY VALUE"};
     const std::string& type = a.words[2];
     const std::string& key = a.words[3];
+    if (!ValidUtf8(key)) throw CommandError{"KEY is not valid UTF-8 text; nothing was stored"};
     std::string value = a.RestAfter(4);
     if (type == "int") {
         if (a.words.size() != 5) throw CommandError{"usage: pref set int KEY VALUE"};
@@ -365,6 +392,8 @@ json PrefSet(const DriverArgs& a)
         return {{"key", key}, {"type", "float"}, {"value", float(v)}};
     }
     if (type == "string") {
+        // The store keeps text: bytes that are not UTF-8 could be neither shown nor answered.
+        if (!ValidUtf8(value)) throw CommandError{"VALUE is not valid UTF-8 text; nothing was stored"};
         NeedStored(Preferences::SetString(key, value), key);
         return {{"key", key}, {"type", "string"}, {"value", value}};
     }

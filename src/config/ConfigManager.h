@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "common/GameUtils.h"
+#include "common/ServerReply.h"
 #include "config/ConfigEvent.h"
 #include "config/GameConfigGroup.h"
 #include "config/GameConfigHelper.h"
@@ -36,18 +37,10 @@ public:
     // Limits of one fetch of the remote document: it is a few kilobytes, so a reply far larger
     // than that is no configuration and is dropped unread; a silent server counts as a failure.
     static inline long fetchTimeoutMs = 5000;
-    static constexpr size_t kMaxReplyBytes = 1u << 20;
-    // How much of a reply the log shows.
-    static constexpr size_t kLoggedPrefixBytes = 256;
+    static constexpr size_t kMaxReplyBytes = serverreply::kMaxBytes;
 
     // `text` cut to a short prefix for the log, with its full size when it was cut.
-    static std::string LogPrefix(const std::string& text)
-    {
-        if (text.size() <= kLoggedPrefixBytes) return text;
-        size_t cut = kLoggedPrefixBytes;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
-        return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
-    }
+    static std::string LogPrefix(const std::string& text) { return serverreply::LogPrefix(text); }
 
     // Runs on the worker that parses a document (tests look at where parsing happens).
     static inline std::function<void()> onParseForTests;

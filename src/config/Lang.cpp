@@ -54,6 +54,18 @@ void Lang::Load()
         engine::Log::Error("Lang: the names file does not parse: " + error);
 }
 
+std::string Lang::Date(int year, int month, int day)
+{
+    static const std::string fallback = "{1}/{2}/{0}";
+    std::string pattern = Instance().translate("DateFormat");
+    if (pattern == "DateFormat") pattern = fallback;
+    try {
+        return fmt::format(fmt::runtime(pattern), year, month, day);
+    } catch (const fmt::format_error&) {
+        return fmt::format(fmt::runtime(fallback), year, month, day);
+    }
+}
+
 std::string Lang::translate(const std::string& key) const
 {
     auto it = localizedText.find(key);

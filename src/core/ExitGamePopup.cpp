@@ -28,3 +28,8 @@ void ExitGamePopup::OnCloseClick()
 {
     OnResumeClick();
 }
+
+void ExitGamePopup::OnBackAction()
+{
+    OnResumeClick();
+}

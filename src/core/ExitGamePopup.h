@@ -16,4 +16,6 @@ public:
     void OnResumeClick();
     // As resume.
     void OnCloseClick();
+    // The back action is the resume.
+    void OnBackAction() override;
 };

@@ -75,3 +75,8 @@ void InGameSettingsPopup::RemapReferences(const engine::CloneMap& map)
     soundIcon = map.Map(soundIcon);
     musicIcon = map.Map(musicIcon);
 }
+
+void InGameSettingsPopup::OnBackAction()
+{
+    OnCancelClick();
+}

@@ -27,6 +27,8 @@ public:
     void OnExitClick();
     // Resumes the round (the pause button's action again) and closes.
     void OnCancelClick();
+    // The back action is the cancel: the round resumes.
+    void OnBackAction() override;
 
     // Draws the two icons from "sound_enabled" and "music_enabled".
     void ShowState();

@@ -4,6 +4,7 @@
 
 #include "core/BoardView.h"
 #include "core/CardTemplateController.h"
+#include "core/HeldBoosters.h"
 #include "core/HintShow.h"
 #include "core/MatchFlight.h"
 #include "core/ProgressBar.h"
@@ -29,6 +30,7 @@
 #include "engine/Tween.h"
 #include "ui/BaseScene.h"
 #include "ui/BubbleManager.h"
+#include "ui/PuzzleADManager.h"
 #include "ui/SoundManager.h"
 
 using GameMode = SceneManager::GameMode;
@@ -158,6 +160,7 @@ void PlayGameController::InitTable()
     LoopTime();
     matchFlight_->Reset();
     boardView_->HightLightAll();
+    heldboosters::MoveHintsToRound();  // hints won on the map are this round's to use
     ShowHintCount();
     // The pairing gave the free tiles their faces after the free-tile update counted them.
     ShowPairsLeft();
@@ -492,7 +495,12 @@ void PlayGameController::OnWatchVideoClick()
 {
     PlaySound(SoundManager::Click);
     if (AdHint) AdHint->SetActive(false);
-    if (SceneManager::instance) SceneManager::instance->ShowVideoAds();
+    // The offer's video goes through the one rewarded-video service: the hint comes when the
+    // video closes, and a video that cannot be shown is explained on the toast.
+    if (auto* ads = PuzzleADManager::Instance())
+        ads->ShowRewardVideo(HintVideoKey, [] {
+            if (SceneManager::instance) SceneManager::instance->HandleOnRewardedVideoAdClosed();
+        });
 }
 
 // ---- Shuffle ----------------------------------------------------------------------------------------
@@ -501,7 +509,8 @@ void PlayGameController::OnShuffleClick()
 {
     PlaySound(SoundManager::PlayGameBtn);
     if (!canClick || RoundOver()) return;
-    played_ = true;  // kept from here on, the shuffle's own writes included
+    played_ = true;                // kept from here on, the shuffle's own writes included
+    heldboosters::SpendShuffle();  // a shuffle won on the map goes first
     shuffle_->Begin();
     if (onShuffleUsed) onShuffleUsed();
 }

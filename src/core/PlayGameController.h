@@ -185,7 +185,10 @@ public:
     void OffHint();
     void ResetHintAnim();
     void OnHideAdHint();
+    // Hides the hint offer and asks for a rewarded video ("GetHint"); when it closes the game's
+    // video reward (SceneManager::HandleOnRewardedVideoAdClosed) adds the hints.
     void OnWatchVideoClick();
+    static inline const char* HintVideoKey = "GetHint";
     void OnShuffleClick();
     void OnShuffleLose();
     // The free-tile update with its reactions (win timer, overlay refresh or automatic shuffle).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "config/Lang.h"
 #include "core/PlayGameController.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/RateGameController.h"
@@ -77,10 +78,11 @@ void PlayGameController::delayHideDailyNotif()
 
 void PlayGameController::showDaily(engine::DateTime date)
 {
-    std::string day = std::to_string(date.Day()), month = std::to_string(date.Month()),
-                year = std::to_string(date.Year());
-    if (DailyText) DailyText->SetText("Playing Daily Challenge " + month + "/" + day + "/" + year);
-    if (CurrentDaily) CurrentDaily->SetText(day + "/" + month + "/" + year);
+    // The notice and the caption show the day in the same form.
+    using TovrelGames::i18n::Lang;
+    const std::string day = Lang::Date(date.Year(), date.Month(), date.Day());
+    if (DailyText) DailyText->SetText(Lang::Format("Playing Daily Challenge {0}", day));
+    if (CurrentDaily) CurrentDaily->SetText(day);
     if (DailyNotif) DailyNotif->SetActive(true);
 }
 

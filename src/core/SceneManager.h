@@ -52,8 +52,9 @@ public:
     std::function<void()> homePlayAction, showHome;
     std::function<bool()> isHomeShowing, isStageShowing;
     std::function<void()> stageBack;
-    // Closes the top pop-up of the screens and answers true, or answers false when none is open:
-    // the back action closes a pop-up before it leaves the screen beneath it.
+    // Runs the back action of the top pop-up of the screens (its cancel) and answers true, or
+    // answers false when none is open: the back action closes a pop-up before it leaves the
+    // screen beneath it.
     std::function<bool()> closeTopPopup;
 
     // Start-up step 1: empties the campaign layouts, becomes the instance, writes the rate-prompt
@@ -140,8 +141,9 @@ public:
     // The reward for a watched video: Config::VideosGift hints, shown on the play screen.
     void HandleOnRewardedVideoAdClosed();
 
-    // The system back action: quits on the home screen, else the stage screen's back action, else
-    // the play screen's; otherwise nothing.
+    // The system back action: the top pop-up's cancel; else quits on the home screen, else the
+    // stage screen's back action; on the play screen the pause panel's resume while it shows,
+    // else the play screen's back action; otherwise nothing.
     void OnButtonBackNativeClick();
 
     // Loads every campaign layout, then every daily-pack layout. A missing folder lists nothing;

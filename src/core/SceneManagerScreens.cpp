@@ -1,8 +1,10 @@
 // The start-up and back-action steps that reach the screens.
 #include "core/LoadingController.h"
+#include "core/PauseGameController.h"
 #include "core/PlayGameController.h"
 #include "core/SceneManager.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Text.h"
 
 void SceneManager::ShowFirstScreens()
@@ -24,7 +26,15 @@ void SceneManager::OnButtonBackNativeClick()
         if (stageBack) stageBack();
         return;
     }
-    if (PlayGameController && PlayGameController->IsShowing) PlayGameController->OnBackClick();
+    if (!PlayGameController || !PlayGameController->IsShowing) return;
+    // The pause panel is left the way its resume button leaves it: closing it alone would keep
+    // the round clock stopped while play goes on.
+    engine::GameObject* pause = PlayGameController->Pause;
+    if (auto* panel = pause && pause->activeSelf() ? pause->GetComponent<PauseGameController>() : nullptr) {
+        panel->OnResumeClick();
+        return;
+    }
+    PlayGameController->OnBackClick();
 }
 
 void SceneManager::ShowHintCount()

@@ -8,6 +8,7 @@
 #include "common/WebViewPlugin.h"
 #include "config/ConfigManager.h"
 #include "config/GameConfigHelper.h"
+#include "config/Lang.h"
 #include "config/PuzzleConfig.h"
 #include "core/PlayGameController.h"
 #include "core/PuzzleMatchManager.h"
@@ -60,6 +61,16 @@ void WinPopup::SetStars(int stars, int time, int numLevel)
     if (nextButton) nextButton->interactable = !win || !win->NextLevel || win->NextLevel->interactable;
     for (size_t i = 0; i < starImages.size(); ++i)
         if (starImages[i]) starImages[i]->SetActive(static_cast<int>(i) < stars);
+    ShowSaved();
+}
+
+void WinPopup::ShowSaved()
+{
+    // The win's records were the last writes: when they failed, the player must not think it kept.
+    const bool unsaved = engine::Preferences::InMemoryOnly() || !engine::Preferences::LastWriteError().empty();
+    if (!notSavedText) return;
+    notSavedText->gameObject()->SetActive(unsaved);
+    if (unsaved) notSavedText->text = TovrelGames::i18n::Lang::Instance().translate("ProgressNotSaved");
 }
 
 void WinPopup::OfferReview(int numLevel)
@@ -133,5 +144,6 @@ void WinPopup::RemapReferences(const engine::CloneMap& map)
 {
     for (auto& star : starImages) star = map.Map(star);
     timeText = map.Map(timeText);
+    notSavedText = map.Map(notSavedText);
     nextButton = map.Map(nextButton);
 }

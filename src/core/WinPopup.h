@@ -29,6 +29,7 @@ public:
 
     std::vector<engine::GameObject*> starImages;  // stars 1..3, each with its sparkle children
     engine::Text* timeText = nullptr;
+    engine::Text* notSavedText = nullptr;  // says the win did not reach the disk; hidden otherwise
     engine::Button* nextButton = nullptr;  // taps only where the win screen offers a next level
 
     // Registers the close handler that counts the round.
@@ -36,7 +37,8 @@ public:
 
     // The win of level `numLevel` in `time` seconds with `stars` stars (0..3): the review prompt,
     // then the campaign records (frontier, best time, stars, "level_Win"), or for a daily board
-    // the daily record; then the time and the star images.
+    // the daily record; then the time and the star images, and the note that the win was not
+    // saved when the data folder could not be written.
     void SetStars(int stars, int time, int numLevel);
     // The round time as "{0:00} : {1:00}".
     void ShowTime(int time);
@@ -53,6 +55,8 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    // Shows the not-saved note when the preferences live in memory only or their last write failed.
+    void ShowSaved();
     void OfferReview(int numLevel);
     void RecordCampaignWin(int stars, int time, int numLevel);
 };

@@ -587,9 +587,9 @@ std::shared_ptr<HttpGet> HttpClient::Get(const std::string& url, long timeoutMs,
 
 void HttpClient::Send(const std::string& method, const std::string& url,
                       const std::map<std::string, std::string>& headers, const std::string& body, long timeoutMs,
-                      const std::function<void(const HttpResponse&)>& completion)
+                      size_t maxBodyBytes, const std::function<void(const HttpResponse&)>& completion)
 {
-    HttpResponse response = Perform(method, url, headers, body, timeoutMs);
+    HttpResponse response = Perform(method, url, headers, body, timeoutMs, maxBodyBytes);
     if (completion) completion(response);
 }
 

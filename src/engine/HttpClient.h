@@ -52,7 +52,7 @@ public:
     // page's thread once the fetch ended. timeoutMs 0: the default limit.
     static void Send(const std::string& method, const std::string& url,
                      const std::map<std::string, std::string>& headers, const std::string& body, long timeoutMs,
-                     const std::function<void(const HttpResponse&)>& completion);
+                     size_t maxBodyBytes, const std::function<void(const HttpResponse&)>& completion);
     // Synchronous exchange, used by the three above and by tools (not in the browser, where it
     // fails at once). timeoutMs 0: the default limit.
     static HttpResponse Perform(const std::string& method, const std::string& url,

@@ -220,8 +220,13 @@ public:
         // The file may be locked or read-only rather than damaged: leave it as it is, but start
         // from what can be read of it.
         OpenMemory(SalvageRows(path));
+        KeepInMemoryOnly(path, reason);
         return false;
     }
+
+    // Whether a database file was asked for and could not be used: every write then holds for
+    // the run only, and says so.
+    bool InMemoryOnly() const { return !memoryOnly_.empty(); }
 
     void Close()
     {
@@ -234,6 +239,7 @@ public:
         path_.clear();
         unsaved_.clear();
         lastError_.clear();
+        memoryOnly_.clear();
     }
 
     const std::string& Path() const { return path_; }
@@ -279,7 +285,7 @@ public:
         if (!Step(set_, "set", key)) return Unsaved(std::move(row), lastError_);
         unsaved_.erase(key);
         lastError_.clear();
-        return true;
+        return MemoryOnlyWrite();
     }
 
     const std::string& LastError() const { return lastError_; }
@@ -325,7 +331,7 @@ public:
         }
         unsaved_.erase(key);
         lastError_.clear();
-        return true;
+        return MemoryOnlyWrite();
     }
 
     bool DeleteAll()
@@ -340,7 +346,7 @@ public:
             return false;
         }
         lastError_.clear();
-        return true;
+        return MemoryOnlyWrite();
     }
 
     std::vector<Preferences::Entry> Dump()
@@ -391,6 +397,7 @@ private:
     // Values whose write failed, kept for the run (none: deleted); they win over the file.
     std::map<std::string, std::optional<Row>> unsaved_;
     std::string lastError_;
+    std::string memoryOnly_;  // why the asked-for file is not in use; empty while it is
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* has_ = nullptr;
@@ -504,6 +511,7 @@ private:
                                        ") and cannot be moved aside (" + error.message() +
                                        "); keeping preferences in memory only");
             OpenMemory(SalvageRows(path));
+            KeepInMemoryOnly(path, error.message());
             return false;
         }
         // The journal belongs to the damaged file; left in place it would be replayed into the new one.
@@ -524,6 +532,21 @@ private:
         Report(LogType::Error,
                "Preferences: cannot create " + path + " (" + fresh + "); keeping preferences in memory only");
         OpenMemory(rows);
+        KeepInMemoryOnly(path, fresh);
+        return false;
+    }
+
+    void KeepInMemoryOnly(const std::string& path, const std::string& reason)
+    {
+        memoryOnly_ = "kept in memory only: " + path + " cannot be written (" + reason + ")";
+    }
+
+    // A write that reached the in-memory store of a database that could not be opened answers
+    // false with the reason, as a failed write does; the value holds for the run.
+    bool MemoryOnlyWrite()
+    {
+        if (memoryOnly_.empty()) return true;
+        lastError_ = memoryOnly_;
         return false;
     }
 
@@ -730,6 +753,11 @@ bool Preferences::DeleteKey(const std::string& key)
 bool Preferences::DeleteAll()
 {
     return Written(WithStore([](Store& store) { return store.DeleteAll(); }));
+}
+
+bool Preferences::InMemoryOnly()
+{
+    return WithStore([](Store& store) { return store.InMemoryOnly(); });
 }
 
 std::string Preferences::LastWriteError()

@@ -21,7 +21,8 @@ public:
     // integrity check, or a file emptied to 0 bytes) is reported with Log::Error, the rows that
     // can be trusted are carried into a fresh database and the damaged file is kept beside it as
     // "<path>.damaged-<unix ms>". Returns false only when no database can be opened;
-    // the store then works in memory and says so in the log.
+    // the store then works in memory, says so in the log, and every later set and delete
+    // answers false with that reason (InMemoryOnly), the value still holding for the run.
     static bool Open(const std::string& path);
     static void Close();
     static std::string Path();
@@ -40,6 +41,9 @@ public:
     static bool DeleteAll();
     // Why the last failed write failed ("" after a write that worked).
     static std::string LastWriteError();
+    // True when Open could not use its file: nothing set from then on reaches the disk.
+    // (Preferences used without Open live in memory by design and answer false here.)
+    static bool InMemoryOnly();
     // The largest value the store takes.
     static constexpr int MaxValueBytes = 16 << 20;
     static void Save() {}  // every set is already on disk

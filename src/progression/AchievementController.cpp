@@ -120,11 +120,10 @@ void AchievementController::OnBackClick()
 void AchievementController::CheckUserData()
 {
     if (SceneManager::instance) LastClearLevel = SceneManager::instance->PreLastLevel;
-    int maxUserLevel = SceneManager::instance ? SceneManager::instance->MaxUserLevel : 0;
     for (size_t i = 0; i < TemplateList.size() && i < UserAchi.size(); ++i) {
         AchievementTemplateController* row = TemplateList[i];
         row->CheckData(int(i), UserAchi[i]);
-        row->ShowProgress(maxUserLevel);
+        row->ShowProgress(row->WonInWorld());
         if (UserAchi[i] == achievements::Taken && row->gameObject()) row->gameObject()->SetAsLastSibling();
     }
 }

@@ -35,10 +35,10 @@ std::vector<Row> BuildTable(const std::vector<std::string>& mapNames, const std:
     return rows;
 }
 
-bool IsGet(int index, int status, const Row& row, int maxUserLevel)
+bool IsGet(int index, int status, const Row& row, int wonInWorld)
 {
     if (index < kFixedRows) return status == Reached;
-    return status == Open && maxUserLevel >= row.realLevel;
+    return status == Open && row.currentLevel > 0 && wonInWorld >= row.currentLevel;
 }
 
 std::optional<std::vector<int>> Parse(const std::string& text, size_t rows, std::string* why)

@@ -29,8 +29,9 @@ struct Row {
 std::vector<Row> BuildTable(const std::vector<std::string>& mapNames, const std::string& mapAchi);
 
 // Whether row `index` counts as reached: the fixed rows when their status is Reached; a world
-// row when it is still Open and `maxUserLevel` reaches its realLevel.
-bool IsGet(int index, int status, const Row& row, int maxUserLevel);
+// row when it is still Open and `wonInWorld`, the levels won of its world, reaches its threshold.
+// (Levels won, not the highest level reached: starting a level is not clearing it.)
+bool IsGet(int index, int status, const Row& row, int wonInWorld);
 
 // The statuses stored in `text` ("1-0-2"), padded with Open to `rows`; more stored statuses than
 // rows are kept. Absent or empty text reads as all Open. A part that is not a decimal integer

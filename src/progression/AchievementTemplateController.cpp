@@ -55,12 +55,22 @@ void AchievementTemplateController::CheckData(int index, int status)
         button->interactable = status == achievements::Reached;
 }
 
-void AchievementTemplateController::ShowProgress(int maxUserLevel)
+void AchievementTemplateController::ShowProgress(int wonInWorld)
 {
     if (index_ < achievements::kFixedRows || sta != achievements::Open || currentLevel <= 0) return;
-    int done = std::clamp(maxUserLevel - blockLevel, 0, currentLevel);
+    int done = std::clamp(wonInWorld, 0, currentLevel);
     if (Get) Get->fillAmount = float(done) / float(currentLevel);
     if (Percent) Percent->text = std::to_string(done) + "/" + std::to_string(currentLevel);
+}
+
+int AchievementTemplateController::WonInWorld() const
+{
+    if (index_ < achievements::kFixedRows || !SceneManager::instance) return 0;
+    const auto& records = SceneManager::instance->AllMapData;
+    return static_cast<int>(std::count_if(records.begin(), records.end(), [&](const MapData& record) {
+        return record.Level > blockLevel && record.Level <= blockLevel + achievements::kLevelsPerWorld &&
+               record.Star > 0;
+    }));
 }
 
 void AchievementTemplateController::OnThisGiftClick()
@@ -75,12 +85,11 @@ void AchievementTemplateController::OnThisGiftClick()
 
 bool AchievementTemplateController::isGet(int index, int status) const
 {
-    int maxUserLevel = SceneManager::instance ? SceneManager::instance->MaxUserLevel : 0;
     achievements::Row row;
     row.currentLevel = currentLevel;
     row.blockLevel = blockLevel;
     row.realLevel = realLevel;
-    return achievements::IsGet(index, status, row, maxUserLevel);
+    return achievements::IsGet(index, status, row, WonInWorld());
 }
 
 void AchievementTemplateController::RemapReferences(const engine::CloneMap& map)

@@ -33,8 +33,10 @@ public:
     // Draws the row for `status`: the badge, the mark, the fill, the percent text and whether the
     // reward button shows (a world row still open keeps what it shows).
     void CheckData(int index, int status);
-    // A world row still open: how far the player got, from the highest level reached.
-    void ShowProgress(int maxUserLevel);
+    // A world row still open: how far the player got, from `wonInWorld` levels won of its world.
+    void ShowProgress(int wonInWorld);
+    // The levels of this row's world that the player has won (0 for the fixed rows).
+    int WonInWorld() const;
     // Takes the row's gift when it waits: one hint, drawn and stored as taken.
     void OnThisGiftClick();
     // Whether the row counts as reached for `status` (see achievements::IsGet).

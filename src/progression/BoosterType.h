@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "core/HeldBoosters.h"
+
 // The boosters a player can hold, counted in the preferences "num_boosters_" + value.
 enum class BoosterType { prompt = 0, Dynamite = 1 };
 
@@ -17,8 +19,8 @@ inline std::string BoosterRewardName(int type)
     }
 }
 
-// The preference key counting boosters of `type`.
+// The preference key counting boosters of `type` (held until a round uses them).
 inline std::string BoosterCountKey(int type)
 {
-    return "num_boosters_" + std::to_string(type);
+    return heldboosters::CountKey(type);
 }

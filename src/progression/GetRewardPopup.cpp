@@ -1,5 +1,6 @@
 #include "progression/GetRewardPopup.h"
 
+#include "config/Lang.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -26,13 +27,14 @@ void GetRewardPopup::OnShow()
             engine::Log::Warning("GetRewardPopup: no coin store set; adding the coins directly");
             CoinsSystem().BuyCoins(amount);
         }
-        if (amountText) amountText->text = "金币\n+" + std::to_string(amount);
+        if (amountText) amountText->text = TovrelGames::i18n::Lang::Format("金币\n+{0}", amount);
         if (rewardImg) rewardImg->sprite = GoldSprite;
         return;
     }
     std::string key = BoosterCountKey(type);
     engine::Preferences::SetInt(key, engine::Preferences::GetInt(key, 0) + 1);
-    if (amountText) amountText->text = BoosterRewardName(type) + "\n+" + std::to_string(1);
+    if (amountText)
+        amountText->text = TovrelGames::i18n::Lang::Text(BoosterRewardName(type)) + "\n+" + std::to_string(1);
     if (rewardImg) rewardImg->sprite = GetBoosterSprite(type);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ads/GameConfigManager.h"
 #include "engine/Engine.h"
+#include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "ui/BubbleManager.h"
 
@@ -12,6 +13,12 @@ void HomeScene::Awake()
 
 void HomeScene::Start()
 {
+    // The player's answer outlives the run: a given consent is not asked for again.
+    if (PrivacyPolicy) {
+        if (engine::Preferences::GetInt(kConsentKey, 0) == 1) PrivacyPolicy->SetIsOnWithoutNotify(true);
+        PrivacyPolicy->onValueChanged.AddListener(
+            "HomeScene.RememberConsent", [](bool on) { engine::Preferences::SetInt(kConsentKey, on ? 1 : 0); });
+    }
     if (GameConfigManager* config = GameConfigManager::Instance()) config->Init();
     StartRoutine(LoadScene(), "LoadScene");
 }

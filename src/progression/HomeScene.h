@@ -16,6 +16,8 @@
 class HomeScene : public BaseScene {
 public:
     static constexpr const char* kMainScene = "OneSceneOnly";
+    // Preference: 1 once the player switched the consent on, 0 after switching it off again.
+    static constexpr const char* kConsentKey = "privacy_consent";
 
     engine::Toggle* PrivacyPolicy = nullptr;
     engine::GameObject* Progress = nullptr;  // the loading bar group, hidden until play
@@ -26,7 +28,8 @@ public:
 
     // Sets the target frame rate to 60.
     void Awake() override;
-    // Initialises the game configuration and starts loading the main scene.
+    // Puts the consent switch as the player left it in an earlier run and remembers every change;
+    // initialises the game configuration and starts loading the main scene.
     void Start() override;
     void RemapReferences(const engine::CloneMap& map) override;
 

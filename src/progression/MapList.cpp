@@ -1,6 +1,7 @@
 #include "progression/MapList.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -158,13 +159,36 @@ engine::GameObject* MapList::FindButtonObject(int level) const
     return nullptr;
 }
 
+std::optional<engine::Vec3> MapList::LevelPosition(int level) const
+{
+    if (engine::GameObject* button = FindButtonObject(level)) return button->position();
+    // Not in the window (the view was sent elsewhere in the same frames): the button stands
+    // where its design puts it, in the entry that holds the level.
+    if (!map || !map->content) return std::nullopt;
+    int before = 0;
+    for (const auto& entry : mapListItemManager.listDatas) {
+        const int count = ButtonCount(entry->mapIndex);
+        if (count <= 0 || before + count < level) {
+            before += count;
+            continue;
+        }
+        engine::GameObject* design = mapPrefabList[static_cast<size_t>(entry->mapIndex)];
+        std::vector<LevelButton*> buttons;
+        design->GetComponentsInChildren<LevelButton>(buttons, true);
+        const size_t place = static_cast<size_t>(level - before - 1);
+        if (place >= buttons.size()) return std::nullopt;
+        const float unitsPerEntry = map->content->lossyScale().y * kEntryLength;
+        const float entriesAway = entry->index_ - design->localPosition().y / kEntryLength;
+        return buttons[place]->gameObject()->position() + engine::Vec3{0, entriesAway * unitsPerEntry, 0};
+    }
+    return std::nullopt;
+}
+
 void MapList::SetCurrLevel()
 {
     if (map) map->vertical = false;
-    engine::GameObject* from = PreLevel != 0 ? FindButtonObject(PreLevel) : nullptr;
-    engine::GameObject* to = FindButtonObject(NowLevel);
-    engine::Vec3 fromPos = from ? from->position() : engine::Vec3{};
-    engine::Vec3 toPos = to ? to->position() : engine::Vec3{};
+    engine::Vec3 fromPos = PreLevel != 0 ? LevelPosition(PreLevel).value_or(engine::Vec3{}) : engine::Vec3{};
+    engine::Vec3 toPos = LevelPosition(NowLevel).value_or(engine::Vec3{});
     auto resume = [this] {
         if (avatar)
             if (auto* marker = avatar->GetComponent<LevelAvatar>()) marker->floating = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -67,6 +68,9 @@ private:
     engine::Routine WaitNextFrameDo(float offset, bool isSetCurrLevel);
     void SetCurrLevel();
     engine::GameObject* FindButtonObject(int level) const;
+    // World position of `level`'s button: the rendered one, else where its design places it in
+    // the entry that holds it; nullopt for a level the list does not hold.
+    std::optional<engine::Vec3> LevelPosition(int level) const;
     std::vector<int> buttonCounts_;
 };
 

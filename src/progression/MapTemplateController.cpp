@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "config/Lang.h"
 #include "core/Config.h"
 #include "core/SceneManager.h"
 #include "engine/Button.h"
@@ -51,7 +52,10 @@ void MapTemplateController::InitTemplate(int index)
         SetAlpha(MainBg, 1);
         isLock = true;
         int remaining = perWorld * index - ClearedIn(0, perWorld * index);
-        if (Lock) Lock->text = std::to_string(remaining) + " to unlock";
+        // Says what is still to do: the levels to clear, counted from the first world.
+        if (Lock)
+            Lock->text = TovrelGames::i18n::Lang::Format(
+                remaining == 1 ? "{0} level to unlock" : "{0} levels to unlock", remaining);
         return;
     }
     if (Bg) Bg->SetSprite(UnlockBg);

@@ -92,13 +92,10 @@ void SettingController::OnChangeSetting(int index)
     if (game) {
         switch (index) {
             case 0: {
-                // Music takes the sound effects along with it.
+                // Each row flips its own switch only: music leaves the sound effects as they are.
                 bool music = game->OnOffBg();
                 DrawRow(0, music);
                 if (SoundManager::instance) SoundManager::instance->SetMusic(music ? 1.0f : 0.0f);
-                bool effects = game->OnOffEffect();
-                DrawRow(1, effects);
-                ApplyEffects(effects);
                 break;
             }
             case 1: {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "config/Lang.h"
 #include "core/LoadingController.h"
 #include "core/PlayGameController.h"
 #include "core/PuzzleMatchManager.h"
@@ -61,7 +62,7 @@ void StartGamePopup::LoadLevelData(int levelNum, bool isFaker)
     if (PuzzleMatchManager::instance) PuzzleMatchManager::instance->lastSelectedFakerLevel = levelNum;
     numLevel = isFaker ? RealLevelOfFaker(levelNum) : levelNum;
 
-    if (levelText) levelText->text = "第 " + std::to_string(levelNum) + " 关";
+    if (levelText) levelText->text = TovrelGames::i18n::Lang::Format("第 {0} 关", levelNum);
 
     // The pop-up reads the real level's stars; a won level without them shows none here.
     const int stars = engine::Preferences::GetInt(StarsSystem::LevelKeyPrefix + std::to_string(numLevel), 0);
@@ -79,7 +80,8 @@ void StartGamePopup::LoadLevelData(int levelNum, bool isFaker)
     }
 
     const float best = engine::Preferences::GetFloat(LevelTimeKeyPrefix + std::to_string(numLevel), 0);
-    if (Time) Time->text = FormatBestTime(best);
+    // A level never cleared has no best time to show (00 : 00 would read as a record).
+    if (Time) Time->text = best > 0 ? FormatBestTime(best) : kNoBestTime;
 }
 
 void StartGamePopup::OnPlayButtonPressed()

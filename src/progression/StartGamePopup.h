@@ -44,6 +44,8 @@ public:
     // The reward box: a rewarded video, then the reward pop-up; once per displayed level.
     void OnGetRewardAdPressed();
 
+    // What the best-time line shows for a level with no stored time.
+    static inline const std::string kNoBestTime = "-- : --";
     // "{0:00} : {1:00}" of `seconds`: whole minutes (at most 99) and the seconds left over.
     static std::string FormatBestTime(float seconds);
     // The real level of faker level `levelNum`, drawn and stored the first time it is asked.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/Lang.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -41,7 +42,7 @@ std::vector<std::string> PaoMaDengManager::Lines(const std::string& names) const
         entry.erase(0, entry.find_first_not_of(" \t\r\n"));
         entry.erase(entry.find_last_not_of(" \t\r\n") + 1);
         // Every name is decorated; an empty entry (a trailing comma) is no line at all.
-        if (!entry.empty()) lines.push_back("用户" + entry + "提现" + std::to_string(cashLimit) + "元成功");
+        if (!entry.empty()) lines.push_back(TovrelGames::i18n::Lang::Format("用户{0}提现{1}元成功", entry, cashLimit));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }

@@ -5,7 +5,9 @@
 
 #include "common/DeviceUtils.h"
 #include "common/GameUtils.h"
+#include "common/ServerReply.h"
 #include "common/TovrelMainThreadDispatcher.h"
+#include "config/Lang.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -43,8 +45,8 @@ void RedPacketManager::Awake()
     for (engine::GameObject* panel :
          {fillInfo, SubInfo, cashTips, mask, waitOpen, haveOpen, getAD, getCash, cashRecord})
         if (panel) panel->SetActive(false);
-    if (waitOpenDesc) waitOpenDesc->text = kNormalWaitText;
-    SetPlayerMoney(0);
+    if (waitOpenDesc) waitOpenDesc->text = TovrelGames::i18n::Lang::Text(kNormalWaitText);
+    ShowBalance(balance_.Read(MoneyKey()));
     Hide();
 }
 
@@ -196,7 +198,7 @@ void RedPacketManager::HandleMessage(const Message& msg)
     if (isOpenLog) {
         engine::Log::Info("收到服务器消息" + type);
         // The withdrawal reply may echo the player's payment details; it is never logged.
-        if (type != route::kCashTrigger) engine::Log::Info("收到服务器消息" + text);
+        if (type != route::kCashTrigger) engine::Log::Info("收到服务器消息" + serverreply::LogPrefix(text));
     }
     auto refused = [&] { engine::Log::Warning("red packet: ignored an unreadable \"" + type + "\" reply"); };
     if (type == route::kLogin) {
@@ -233,11 +235,9 @@ void RedPacketManager::HandleMessage(const Message& msg)
             isHaveSub = false;
             return refused();
         }
-        // An accepted withdrawal may empty the balance: its remainder is the balance, 0 included,
-        // and it is in place before the accepted panel shows it.
-        if (r->isCash) ReplaceBalance(r->surplusCash);
+        // The remainder is in place before the accepted panel shows it.
+        SetPlayerMoney(r->surplusCash);
         ReceiveSubResult(*r);
-        if (!r->isCash) SetPlayerMoney(r->surplusCash);
     } else if (type == route::kCashRecord) {
         if (auto r = GCCashRecord::Parse(text))
             OnCashRecord(*r);
@@ -253,10 +253,11 @@ void RedPacketManager::OnLogin(const GCLogin& r)
     playerId = r.id;
     isHaveRedCash = r.hasRedPacket;
     currRedPacketInterval = failedRedPacketInterval;
-    SetPlayerMoney(r.sumCash);
     if (isOpenLog) engine::Log::Info("用户ID:" + std::to_string(r.id));
+    // The balance is this player's: it goes under their key, never over another player's.
     storedPlayerId_ = std::to_string(r.id);
     engine::Preferences::SetString(kPlayerIdKey, storedPlayerId_);
+    SetPlayerMoney(r.sumCash);
     RequestCashRecord();
     RefreshState();
     if (redPacketListener) redPacketListener->onInitSuccess();
@@ -281,22 +282,22 @@ std::string RedPacketManager::MoneyKey() const
 
 void RedPacketManager::SetPlayerMoney(float _num)
 {
-    const std::string key = MoneyKey();
-    if (!(_num > 0)) {
-        float cached = balance_.Read(key);
-        playerMoney = cached > 0 ? cached : 0;
-    } else {
-        playerMoney = _num;
-        balance_.Write(key, _num);
-    }
-    if (cashNum) cashNum->text = MoneyText(playerMoney) + "元";
+    // The server's balance is the truth, 0 included (a withdrawal whose reply was lost, an account
+    // emptied elsewhere); only a reply without a usable balance leaves the cached one standing.
+    if (_num >= 0) return ReplaceBalance(_num);
+    ShowBalance(balance_.Read(MoneyKey()));
 }
 
 void RedPacketManager::ReplaceBalance(float value)
 {
+    balance_.Write(MoneyKey(), ShowBalance(value));
+}
+
+float RedPacketManager::ShowBalance(float value)
+{
     playerMoney = value > 0 ? value : 0;
-    balance_.Write(MoneyKey(), playerMoney);
-    if (cashNum) cashNum->text = MoneyText(playerMoney) + "元";
+    if (cashNum) cashNum->text = TovrelGames::i18n::Lang::Format("{0}元", MoneyText(playerMoney));
+    return playerMoney;
 }
 
 float RedPacketManager::GetPlayerMoney() const

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/Lang.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
@@ -153,8 +154,8 @@ public:
     void SetGetRedPacketTips(const std::string& desc);
     void Show();
     void Hide();
-    // Shows and caches a positive balance; 0 or less shows the cached one (the server's 0 never
-    // overwrites the cache).
+    // Shows and caches the balance `_num`, 0 included; a negative value (a reply that carried no
+    // usable balance, kNoBalance) shows the cached one.
     void SetPlayerMoney(float _num);
     float GetPlayerMoney() const;
     // The stored "PlayerId" (0 when none or unreadable).
@@ -190,7 +191,7 @@ public:
     // Handles one reply (the per-frame step calls it; tests and benchmarks too).
     void HandleMessage(const Message& msg);
     // The balance line of the opened panel.
-    std::string BalanceLine() const { return "余额：" + MoneyText(playerMoney) + "元"; }
+    std::string BalanceLine() const { return TovrelGames::i18n::Lang::Format("余额：{0}元", MoneyText(playerMoney)); }
 
 private:
     bool InitCommon(RedPacketListener* listener, float _successRedPacketInterval, float _failedRedPacketInterval);
@@ -203,6 +204,8 @@ private:
     void OnCashRecord(const GCCashRecord& r);
     // Shows and stores `value` as the balance, 0 included (a withdrawal that emptied it).
     void ReplaceBalance(float value);
+    // Shows `value` (below 0 as 0) as the balance without storing it; answers what it shows.
+    float ShowBalance(float value);
     std::string MoneyKey() const;
     void PlayShake();
     void PauseShake();

@@ -2,6 +2,7 @@
 // and the record panel, with their pop-in and pop-out animations.
 #include <fmt/format.h>
 
+#include "config/Lang.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -51,7 +52,7 @@ void RedPacketManager::SetMaxCashLimit(int num)
     }
     const char* patterns[] = {"满{0}元可以提现", "提现金额：{0}元", "红包金额达到{0}.00元方可提现"};
     for (size_t i = 0; i < 3; ++i)
-        if (cashMaxNumTexts[i]) cashMaxNumTexts[i]->text = fmt::format(fmt::runtime(patterns[i]), num);
+        if (cashMaxNumTexts[i]) cashMaxNumTexts[i]->text = TovrelGames::i18n::Lang::Format(patterns[i], num);
 }
 
 void RedPacketManager::SetGetRedPacketTips(const std::string& desc)
@@ -60,8 +61,9 @@ void RedPacketManager::SetGetRedPacketTips(const std::string& desc)
         engine::Log::Error("Prefab未绑定");
         return;
     }
-    getRedPacketTip1->text = desc;
-    if (getRedPacketTip2) getRedPacketTip2->text = desc;
+    const std::string shown = TovrelGames::i18n::Lang::Text(desc);
+    getRedPacketTip1->text = shown;
+    if (getRedPacketTip2) getRedPacketTip2->text = shown;
 }
 
 void RedPacketManager::ShowPanel(engine::GameObject* panel)
@@ -134,7 +136,7 @@ void RedPacketManager::ShowWaitOpen()
 {
     if (waitOpenDesc) {
         const bool newPlayer = canGetCashLimit >= 100 && !engine::Preferences::HasKey("First_Red_Open");
-        waitOpenDesc->text = newPlayer ? kNewPlayerWaitText : kNormalWaitText;
+        waitOpenDesc->text = TovrelGames::i18n::Lang::Text(newPlayer ? kNewPlayerWaitText : kNormalWaitText);
     }
     if (mask) mask->SetActive(true);
     ShowPanel(waitOpen);
@@ -153,7 +155,7 @@ void RedPacketManager::ShowHaveOpen(float moneyNum)
     if (waitOpen && waitOpen->activeSelf()) HidePanel(waitOpen);
     ShowPanel(haveOpen);
     if (currRedNum) {
-        currRedNum->text = MoneyText(moneyNum) + "元";
+        currRedNum->text = TovrelGames::i18n::Lang::Format("{0}元", MoneyText(moneyNum));
         currRedNum->gameObject()->SetActive(true);
     }
     if (allRedNum) {
@@ -213,9 +215,9 @@ void RedPacketManager::OpenCashRecord()
 {
     if (!lastCashRecord) return;
     ShowPanel(cashRecord);
-    if (recordID) recordID->text = "订单号:" + lastCashRecord->cashID;
-    if (recordDate) recordDate->text = "日期:" + lastCashRecord->cashDate;
-    if (recordCashNum) recordCashNum->text = "金额:" + std::to_string(canGetCashLimit) + "元";
+    if (recordID) recordID->text = TovrelGames::i18n::Lang::Format("订单号:{0}", lastCashRecord->cashID);
+    if (recordDate) recordDate->text = TovrelGames::i18n::Lang::Format("日期:{0}", lastCashRecord->cashDate);
+    if (recordCashNum) recordCashNum->text = TovrelGames::i18n::Lang::Format("金额:{0}元", canGetCashLimit);
 }
 
 void RedPacketManager::CloseCashRecord()

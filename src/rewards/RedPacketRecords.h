@@ -37,10 +37,13 @@ inline std::string EmptyBody()
     return "{}";
 }
 
+// A balance field that the reply did not carry, or carried unreadable, stays at kNoBalance.
+constexpr float kNoBalance = -1;
+
 struct GCLogin {
     int64_t id = 0;
     bool hasRedPacket = false;
-    float sumCash = 0;
+    float sumCash = kNoBalance;
     int maxPassedID = 0;
     int surplusTurntableNum = 0;
     static std::optional<GCLogin> Parse(const std::string& text);
@@ -51,14 +54,14 @@ struct GCLookAd {
 };
 struct GCCash {
     float redMoney = 0;
-    float sumCash = 0;
+    float sumCash = kNoBalance;
     bool hasRedPacket = false;
     bool isIndulge = false;
     static std::optional<GCCash> Parse(const std::string& text);
 };
 struct GCCashTrigger {
     bool isCash = false;
-    float surplusCash = 0;
+    float surplusCash = kNoBalance;
     std::string uuid;
     std::string TIP;
     static std::optional<GCCashTrigger> Parse(const std::string& text);

@@ -1,4 +1,5 @@
 // The withdrawal: the threshold note, the form and its checks, the accepted panel.
+#include "config/Lang.h"
 #include "engine/GameObject.h"
 #include "engine/InputField.h"
 #include "engine/Text.h"
@@ -68,14 +69,14 @@ void RedPacketManager::ReceiveSubResult(const GCCashTrigger& reply)
         // The form is done with; the accepted panel takes its place.
         if (fillInfo && fillInfo->activeSelf()) HidePanel(fillInfo);
         ShowPanel(SubInfo);
-        if (acountText) acountText->text = TextOf(acountInput) + "（已绑定）";
+        if (acountText) acountText->text = TovrelGames::i18n::Lang::Format("{0}（已绑定）", TextOf(acountInput));
         if (idText) idText->text = reply.uuid.substr(0, 8) + std::to_string(playerId);
     } else {
         ShowTips(reply.TIP);
     }
     RefreshState();
     if (allRedNum) allRedNum->text = BalanceLine();
-    if (cashNum) cashNum->text = MoneyText(playerMoney) + "元";
+    if (cashNum) cashNum->text = TovrelGames::i18n::Lang::Format("{0}元", MoneyText(playerMoney));
     RequestCashRecord();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "config/Lang.h"
 #include "core/PuzzleMatchManager.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -74,7 +75,7 @@ void WheelPopUp::SetUp()
                                  {goldSprite, "X50"},   {bombSprite, "提示"},       {redEnvolpeSprite, "排列"},
                                  {moneySprite, "X100"}, {moneysSprite, "X200"}};
     for (size_t i = 0; i < _wheelDatas.size() && i < 8; ++i)
-        _wheelDatas[i]->SetData(segments[i].icon, segments[i].label);
+        _wheelDatas[i]->SetData(segments[i].icon, TovrelGames::i18n::Lang::Text(segments[i].label));
 
     // The allowance comes back 24 hours after the last spin started; an unreadable time is no time.
     int count = wheelCount;
@@ -95,7 +96,7 @@ void WheelPopUp::SetUp()
 
 void WheelPopUp::ShowCount()
 {
-    if (countText) countText->text = "剩余次数:" + std::to_string(Count()) + "/" + std::to_string(wheelCount);
+    if (countText) countText->text = TovrelGames::i18n::Lang::Format("剩余次数:{0}/{1}", Count(), wheelCount);
 }
 
 void WheelPopUp::ResetPose()
@@ -191,14 +192,14 @@ void WheelPopUp::GetReward()
         case 4: {
             const int n = lastResult == 0 ? 1 : 2;
             AddBoosters(0, n);
-            Tip("恭喜你获得 提示道具x" + std::to_string(n));
+            Tip(TovrelGames::i18n::Lang::Format("恭喜你获得 提示道具x{0}", n));
             break;
         }
         case 1:
         case 5: {
             const int n = lastResult == 1 ? 1 : 2;
             AddBoosters(1, n);
-            Tip("恭喜你获得 排序道具" + std::to_string(n));
+            Tip(TovrelGames::i18n::Lang::Format("恭喜你获得 排序道具{0}", n));
             break;
         }
         case 2:
@@ -211,7 +212,7 @@ void WheelPopUp::GetReward()
                 buyCoins(amount);
             else
                 engine::Log::Warning("WheelPopUp: no coin store; " + std::to_string(amount) + " coins not granted");
-            Tip("恭喜你获得 金币x" + std::to_string(amount));
+            Tip(TovrelGames::i18n::Lang::Format("恭喜你获得 金币x{0}", amount));
             break;
         }
         default:

@@ -223,11 +223,7 @@ void BuildMainScene()
         s.isHomeShowing = [home, play] { return home->IsShowing && !play->IsShowing; };
         s.isStageShowing = [stage, play] { return stage->IsShowing && !play->IsShowing; };
         s.stageBack = [stage] { stage->OnBackClick(); };
-        s.closeTopPopup = [popups] {
-            if (popups->currentPopups.empty()) return false;
-            popups->CloseCurrentPopup();
-            return true;
-        };
+        s.closeTopPopup = [popups] { return popups->BackOnTopPopup(); };
     });
 }
 

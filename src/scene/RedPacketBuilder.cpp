@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "config/ConfigManager.h"
+#include "config/Lang.h"
 #include "core/PlayGameController.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -19,6 +20,7 @@ namespace scene {
 
 using engine::GameObject;
 using engine::Text;
+using TovrelGames::i18n::Lang;
 using namespace roundlook;
 
 namespace {
@@ -79,7 +81,7 @@ void BuildIcons(GameObject* root, tovrel::RedPacketManager& m)
     plate->type = engine::Image::Type::Sliced;
     plate->sliceBorder = 28;
     plate->color = {0.35f, 0.05f, 0.04f, 0.85f};
-    m.cashNum = kit::Label("cashNum", plate->gameObject(), "0元", {0, 0}, {180, 56}, 36, kGold,
+    m.cashNum = kit::Label("cashNum", plate->gameObject(), Lang::Format("{0}元", 0), {0, 0}, {180, 56}, 36, kGold,
                            engine::TextAnchor::MiddleCenter, true);
     m.cashNum->bestFit = true;
     m.cashNum->minSize = 18;
@@ -89,32 +91,34 @@ void BuildIcons(GameObject* root, tovrel::RedPacketManager& m)
     m.getAdButton = Unbound("Button", m.getAD, "red_packet", "", {0, 20}, {160, 160});
     m.getADIcon = m.getAdButton->gameObject();
     m.getADIcon->SetName("Icon");
-    kit::ShadowLabel("Caption", m.getAD, "领红包", {0, -70}, {190, 56}, 38, kGold);
+    kit::ShadowLabel("Caption", m.getAD, Lang::Text("领红包"), {0, -70}, {190, 56}, 38, kGold);
 }
 
 void BuildWaitOpen(GameObject* root, tovrel::RedPacketManager& m)
 {
     const engine::Vec2 size{780, 980};
-    m.waitOpen = RedPanel("waitOpen", root, size, "现金红包");
+    m.waitOpen = RedPanel("waitOpen", root, size, Lang::Text("现金红包"));
     Close(m.waitOpen, size, m.waitOpenCloseButton);
     m.waitOpenDesc = kit::Label("waitOpenDesc", m.waitOpen, "", {0, 200}, {680, 300}, 50, kCream);
     m.waitOpenDesc->richText = true;
     kit::Picture("Packet", m.waitOpen, "UI/red_packet", {0, -80}, {220, 220}, kRed)->preserveAspect = true;
-    m.waitOpenClickButton = Unbound("OpenButton", m.waitOpen, "button_orange", "开", {0, -280}, {340, 140});
+    m.waitOpenClickButton = Unbound("OpenButton", m.waitOpen, "button_orange", Lang::Text("开"), {0, -280}, {340, 140});
     m.getRedPacketTip1 = kit::Label("Tip1", m.waitOpen, "", {0, -400}, {680, 60}, 34, kCream);
 }
 
 void BuildHaveOpen(GameObject* root, tovrel::RedPacketManager& m)
 {
     const engine::Vec2 size{780, 980};
-    m.haveOpen = RedPanel("haveOpen", root, size, "我的红包");
+    m.haveOpen = RedPanel("haveOpen", root, size, Lang::Text("我的红包"));
     Close(m.haveOpen, size, m.haveOpenCloseButton);
     m.allRedNum = kit::Label("allRedNum", m.haveOpen, "", {0, 280}, {680, 80}, 48, kCream,
                              engine::TextAnchor::MiddleCenter, true);
     m.currRedNum = kit::ShadowLabel("currRedNum", m.haveOpen, "", {0, 110}, {680, 170}, 130, kGold);
     kit::Picture("Packet", m.haveOpen, "UI/red_packet", {0, -80}, {170, 170}, kRed)->preserveAspect = true;
-    m.haveOpenGetCashButton = Unbound("GetCashButton", m.haveOpen, "button_orange", "提现", {0, -230}, {380, 140});
-    m.getCashRecordButton = Unbound("CashRecordButton", m.haveOpen, "button_purple", "提现记录", {0, -350}, {300, 96});
+    m.haveOpenGetCashButton =
+        Unbound("GetCashButton", m.haveOpen, "button_orange", Lang::Text("提现"), {0, -230}, {380, 140});
+    m.getCashRecordButton =
+        Unbound("CashRecordButton", m.haveOpen, "button_purple", Lang::Text("提现记录"), {0, -350}, {300, 96});
     m.cashRecordBtn = m.getCashRecordButton->gameObject();
     // The second tip line: how more packets come, under the opened packet.
     m.getRedPacketTip2 = kit::Label("Tip2", m.haveOpen, "", {0, -435}, {680, 50}, 32, kCream);
@@ -124,41 +128,43 @@ void BuildCashTips(GameObject* root, tovrel::RedPacketManager& m)
 {
     m.cashTips = DimLayer("cashTips", root, 0.55f);
     const engine::Vec2 size{720, 640};
-    m.cashTipsObj = Panel("Panel", m.cashTips, {0, 0}, size, "提现说明");
+    m.cashTipsObj = Panel("Panel", m.cashTips, {0, 0}, size, Lang::Text("提现说明"));
     const char* names[] = {"Limit", "Amount", "Rule"};
     const float ys[] = {130, 40, -60};
     const float sizes[] = {52, 42, 36};
     for (int i = 0; i < 3; ++i)
         m.cashMaxNumTexts.push_back(kit::Label(names[i], m.cashTipsObj, "", {0, ys[i]}, {640, 80}, sizes[i], kBrown,
                                                engine::TextAnchor::MiddleCenter, i == 0));
-    m.closeCashTipsButton = Unbound("OkButton", m.cashTipsObj, "button_green", "知道了", {0, -200}, {320, 130});
+    m.closeCashTipsButton =
+        Unbound("OkButton", m.cashTipsObj, "button_green", Lang::Text("知道了"), {0, -200}, {320, 130});
 }
 
 void BuildFillInfo(GameObject* root, tovrel::RedPacketManager& m)
 {
     const engine::Vec2 size{820, 900};
-    m.fillInfo = Panel("fillInfo", root, {0, 0}, size, "提现信息");
+    m.fillInfo = Panel("fillInfo", root, {0, 0}, size, Lang::Text("提现信息"));
     Close(m.fillInfo, size, m.closeFillInfoButton);
-    kit::Label("Hint", m.fillInfo, "请填写收款信息", {0, 250}, {700, 60}, 38, kBrown);
-    m.nameInput = Entry("nameInput", m.fillInfo, 130, "姓名", "真实姓名", 20);
-    m.acountInput = Entry("acountInput", m.fillInfo, 10, "支付宝", "支付宝账号", 40);
-    m.phoneInput = Entry("phoneInput", m.fillInfo, -110, "手机号", "11位手机号", 20);
-    m.subFillInfoButton = Unbound("SubmitButton", m.fillInfo, "button_green", "提交", {0, -290}, {360, 140});
+    kit::Label("Hint", m.fillInfo, Lang::Text("请填写收款信息"), {0, 250}, {700, 60}, 38, kBrown);
+    m.nameInput = Entry("nameInput", m.fillInfo, 130, Lang::Text("姓名"), Lang::Text("真实姓名"), 20);
+    m.acountInput = Entry("acountInput", m.fillInfo, 10, Lang::Text("支付宝"), Lang::Text("支付宝账号"), 40);
+    m.phoneInput = Entry("phoneInput", m.fillInfo, -110, Lang::Text("手机号"), Lang::Text("11位手机号"), 20);
+    m.subFillInfoButton =
+        Unbound("SubmitButton", m.fillInfo, "button_green", Lang::Text("提交"), {0, -290}, {360, 140});
 }
 
 void BuildSubInfo(GameObject* root, tovrel::RedPacketManager& m)
 {
     const engine::Vec2 size{820, 700};
-    m.SubInfo = Panel("SubInfo", root, {0, 0}, size, "提现成功");
+    m.SubInfo = Panel("SubInfo", root, {0, 0}, size, Lang::Text("提现成功"));
     Close(m.SubInfo, size, m.closeSubInfoButton);
     const engine::Color grey{0.55f, 0.45f, 0.36f, 1};
-    kit::Label("Note", m.SubInfo, "提现申请已提交，请留意到账", {0, 170}, {700, 70}, 40, kBrown,
+    kit::Label("Note", m.SubInfo, Lang::Text("提现申请已提交，请留意到账"), {0, 170}, {700, 70}, 40, kBrown,
                engine::TextAnchor::MiddleCenter, true);
-    kit::Label("AccountCaption", m.SubInfo, "收款账户", {0, 95}, {700, 50}, 32, grey);
+    kit::Label("AccountCaption", m.SubInfo, Lang::Text("收款账户"), {0, 95}, {700, 50}, 32, grey);
     m.acountText = kit::Label("acountText", m.SubInfo, "", {0, 45}, {700, 60}, 38, kBrown);
-    kit::Label("IdCaption", m.SubInfo, "订单号", {0, -25}, {700, 50}, 32, grey);
+    kit::Label("IdCaption", m.SubInfo, Lang::Text("订单号"), {0, -25}, {700, 50}, 32, grey);
     m.idText = kit::Label("idText", m.SubInfo, "", {0, -75}, {700, 60}, 38, kBrown);
-    kit::SpriteButton("OkButton", m.SubInfo, "button_green", "好的", {0, -190}, {320, 120},
+    kit::SpriteButton("OkButton", m.SubInfo, "button_green", Lang::Text("好的"), {0, -190}, {320, 120},
                       "RedPacketManager.CloseInfo", [] {
                           if (auto* c = tovrel::RedPacketManager::Instance()) c->CloseInfo();
                       });
@@ -167,7 +173,7 @@ void BuildSubInfo(GameObject* root, tovrel::RedPacketManager& m)
 void BuildCashRecord(GameObject* root, tovrel::RedPacketManager& m)
 {
     const engine::Vec2 size{820, 640};
-    m.cashRecord = Panel("cashRecord", root, {0, 0}, size, "提现记录");
+    m.cashRecord = Panel("cashRecord", root, {0, 0}, size, Lang::Text("提现记录"));
     Close(m.cashRecord, size, m.closeCashRecordButton);
     m.recordID = kit::Label("recordID", m.cashRecord, "", {0, 120}, {700, 70}, 38, kBrown);
     m.recordDate = kit::Label("recordDate", m.cashRecord, "", {0, 30}, {700, 70}, 38, kBrown);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "config/Lang.h"
 #include "core/PlayGameController.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -17,6 +18,7 @@ namespace scene {
 
 using engine::GameObject;
 using engine::Text;
+using TovrelGames::i18n::Lang;
 using namespace roundlook;
 
 namespace {
@@ -65,8 +67,8 @@ GameObject* Strip(const std::string& name, GameObject* parent, engine::Vec2 pos,
 // The entry button: a red pill with "抢" and the badge that shakes while attempts are left.
 void BuildEntry(GameObject* canvas, TR::Rob::RobManager& m)
 {
-    m.openRob = Unbound("OpenRob", canvas, "button_red", "抢", {430, 390}, {170, 150});
-    kit::ShadowLabel("Title", m.openRob->gameObject(), "抢红包", {0, -95}, {200, 50}, 34, kGold);
+    m.openRob = Unbound("OpenRob", canvas, "button_red", Lang::Text("抢"), {430, 390}, {170, 150});
+    kit::ShadowLabel("Title", m.openRob->gameObject(), Lang::Text("抢红包"), {0, -95}, {200, 50}, 34, kGold);
     engine::Image* badge = kit::Picture("RedTips", m.openRob->gameObject(), "UI/white", {62, 52}, {44, 44}, kRed);
     badge->color = {0.95f, 0.15f, 0.1f, 1};
     kit::Label("Dot", badge->gameObject(), "!", {0, 0}, {44, 44}, 32, engine::Color::White(),
@@ -79,8 +81,8 @@ void BuildEntry(GameObject* canvas, TR::Rob::RobManager& m)
 void BuildRobPage(GameObject* panel, TR::Rob::RobPopup& p)
 {
     p.RobContent = panel;
-    p.RobSurplusRobNum = kit::Label("RobSurplusRobNum", panel, TR::Rob::RobPopup::kSurplus + "0", {0, 430}, {760, 70},
-                                    44, kBrown, engine::TextAnchor::MiddleCenter, true);
+    p.RobSurplusRobNum = kit::Label("RobSurplusRobNum", panel, Lang::Text(TR::Rob::RobPopup::kSurplus) + "0", {0, 430},
+                                    {760, 70}, 44, kBrown, engine::TextAnchor::MiddleCenter, true);
     for (int k = 0; k < 5; ++k) {
         GameObject* row = Strip("RobItem" + std::to_string(k + 1), panel, {0, 300.f - k * 150}, {800, 130});
         auto* item = row->AddComponentWith<TR::Rob::RobItem>([&](TR::Rob::RobItem& i) {
@@ -88,34 +90,25 @@ void BuildRobPage(GameObject* panel, TR::Rob::RobPopup& p)
                                       engine::TextAnchor::MiddleLeft, true);
             i.RobMoney = kit::Label("RobMoney", row, "", {60, 0}, {200, 70}, 42, kRed);
             i.Result = kit::Label("Result", row, "", {270, 0}, {220, 70}, 38, kGrey);
-            i.Rob = Unbound("Rob", row, "button_orange", "抢", {270, 0}, {200, 100});
+            i.Rob = Unbound("Rob", row, "button_orange", Lang::Text("抢"), {270, 0}, {200, 100});
         });
         item->Rob->gameObject()->SetActive(false);
         p.RobItems.push_back(item);
     }
-    p.AddTime = Unbound("AddTime", panel, "button_green", TR::Rob::RobManager::kAddOnce, {-250, -470}, {260, 120});
+    p.AddTime =
+        Unbound("AddTime", panel, "button_green", Lang::Text(TR::Rob::RobManager::kAddOnce), {-250, -470}, {260, 120});
     p.AddTimeCountDown = Caption(p.AddTime);
-    kit::Label("AddTimeNote", panel, "看视频加次数", {-250, -560}, {260, 50}, 30, kGrey);
-    p.ChangeButton = Unbound("ChangeButton", panel, "button_blue", "换一批", {0, -470}, {220, 120});
-    kit::Label("ChangeNote", panel, "看视频换人", {0, -560}, {260, 50}, 30, kGrey);
-    p.RobRecordButton = Unbound("RobRecordButton", panel, "button_purple", "抢夺记录", {250, -470}, {240, 120});
+    kit::Label("AddTimeNote", panel, Lang::Text("看视频加次数"), {-250, -560}, {260, 50}, 30, kGrey);
+    p.ChangeButton = Unbound("ChangeButton", panel, "button_blue", Lang::Text("换一批"), {0, -470}, {220, 120});
+    kit::Label("ChangeNote", panel, Lang::Text("看视频换人"), {0, -560}, {260, 50}, 30, kGrey);
+    p.RobRecordButton =
+        Unbound("RobRecordButton", panel, "button_purple", Lang::Text("抢夺记录"), {250, -470}, {240, 120});
 }
 
-// The history page: two tabs, the player's own robs in a pooled list and the robs of others.
-void BuildRecordPage(GameObject* root, const engine::Vec2 size, TR::Rob::RobPopup& p)
+// A pooled list of history rows under the tabs.
+TR::Rob::UIScrollControl* RecordList(const std::string& name, GameObject* parent)
 {
-    GameObject* page = Panel("RobRecordContent", root, {0, 0}, size, "抢夺记录");
-    p.RobRecordContent = page;
-    p.switchImage = kit::Picture("Switch", page, "UI/panel_inner", {-190, 470}, {360, 100}, {1, 1, 1, 1});
-    p.switchImage->color = {1, 0.85f, 0.55f, 1};
-    p.switchSprites = {kit::SpriteOrNull("UI/panel_inner"), kit::SpriteOrNull("UI/panel_inner")};
-    p.StartRob = Unbound("StartRob", page, "button_orange", "我的抢夺", {-190, 470}, {340, 100});
-    p.PassiveRobRecord = Unbound("PassiveRobRecord", page, "button_blue", "被抢记录", {190, 470}, {340, 100});
-
-    p.RobObj = kit::Node("RobObj", page, {0, 0}, size);
-    p.RobSuccess = kit::Label("RobSuccess", p.RobObj, TR::Rob::RobPopup::kSuccess + "0", {0, 370}, {760, 70}, 42,
-                              kBrown, engine::TextAnchor::MiddleCenter, true);
-    GameObject* view = kit::Node("shopSv", p.RobObj, {0, -60}, {820, 700});
+    GameObject* view = kit::Node(name, parent, {0, -60}, {820, 700});
     view->AddComponentWith<engine::Image>([](engine::Image& i) { i.color = {0, 0, 0, 0}; });
     view->AddComponent<engine::RectMask>();
     GameObject* content = kit::Node("Content", view, {0, 0}, {820, 700});
@@ -127,21 +120,53 @@ void BuildRecordPage(GameObject* root, const engine::Vec2 size, TR::Rob::RobPopu
         s.horizontal = false;
         s.vertical = true;
     });
-    p.shopSv = view->AddComponent<TR::Rob::UIScrollControl>();
+    return view->AddComponent<TR::Rob::UIScrollControl>();
+}
 
-    // The row template, kept hidden; the list copies it.
-    GameObject* row = Strip("RobRecordItem", p.RobObj, {0, 0}, {800, 180});
-    row->AddComponentWith<TR::Rob::RobRecordItem>([&](TR::Rob::RobRecordItem& r) {
+// A hidden history row template of component `Row`: a name, an amount in `money` colour and a time.
+template <class Row>
+GameObject* RecordRow(const std::string& name, GameObject* parent, engine::Color money)
+{
+    GameObject* row = Strip(name, parent, {0, 0}, {800, 180});
+    row->AddComponentWith<Row>([&](Row& r) {
         r.PlayerName =
             kit::Label("PlayerName", row, "", {-200, 30}, {360, 64}, 40, kBrown, engine::TextAnchor::MiddleLeft, true);
-        r.RobMoney = kit::Label("RobMoney", row, "", {250, 0}, {240, 70}, 44, kRed);
+        r.RobMoney = kit::Label("RobMoney", row, "", {250, 0}, {240, 70}, 44, money);
         r.Time = kit::Label("Time", row, "", {-200, -40}, {360, 54}, 32, kGrey, engine::TextAnchor::MiddleLeft);
     });
     row->SetActive(false);
-    p.RobRecordItem = row;
+    return row;
+}
 
+// The history page: two tabs, the player's own robs and the robs of others, each a pooled list;
+// the switch picture sits behind the selected tab.
+void BuildRecordPage(GameObject* root, const engine::Vec2 size, TR::Rob::RobPopup& p)
+{
+    GameObject* page = Panel("RobRecordContent", root, {0, 0}, size, Lang::Text("抢夺记录"));
+    p.RobRecordContent = page;
+    p.switchImage = kit::Picture("Switch", page, "UI/panel_inner", {-190, 470}, {360, 100}, {1, 1, 1, 1});
+    p.switchImage->color = {1, 0.85f, 0.55f, 1};
+    p.switchSprites = {kit::SpriteOrNull("UI/panel_inner"), kit::SpriteOrNull("UI/panel_inner")};
+    p.StartRob = Unbound("StartRob", page, "button_orange", Lang::Text("我的抢夺"), {-190, 470}, {340, 100});
+    p.PassiveRobRecord =
+        Unbound("PassiveRobRecord", page, "button_blue", Lang::Text("被抢记录"), {190, 470}, {340, 100});
+
+    p.RobObj = kit::Node("RobObj", page, {0, 0}, size);
+    p.RobSuccess = kit::Label("RobSuccess", p.RobObj, Lang::Text(TR::Rob::RobPopup::kSuccess) + "0", {0, 370},
+                              {760, 70}, 42, kBrown, engine::TextAnchor::MiddleCenter, true);
+    p.shopSv = RecordList("shopSv", p.RobObj);
+
+    // The row template, kept hidden; the list copies it.
+    p.RobRecordItem = RecordRow<TR::Rob::RobRecordItem>("RobRecordItem", p.RobObj, kRed);
+
+    // The robs suffered: the same list, each row who took how much.
     p.PassiveRobRecordObj = kit::Node("PassiveRobRecordObj", page, {0, 0}, size);
-    kit::Label("Empty", p.PassiveRobRecordObj, "暂无被抢记录", {0, 0}, {700, 80}, 42, kGrey);
+    p.passiveSv = RecordList("passiveSv", p.PassiveRobRecordObj);
+    p.PassiveRobRecordTemplate =
+        RecordRow<TR::Rob::PassiveRobRecordItem>("PassiveRobRecordItem", p.PassiveRobRecordObj, kGrey);
+    p.PassiveEmpty =
+        kit::Label("Empty", p.PassiveRobRecordObj, Lang::Text("暂无被抢记录"), {0, 0}, {700, 80}, 42, kGrey)
+            ->gameObject();
     p.PassiveRobRecordObj->SetActive(false);
     page->SetActive(false);
 }
@@ -151,7 +176,7 @@ void BuildRobWindow(GameObject* root, TR::Rob::RobPopup& p)
 {
     GameObject* layer = DimLayer("RobWindow", root, 0.5f);
     const engine::Vec2 size{860, 860};
-    GameObject* panel = Panel("Panel", layer, {0, 0}, size, "抢红包");
+    GameObject* panel = Panel("Panel", layer, {0, 0}, size, Lang::Text("抢红包"));
     p.RobWindo = layer->AddComponentWith<RobWindow>([&](RobWindow& w) {
         w.PlayerName = kit::Label("PlayerName", panel, "", {-210, 250}, {360, 70}, 40, kBrown,
                                   engine::TextAnchor::MiddleCenter, true);
@@ -161,16 +186,16 @@ void BuildRobWindow(GameObject* root, TR::Rob::RobPopup& p)
         w.bg = kit::Node("bg", panel, {0, 60}, {600, 200});
         engine::Image* failZone = kit::Picture("FailZone", w.bg, "UI/white", {-135, 0}, {270, 90}, kRed);
         failZone->color = {0.85f, 0.3f, 0.25f, 1};
-        kit::Label("FailText", failZone->gameObject(), "失败", {0, 0}, {200, 60}, 36, engine::Color::White(),
-                   engine::TextAnchor::MiddleCenter, true);
+        kit::Label("FailText", failZone->gameObject(), Lang::Text("失败"), {0, 0}, {200, 60}, 36,
+                   engine::Color::White(), engine::TextAnchor::MiddleCenter, true);
         engine::Image* hitZone = kit::Picture("SuccessZone", w.bg, "UI/white", {135, 0}, {270, 90}, kGreen);
         hitZone->color = {0.3f, 0.72f, 0.35f, 1};
-        kit::Label("SuccessText", hitZone->gameObject(), "成功", {0, 0}, {200, 60}, 36, engine::Color::White(),
-                   engine::TextAnchor::MiddleCenter, true);
+        kit::Label("SuccessText", hitZone->gameObject(), Lang::Text("成功"), {0, 0}, {200, 60}, 36,
+                   engine::Color::White(), engine::TextAnchor::MiddleCenter, true);
         engine::Image* arrow = kit::Picture("arrow", w.bg, "UI/wheel_pointer", {0, 0}, {60, 86}, kGold);
         arrow->preserveAspect = true;
         w.arrow = arrow->gameObject();
-        kit::Label("Hint", w.bg, "停在绿色区域即可抢到", {0, -90}, {600, 50}, 30, kGrey);
+        kit::Label("Hint", w.bg, Lang::Text("停在绿色区域即可抢到"), {0, -90}, {600, 50}, 30, kGrey);
         w.result = kit::Picture("result", panel, "UI/red_packet", {0, 60}, {220, 220}, kRed);
         w.result->preserveAspect = true;
         w.result->gameObject()->SetActive(false);
@@ -179,7 +204,7 @@ void BuildRobWindow(GameObject* root, TR::Rob::RobPopup& p)
         w.resultMoney = kit::Label("resultMoney", panel, "", {0, -100}, {600, 90}, 64, kBrown,
                                    engine::TextAnchor::MiddleCenter, true);
         w.resultMoney->richText = true;
-        w.Stop = Unbound("Stop", panel, "button_orange", "停", {0, -260}, {320, 130});
+        w.Stop = Unbound("Stop", panel, "button_orange", Lang::Text("停"), {0, -260}, {320, 130});
         w.Close = Unbound("Close", panel, "close", "", {size.x / 2 - 40, size.y / 2 - 120}, {110, 110});
     });
     layer->SetActive(false);
@@ -196,7 +221,7 @@ GameObject* BuildRobLayer()
     GameObject* popupRoot = DimLayer("RobPopup", canvas, 0.6f);
     popupRoot->AddComponent<engine::CanvasGroup>();
     const engine::Vec2 size{900, 1300};
-    GameObject* page = Panel("RobContent", popupRoot, {0, 0}, size, "抢红包");
+    GameObject* page = Panel("RobContent", popupRoot, {0, 0}, size, Lang::Text("抢红包"));
     auto* popup = popupRoot->AddComponentWith<TR::Rob::RobPopup>([&](TR::Rob::RobPopup& p) {
         BuildRobPage(page, p);
         p.CloseButton = Unbound("CloseButton", popupRoot, "close", "", {size.x / 2 - 40, size.y / 2 - 120}, {110, 110});

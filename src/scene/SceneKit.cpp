@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/CanvasFix.h"
+#include "config/Lang.h"
 #include "config/LangText.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -155,7 +156,7 @@ GameObject* Logo(GameObject* parent, engine::Vec2 pos, bool animated)
             .SetLoops(-1, engine::LoopType::Yoyo);
     auto* ribbon = Picture("Ribbon", logo, "UI/ribbon", {0, -150}, {900, 208}, {0.75f, 0.2f, 0.15f, 1});
     ShadowLabel("Title", ribbon->gameObject(), "Mahjong Garden", {0, 18}, {760, 110}, 84, cream);
-    ShadowLabel("Subtitle", logo, "麻 将 花 园", {0, -310}, {700, 100}, 70, gold);
+    ShadowLabel("Subtitle", logo, TovrelGames::i18n::Lang::Text("麻 将 花 园"), {0, -310}, {700, 100}, 70, gold);
     return logo;
 }
 

@@ -8,6 +8,7 @@
 #include "progression/MapStageController.h"
 #include "progression/MapTemplateController.h"
 #include "progression/ScreenPanel.h"
+#include "progression/StarBar.h"
 #include "progression/TemplateLevelController.h"
 #include "scene/CampaignBuilders.h"
 #include "scene/RoundLook.h"
@@ -174,10 +175,15 @@ MapStageController* BuildStageScreen(GameObject* canvas)
 
     GameObject* bar = TopBar(screen);
     IconButton("Back", bar, "back", {-450, 0}, "MapStageController.OnBackClick", [stage] { stage->OnBackClick(); });
-    kit::Picture("WonIcon", bar, "UI/star_on", {-320, 0}, {90, 90});
+    // The stars earned on the map, then the levels won.
+    kit::Picture("StarIcon", bar, "UI/star_on", {-350, 0}, {80, 80});
+    engine::Text* stars =
+        kit::Label("Stars", bar, "0", {-235, 0}, {140, 90}, 46, kCream, engine::TextAnchor::MiddleLeft, true);
+    bar->AddComponentWith<StarBar>([&](StarBar& b) { b.numStarText = stars; });
+    kit::Picture("WonIcon", bar, "UI/tick", {-140, 0}, {56, 56});
     stage->Lobster =
-        kit::Label("Lobster", bar, "0", {-180, 0}, {180, 90}, 56, kCream, engine::TextAnchor::MiddleLeft, true);
-    kit::SpriteButton("Worlds", bar, "button_blue", "WORLDS", {80, 0}, {300, 118}, "MapStageController.OnWorldsClick",
+        kit::Label("Lobster", bar, "0", {-65, 0}, {90, 90}, 46, kCream, engine::TextAnchor::MiddleLeft, true);
+    kit::SpriteButton("Worlds", bar, "button_blue", "WORLDS", {110, 0}, {240, 118}, "MapStageController.OnWorldsClick",
                       [stage] { stage->OnWorldsClick(); });
     stage->SoundIcon = IconButton("Sound", bar, "sound", {310, 0}, "MapStageController.OnSoundClick", [stage] {
                            stage->OnSoundClick();

@@ -1,6 +1,7 @@
 #include "config/Lang.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "scene/Builders.h"
 #include "scene/SceneKit.h"
@@ -10,6 +11,20 @@ namespace scene {
 
 using engine::GameObject;
 
+namespace {
+
+// A data folder that cannot be written (full, read-only) is said to the player once, at the
+// first screen: without it every win would look saved and be gone at the next start.
+void TellIfProgressIsNotSaved(tovrel::BubbleManager& bubble)
+{
+    static bool told = false;
+    if (told || !engine::Preferences::InMemoryOnly()) return;
+    told = true;
+    bubble.ShowTips(TovrelGames::i18n::Lang::Instance().translate("ProgressNotSaved"));
+}
+
+}  // namespace
+
 GameObject* BuildToastHost()
 {
     // A link that no browser could open is said on the toast.
@@ -17,8 +32,10 @@ GameObject* BuildToastHost()
         if (auto* bubble = tovrel::BubbleManager::Instance())
             bubble->ShowTips(TovrelGames::i18n::Lang::Instance().translate("LinkNotOpened"));
     });
-    if (auto* existing = tovrel::BubbleManager::Instance(); existing && existing->gameObject())
+    if (auto* existing = tovrel::BubbleManager::Instance(); existing && existing->gameObject()) {
+        TellIfProgressIsNotSaved(*existing);
         return existing->gameObject()->Root();
+    }
     GameObject* canvas = kit::Canvas("BubbleCanvas", 1000);
     // A rounded dark strip: the inner panel, darkened and sliced to any width.
     engine::Image* strip = kit::Picture("Bubble", canvas, "UI/panel_inner", {0, 0}, {864, 96}, {1, 1, 1, 1});
@@ -34,11 +51,12 @@ GameObject* BuildToastHost()
     kit::Stretch(text->gameObject());
     text->bestFit = true;
     text->minSize = 20;
-    obj->AddComponentWith<tovrel::BubbleManager>([&](tovrel::BubbleManager& b) {
+    auto* bubble = obj->AddComponentWith<tovrel::BubbleManager>([&](tovrel::BubbleManager& b) {
         b.tipsText = text;
         b.tipsBG = strip;
         b.fade = group;
     });
+    TellIfProgressIsNotSaved(*bubble);
     engine::SceneSystem::MarkDontDestroyOnLoad(canvas);
     return canvas;
 }

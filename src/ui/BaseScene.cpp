@@ -91,6 +91,18 @@ void BaseScene::CloseCurrentPopup()
     ClosePopup();
 }
 
+bool BaseScene::BackOnTopPopup()
+{
+    if (currentPopups.empty()) return false;
+    auto top = currentPopups.back().lock();
+    Popup* popup = top && !top->IsDestroyed() ? top->GetComponent<Popup>() : nullptr;
+    if (popup)
+        popup->OnBackAction();
+    else
+        ClosePopup();  // already gone: drop its entry and its panel
+    return true;
+}
+
 bool BaseScene::IsOpen(const std::string& popupName) const
 {
     if (currPopName == popupName) return true;

@@ -27,6 +27,9 @@ public:
     void ClosePopup();
     // Closes the top pop-up as its own Close does, when there is one.
     void CloseCurrentPopup();
+    // The system back action over the pop-ups: the top pop-up's OnBackAction (its cancel). False,
+    // doing nothing, when no pop-up is open.
+    bool BackOnTopPopup();
     // Whether the pop-up at `popupName` is loading or open (not yet closing).
     bool IsOpen(const std::string& popupName) const;
 

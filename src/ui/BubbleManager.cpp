@@ -1,5 +1,6 @@
 #include "ui/BubbleManager.h"
 
+#include "config/Lang.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 
@@ -58,7 +59,7 @@ void BubbleManager::ShowTips(const std::string& tips)
     int height = int(screen.y);
     engine::GameObject* strip = tipsBG->gameObject();
     strip->SetLocalPosition({0, float(-(height / 5)), 0});
-    tipsText->SetText(tips);
+    tipsText->SetText(TovrelGames::i18n::Lang::Text(tips));
     tipsAnim = engine::Tweens::LocalMoveY(strip, float(height / 4), kRiseSeconds);
     tipsAnim->OnComplete([this] { Hide(); });
     if (fade) {

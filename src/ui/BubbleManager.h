@@ -26,7 +26,8 @@ public:
     void OnDestroy() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
-    // Shows `tips`, rising from below the middle; replaces a toast in flight.
+    // Shows `tips` in the system language (a text of the language files is shown as its twin,
+    // any other as given), rising from below the middle; replaces a toast in flight.
     void ShowTips(const std::string& tips);
     // The toast "金币不足" (not enough coins).
     void ShowNoEnoughMoney();

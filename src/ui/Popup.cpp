@@ -28,3 +28,8 @@ void Popup::Close()
         engine::GameObject::Destroy(gameObject());
     }
 }
+
+void Popup::OnBackAction()
+{
+    Close();
+}

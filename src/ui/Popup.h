@@ -21,6 +21,9 @@ public:
     void Start() override;
     // Closes the pop-up; a second call while it is closing does nothing.
     virtual void Close();
+    // The system back action (Esc, the phone's back key) while this is the top pop-up: the
+    // pop-up's own cancel, so whatever it paused or held resumes. By default Close.
+    virtual void OnBackAction();
     bool closing() const { return closing_; }
 
 private:

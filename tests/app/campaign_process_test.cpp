@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/GameProcess.h"
+#include "support/SystemLanguage.h"
 
 using nlohmann::json;
 using testsupport::ChildProcess;
@@ -15,6 +16,8 @@ namespace {
 // its buttons, the start pop-up, the world cards and the level pages.
 class CampaignProcessTest : public testsupport::GameProcessTest {
 protected:
+    // The player here reads English; the start pop-up names its level in the system language.
+    testsupport::SystemLanguage english_ = testsupport::SystemLanguage::English();
     // Progress records with levels 1..cleared won (three stars, 60 s), the next one open.
     static std::string Progress(int cleared)
     {
@@ -71,8 +74,8 @@ TEST_F(CampaignProcessTest, AFreshInstallPlaysLevelOneFromTheMapAndComesBackToLe
 
     EXPECT_TRUE(TapAt(game, one)["ok"]);
     Ask(game, "wait 1");
-    EXPECT_EQ(Ask(game, "text MainCanvas/Popups/StartGamePopup/Ribbon/Title")["text"], "第 1 关");
-    EXPECT_EQ(Ask(game, "text MainCanvas/Popups/StartGamePopup/Time")["text"], "00 : 00");
+    EXPECT_EQ(Ask(game, "text MainCanvas/Popups/StartGamePopup/Ribbon/Title")["text"], "Level 1");
+    EXPECT_EQ(Ask(game, "text MainCanvas/Popups/StartGamePopup/Time")["text"], "-- : --");
     EXPECT_TRUE(Visible(game, "MainCanvas/Popups/StartGamePopup/RewardBox"));
     EXPECT_TRUE(Ask(game, "press StartGamePopup.OnPlayButtonPressed")["ok"]);
     Ask(game, "wait 1.5");
@@ -92,8 +95,11 @@ TEST_F(CampaignProcessTest, AFreshInstallPlaysLevelOneFromTheMapAndComesBackToLe
     EXPECT_EQ(MapButton(map, 1)["state"], "played");
     EXPECT_GE(MapButton(map, 1)["stars"].get<int>(), 1);
     EXPECT_LT(Distance(map["avatar"], two), 200);
-    // The top bar counts the levels won.
+    // The top bar counts the levels won, and beside the star the stars earned.
     EXPECT_EQ(Ask(game, "text MainCanvas/StageScreen/TopBar/Lobster")["text"], "1");
+    const int stars = Ask(game, "pref get num_stars")["value"].get<int>();
+    EXPECT_GE(stars, 1);
+    EXPECT_EQ(Ask(game, "text MainCanvas/StageScreen/TopBar/Stars")["text"], std::to_string(stars));
 }
 
 TEST_F(CampaignProcessTest, OnlyTheFrontiersWinMovesItAndAReplayShowsTheOlderLevel)
@@ -137,7 +143,7 @@ TEST_F(CampaignProcessTest, AFakerLevelPastTheLastLayoutKeepsItsRealLevelAcrossR
         EXPECT_EQ(button["faker"], true);
         EXPECT_TRUE(TapAt(game, button)["ok"]);
         Ask(game, "wait 1");
-        EXPECT_EQ(Ask(game, "text MainCanvas/Popups/StartGamePopup/Ribbon/Title")["text"], "第 605 关");
+        EXPECT_EQ(Ask(game, "text MainCanvas/Popups/StartGamePopup/Ribbon/Title")["text"], "Level 605");
         EXPECT_TRUE(Ask(game, "press StartGamePopup.OnPlayButtonPressed")["ok"]);
         Ask(game, "wait 1.5");
         int level = Ask(game, "board")["level"];
@@ -159,7 +165,7 @@ TEST_F(CampaignProcessTest, WorldCardOneOpensExactlyWhenTheFirstSixtyAreClearedA
         EXPECT_TRUE(Ask(game, "press MapStageController.OnWorldsClick")["ok"]);
         Ask(game, "wait 1");
         EXPECT_TRUE(Visible(game, world1 + "/LockText"));
-        EXPECT_EQ(Ask(game, "text " + world1 + "/LockText/Lock")["text"], "1 to unlock");
+        EXPECT_EQ(Ask(game, "text " + world1 + "/LockText/Lock")["text"], "1 level to unlock");
         EXPECT_TRUE(Ask(game, "tap " + world1)["ok"]);
         Ask(game, "wait 0.5");
         json stage = Ask(game, "inspect MainCanvas/StageScreen")["components"][1];

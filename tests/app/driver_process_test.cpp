@@ -77,6 +77,16 @@ TEST_F(DriverProcessTest, ScriptAnswersEveryLineAndErrorsChangeNothing)
     json waited = Parse(p.Ask("wait 1"));
     EXPECT_NEAR(waited["time"].get<double>() - before["time"].get<double>(), 1.0, 1e-3);
     EXPECT_FALSE(Parse(p.Ask("garbage in"))["ok"]);
+    // A blank line is answered too, and text that is not UTF-8 is refused with a plain reason.
+    json blank = Parse(p.Ask(""));
+    EXPECT_FALSE(blank["ok"]);
+    EXPECT_EQ(blank["error"], "empty command");
+    json bytes = Parse(p.Ask("pref set string Name A\xff\xfe"));
+    EXPECT_FALSE(bytes["ok"]);
+    EXPECT_EQ(bytes["error"], "VALUE is not valid UTF-8 text; nothing was stored");
+    EXPECT_FALSE(Parse(p.Ask("pref get Name"))["exists"]);
+    EXPECT_FALSE(Parse(p.Ask("pref set int K\xc0\xaf 1"))["ok"]) << "nor a key";
+    EXPECT_TRUE(Parse(p.Ask("pref set string Name 你好"))["ok"]);
     p.CloseInput();
     EXPECT_EQ(p.Wait(), 0) << p.ErrorLog();
 }

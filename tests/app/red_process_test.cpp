@@ -17,6 +17,7 @@
 #include "rewards/FakeRedServer.h"
 #include "support/GameProcess.h"
 #include "support/ReferenceServerGame.h"
+#include "support/SystemLanguage.h"
 
 using nlohmann::json;
 using testsupport::ChildProcess;
@@ -29,6 +30,8 @@ const std::string kRed = "RedCanvas/RedEnvelope/";
 // cleared, and the round going on once the server is gone.
 class RedGameTest : public testsupport::GameProcessTest {
 protected:
+    // The texts checked here are the Chinese ones, as a Chinese system shows them.
+    testsupport::SystemLanguage chinese_ = testsupport::SystemLanguage::Chinese();
     static bool Visible(ChildProcess& game, const std::string& path)
     {
         json found = Ask(game, "find " + kRed + path);
@@ -285,7 +288,7 @@ TEST_F(RedServerProcessTest, AWithdrawalBelowTheThresholdIsRefusedAndAboveItIsAc
     SetServerBalance(player, 3000);
     ChildProcess game;
     ASSERT_TRUE(game.Start(Game()));
-    Ask(game, "tap HomeCanvas/PrivacyRow/PrivacyPolicy");
+    AgreeToPrivacy(game);
     Ask(game, "press HomeScene.PerformTransition");
     ASSERT_TRUE(Until(game, [&] { return Text(game, kRed + "getCash/Plate/cashNum") == "30元"; })) << game.ErrorLog();
     EXPECT_TRUE(Ask(game, "press RedPacketManager.GetCashHandler")["ok"]);

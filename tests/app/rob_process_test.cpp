@@ -17,6 +17,7 @@
 #include "rewards/FakeRedServer.h"
 #include "support/GameProcess.h"
 #include "support/ReferenceServerGame.h"
+#include "support/SystemLanguage.h"
 
 using nlohmann::json;
 using testsupport::ChildProcess;
@@ -28,6 +29,8 @@ const std::string kPopup = "RobCanvas/RobPopup/";
 // What the rob tests ask of the game: the rob manager's and window's state, the rows, one attempt.
 class RobGameTest : public testsupport::GameProcessTest {
 protected:
+    // The texts checked here are the Chinese ones, as a Chinese system shows them.
+    testsupport::SystemLanguage chinese_ = testsupport::SystemLanguage::Chinese();
     static json Rob(ChildProcess& game) { return Component(game, "RobCanvas", "TR::Rob::RobManager"); }
     static json Window(ChildProcess& game) { return Component(game, kPopup + "RobWindow", "RobWindow"); }
     static bool Visible(ChildProcess& game, const std::string& path)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,32 @@ using testsupport::ChildProcess;
 namespace {
 
 class RoundProcessTest : public testsupport::GameProcessTest {};
+
+// A data folder whose database cannot be written (here a folder stands where the file goes):
+// the player is told once at start, the driver's writes answer ok:false, and the win pop-up
+// says the progress was not saved.
+TEST_F(RoundProcessTest, ADataFolderThatCannotBeWrittenIsSaidAndTheWinSaysItWasNotSaved)
+{
+    std::filesystem::create_directories(dataDir / "prefs.db");
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(Args()));
+    Ask(game, "wait 0.2");
+    const std::string told = Ask(game, "text BubbleCanvas/Bubble/Text")["text"];
+    EXPECT_TRUE(told.find("cannot be saved") != std::string::npos || told.find("无法保存进度") != std::string::npos)
+        << told;
+    json set = Ask(game, "pref set int HINT 7");
+    EXPECT_FALSE(set["ok"]);
+    EXPECT_NE(set["error"].get<std::string>().find("memory"), std::string::npos) << set.dump();
+    EXPECT_EQ(Ask(game, "pref get HINT")["value"], 7) << "the value holds for the run";
+    EXPECT_FALSE(Ask(game, "pref del HINT")["ok"]);
+
+    Start(game, 1);
+    EXPECT_EQ(WinRound(game)["status"], "Win");
+    EXPECT_TRUE(Ask(game, "find NotSaved")["visible"]);
+    EXPECT_EQ(Ask(game, "text NotSaved")["text"], told);
+    EXPECT_TRUE(Ask(game, "quit")["ok"]);
+    EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+}
 
 TEST_F(RoundProcessTest, ALevelIsWonByTappingAndItsRecordsOutliveTheProcess)
 {
@@ -65,6 +92,31 @@ TEST_F(RoundProcessTest, ALevelIsWonByTappingAndItsRecordsOutliveTheProcess)
     EXPECT_EQ(groups[2], "0-0-0");
     EXPECT_TRUE(Ask(next, "quit")["ok"]);
     EXPECT_EQ(next.Wait(), 0) << next.ErrorLog();
+}
+
+// Esc or the back key over either pause (the pause button's settings pop-up, the home button's
+// pause panel) resumes the round: the clock runs on from there.
+TEST_F(RoundProcessTest, TheBackActionOverAPauseLetsTheClockRunAgain)
+{
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(Args()));
+    for (const char* pause : {"PlayGameController.OnPauseClick", "PlayGameController.OnPauseGameClick"}) {
+        SCOPED_TRACE(pause);
+        ASSERT_EQ(Start(game, 1)["status"], "Normal");
+        ASSERT_TRUE(Ask(game, std::string("press ") + pause)["ok"]);
+        Ask(game, "wait 0.5");
+        ASSERT_EQ(Ask(game, "board")["status"], "Pause");
+        EXPECT_TRUE(Ask(game, "back")["ok"]);
+        Ask(game, "wait 12");
+        EXPECT_EQ(Ask(game, "board")["status"], "Normal");
+        const std::string shown = Ask(game, "text MainCanvas/PlayGame/Time")["text"];
+        int minutes = -1, seconds = -1;
+        ASSERT_EQ(std::sscanf(shown.c_str(), "%d : %d", &minutes, &seconds), 2) << shown;
+        EXPECT_GE(minutes * 60 + seconds, 12) << shown << ": the seconds after the pause count";
+        EXPECT_LT(minutes * 60 + seconds, 20) << shown;
+    }
+    EXPECT_TRUE(Ask(game, "quit")["ok"]);
+    EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
 }
 
 TEST_F(RoundProcessTest, UndoHintAndShuffleThroughTheirButtons)

@@ -90,16 +90,19 @@ TEST_F(ThemeProcessTest, TheSettingsSwitchesStoreApplyAndSurviveARestart)
         ToHome(game);
         Ok(game, "press HomeController.OnSettingClick");
         ASSERT_TRUE(Showing(game, "SettingScreen"));
-        // Music takes the sound effects along.
+        // Music goes off alone; the sound effects stay on.
         Ok(game, "tap MainCanvas/SettingScreen/Panel/Rows/BG_SOUND");
         EXPECT_EQ(Pref(game, "BG_SOUND"), 1);
-        EXPECT_EQ(Pref(game, "EFFECT_SOUND"), 1);
+        EXPECT_NE(Pref(game, "EFFECT_SOUND"), 1) << "absent or 0: the effects are on";
         EXPECT_EQ(Component(game, "SoundManager/BackgroundMusic", "AudioSource")["volume"], 0.0);
-        EXPECT_EQ(Pref(game, "SOUND_VOLUME"), 0.0);
-        // The effects come back alone; the click of that tap already plays at full volume.
+        EXPECT_EQ(Pref(game, "SOUND_VOLUME"), 1.0);
+        // The effects go off alone; the click of that tap already plays at volume 0.
+        Ok(game, "tap MainCanvas/SettingScreen/Panel/Rows/EFFECT_SOUND");
+        EXPECT_EQ(Pref(game, "EFFECT_SOUND"), 1);
+        EXPECT_EQ(Pref(game, "BG_SOUND"), 1);
+        EXPECT_EQ(Component(game, "SoundManager/Click", "AudioSource")["volume"], 0.0);
         Ok(game, "tap MainCanvas/SettingScreen/Panel/Rows/EFFECT_SOUND");
         EXPECT_EQ(Pref(game, "EFFECT_SOUND"), 0);
-        EXPECT_EQ(Component(game, "SoundManager/Click", "AudioSource")["volume"], 1.0);
         Ok(game, "tap MainCanvas/SettingScreen/Panel/Rows/LIGHT");
         EXPECT_EQ(Pref(game, "LIGHT"), 1);
         EXPECT_EQ(Component(game, "MainCanvas/Background", "ThemeBackground")["dimmed"], true);

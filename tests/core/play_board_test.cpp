@@ -5,7 +5,10 @@
 #include "PlayFixture.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 #include "engine/Text.h"
+#include "support/RewardedVideos.h"
+#include "ui/PuzzleADManager.h"
 
 namespace {
 
@@ -172,6 +175,34 @@ TEST_F(PlayBoardTest, HintWithNoneLeftOffersTheVideoAndSpendsNothing)
     EXPECT_FALSE(play_->isAnimHightlight);
     Press("PlayGameController.OnHideAdHint");
     EXPECT_FALSE(play_->AdHint->activeSelf());
+}
+
+// "Watch video" on the offer: with a video ready the hint comes when the video closes; with none
+// the toast says why and no hint is given.
+TEST_F(PlayBoardTest, WatchingTheOfferedVideoGrantsTheHint)
+{
+    std::vector<std::string> tips;
+    const int subscription = engine::Log::Subscribe([&](const std::string& line, const std::string&, engine::LogType) {
+        if (line.rfind("ShowTips:", 0) == 0) tips.push_back(line);
+    });
+    StartRound(Row4());
+    for (const bool ready : {false, true}) {
+        SCOPED_TRACE(ready ? "a video is ready" : "no video");
+        if (ready) testsupport::ReadyVideos();
+        tips.clear();
+        game_->AddHint(-game_->GetHint());
+        Press("PlayGameController.OnHightLightClick");
+        ASSERT_TRUE(play_->AdHint->activeSelf());
+        Press("PlayGameController.OnWatchVideoClick");
+        EXPECT_FALSE(play_->AdHint->activeSelf());
+        Step(120);
+        const int granted = ready ? 1 : 0;  // the configuration's VideosGift
+        EXPECT_EQ(game_->GetHint(), granted);
+        if (ready) EXPECT_EQ(play_->HintNum->text, "1") << "the counter shows the new total";
+        EXPECT_EQ(tips, ready ? std::vector<std::string>{}
+                              : std::vector<std::string>{"ShowTips:" + PuzzleADManager::kTipTryLater});
+    }
+    engine::Log::Unsubscribe(subscription);
 }
 
 TEST_F(PlayBoardTest, ShuffleKeepsTheFacesAndEmptiesUndo)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/Preferences.h"
+
 #include <nlohmann/json.hpp>
 
 #include "PlayFixture.h"
@@ -217,6 +219,26 @@ TEST_F(PlayRoundTest, DailyWinHidesThePlayScreenAndKeepsCampaignRecords)
     EXPECT_FALSE(play_->IsShowing);
     EXPECT_EQ(engine::Preferences::GetString("USER_DATA"), records);
     EXPECT_EQ(play_->indexDaily, 1);
+}
+
+// Boosters won on the map (the start pop-up's reward box, the wheel) are the next round's: held
+// hints join its hints, and a held shuffle is spent by the first shuffle asked for.
+TEST_F(PlayRoundTest, BoostersWonOnTheMapAreUsableInTheNextRound)
+{
+    engine::Preferences::SetInt("HINT", 5);
+    engine::Preferences::SetInt("num_boosters_0", 2);
+    engine::Preferences::SetInt("num_boosters_1", 1);
+    StartRound(Row4());
+    EXPECT_EQ(game_->GetHint(), 7);
+    EXPECT_EQ(play_->HintNum->text, "7");
+    EXPECT_EQ(engine::Preferences::GetInt("num_boosters_0", -1), 0);
+
+    Press("PlayGameController.OnShuffleClick");
+    EXPECT_EQ(engine::Preferences::GetInt("num_boosters_1", -1), 0);
+    Seconds(2);
+    Press("PlayGameController.OnShuffleClick");
+    EXPECT_EQ(engine::Preferences::GetInt("num_boosters_1", -1), 0) << "none held: the shuffle is free as always";
+    EXPECT_EQ(game_->GetHint(), 7);
 }
 
 TEST_F(PlayRoundTest, SoundSwitchGreysTheIcon)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,48 @@ TEST_F(RoundPanelsTest, PausePanelResumes)
     Press(pause_, "Panel/Resume", "PauseGameController.OnResumeClick");
     EXPECT_FALSE(pause_->activeSelf());
     EXPECT_EQ(play_->CurrentStatus, PlayGameController::GameStatus::Normal);
+}
+
+// Esc or the phone's back key over whatever paused the round runs its cancel: the round resumes
+// and the clock runs again, the board stays, and no life is spent.
+TEST_F(RoundPanelsTest, TheBackActionOverAPauseResumesTheRound)
+{
+    game_->closeTopPopup = [this] { return host_->BackOnTopPopup(); };
+    struct Case {
+        const char* name;
+        std::function<void()> pause;
+    };
+    const std::vector<Case> cases = {
+        {"pause panel", [this] { play_->OnPauseGameClick(); }},
+        {"in-round settings",
+         [this] {
+             play_->OnPauseClick();
+             Frames(1);
+         }},
+        {"exit pop-up",
+         [this] {
+             play_->OnPauseClick();
+             Frames(1);
+             Press(TopPopup(), "Exit", "InGameSettingsPopup.OnExitClick");
+             Frames(1);
+             ASSERT_NE(dynamic_cast<ExitGamePopup*>(TopPopup()->GetComponent<Popup>()), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pause();
+        ASSERT_EQ(play_->CurrentStatus, PlayGameController::GameStatus::Pause);
+        const int lives = match_->GetLives();
+        game_->OnButtonBackNativeClick();
+        Frames(1);
+        EXPECT_EQ(play_->CurrentStatus, PlayGameController::GameStatus::Normal);
+        EXPECT_FALSE(play_->isClickPause) << "the pause button pauses again at the next tap";
+        EXPECT_EQ(TopPopup(), nullptr);
+        EXPECT_FALSE(pause_->activeSelf());
+        EXPECT_TRUE(play_->IsShowing);
+        EXPECT_EQ(match_->GetLives(), lives);
+        Frames(40);  // the closing pop-ups are gone before the next case
+    }
 }
 
 TEST_F(RoundPanelsTest, PausePanelLeavesForTheLevelScreen)

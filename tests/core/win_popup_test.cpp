@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <memory>
 #include <optional>
@@ -9,6 +12,7 @@
 #include "ads/DebugAdAdapter.h"
 #include "ads/DebugAdBehaviour.h"
 #include "common/AndroidBridge.h"
+#include "config/Lang.h"
 #include "core/RoundFixture.h"
 #include "core/WinPopup.h"
 #include "engine/GameObject.h"
@@ -31,6 +35,7 @@ protected:
             for (int i = 0; i < 3; ++i)
                 p.starImages.push_back(engine::GameObject::CreateUI("Star" + std::to_string(i), root));
             p.timeText = engine::GameObject::CreateUI("Time", root)->AddComponent<engine::Text>();
+            p.notSavedText = engine::GameObject::CreateUI("NotSaved", root)->AddComponent<engine::Text>();
         });
     }
 
@@ -114,6 +119,30 @@ TEST_F(WinPopupTest, ShowsTheTimeAndOnlyTheEarnedStars)
         EXPECT_EQ(StarsShown(), c.shown) << c.stars;
         EXPECT_EQ(popup_->timeText->text, c.text);
     }
+}
+
+// A disk that fills during the round: the win's records fail, and the pop-up says the progress
+// was not saved instead of showing it as kept. Once writes reach the disk again the note goes.
+TEST_F(WinPopupTest, AWinThatCouldNotBeWrittenSaysSo)
+{
+    match_->lastSelectedFakerLevel = 1;
+    engine::GameObject* note = popup_->notSavedText->gameObject();
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto savedSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved;
+    full.rlim_cur = 1;  // no file may grow any more
+    setrlimit(RLIMIT_FSIZE, &full);
+    popup_->SetStars(3, 90, 1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, savedSignal);
+    EXPECT_TRUE(note->activeSelf());
+    EXPECT_EQ(popup_->notSavedText->text, TovrelGames::i18n::Lang::Instance().translate("ProgressNotSaved"));
+    EXPECT_EQ(StarsShown(), (std::vector<bool>{true, true, true})) << "the round was won all the same";
+
+    popup_->SetStars(3, 80, 1);
+    EXPECT_FALSE(note->activeSelf());
 }
 
 TEST_F(WinPopupTest, ReviewIsOfferedOnceFromTheConfiguredLevel)

@@ -66,22 +66,23 @@ TEST(AchievementTable, IsGetForFixedAndWorldRows)
 {
     auto rows = achievements::BuildTable({"A", "B"}, "Clear {0} level in map");
     struct Case {
-        int index, status, maxUserLevel;
+        int index, status, won;
         bool get;
     };
     const Case cases[] = {
-        {.index = 0, .status = 1, .maxUserLevel = 0, .get = true},
-        {.index = 1, .status = 0, .maxUserLevel = 600, .get = false},  // fixed goals ignore the level
-        {.index = 2, .status = 2, .maxUserLevel = 0, .get = false},
-        {.index = 7, .status = 0, .maxUserLevel = 69, .get = false},
-        {.index = 7, .status = 0, .maxUserLevel = 70, .get = true},
-        {.index = 7, .status = 1, .maxUserLevel = 70, .get = false},  // already reached
-        {.index = 3, .status = 0, .maxUserLevel = 10, .get = true},
-        {.index = 6, .status = 0, .maxUserLevel = 59, .get = false},
+        {.index = 0, .status = 1, .won = 0, .get = true},
+        {.index = 1, .status = 0, .won = 60, .get = false},  // fixed goals ignore the levels
+        {.index = 2, .status = 2, .won = 0, .get = false},
+        {.index = 7, .status = 0, .won = 9, .get = false},
+        {.index = 7, .status = 0, .won = 10, .get = true},
+        {.index = 7, .status = 1, .won = 10, .get = false},  // already reached
+        {.index = 3, .status = 0, .won = 10, .get = true},
+        {.index = 6, .status = 0, .won = 59, .get = false},
+        {.index = 6, .status = 0, .won = 60, .get = true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(achievements::IsGet(c.index, c.status, rows[size_t(c.index)], c.maxUserLevel), c.get)
-            << "row " << c.index << " status " << c.status << " level " << c.maxUserLevel;
+        EXPECT_EQ(achievements::IsGet(c.index, c.status, rows[size_t(c.index)], c.won), c.get)
+            << "row " << c.index << " status " << c.status << " won " << c.won;
 }
 
 // The achievement screen and the daily gift as the scene builds them, over a fresh game state
@@ -165,12 +166,31 @@ TEST_F(AchievementScreenTest, TheRoundsEventsReachTheirGoalsOnceAndAnnounceThem)
     achi_->OnHintUsed();
     EXPECT_FALSE(achi_->PopUp->activeSelf()) << "a goal is reached once";
 
-    // A win that got to level 10 also reaches the first world goal.
-    game_->MaxUserLevel = 10;
+    // The tenth level won of the first world reaches its first goal.
+    for (int level = 1; level <= 10; ++level) game_->AllMapData[size_t(level - 1)].Star = 1;
     achi_->OnRoundWon();
     EXPECT_TRUE(achi_->PopUp->activeSelf());
     EXPECT_EQ(Stored(), "1-1-0-1-0-0-0-0-0-0-0");
     EXPECT_TRUE(achi_->isGetGift()) << "gifts wait";
+}
+
+// "Clear 10 levels" counts levels won: starting the tenth (which raises the highest level
+// reached) reaches nothing; winning it does. Levels of another world count for theirs.
+TEST_F(AchievementScreenTest, AWorldGoalCountsLevelsWonNotLevelsStarted)
+{
+    StartWith(nullptr);
+    for (int level = 1; level <= 9; ++level) game_->AllMapData[size_t(level - 1)].Star = 1;
+    game_->MaxUserLevel = 10;  // level 10 started
+    for (int level = 61; level <= 65; ++level) game_->AllMapData[size_t(level - 1)].Star = 1;
+    achi_->OnRoundWon();
+    EXPECT_EQ(Stored(), "1-0-0-0-0-0-0-0-0-0-0");
+    achi_->ShowAchi();
+    EXPECT_EQ(achi_->TemplateList[3]->Percent->text, "9/10");
+    EXPECT_EQ(achi_->TemplateList[7]->Percent->text, "5/10");
+
+    game_->AllMapData[9].Star = 1;
+    achi_->OnRoundWon();
+    EXPECT_EQ(Stored(), "1-0-0-1-0-0-0-0-0-0-0");
 }
 
 TEST_F(AchievementScreenTest, TheAnnouncementLetsTapsThroughAndGoesByItself)

@@ -11,6 +11,7 @@
 #include "progression/CoinsSystem.h"
 #include "progression/GetRewardPopup.h"
 #include "scene/popups/GetRewardPopupBuilder.h"
+#include "support/SystemLanguage.h"
 #include "ui/BaseScene.h"
 #include "ui/PlayOnShow.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 class GetRewardPopupTest : public EngineFixture {
 protected:
+    // The texts checked here are the Chinese ones, as a Chinese system shows them.
+    testsupport::SystemLanguage chinese_ = testsupport::SystemLanguage::Chinese();
     void SetUp() override
     {
         EngineFixture::SetUp();

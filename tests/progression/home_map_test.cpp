@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
 #include "progression/HomeController.h"
+#include "progression/LevelButton.h"
 #include "progression/MapList.h"
 #include "progression/MapStageController.h"
 #include "scene/Scenes.h"
@@ -131,6 +132,29 @@ TEST_F(HomeMapTest, ReturningFromAnOlderLevelShowsItAndKeepsTheAvatarOnTheFronti
         EXPECT_EQ(Logged("##########_mapList.JumpLevel" + std::to_string(c.pre)), c.jumps);
         if (c.jumps) EXPECT_TRUE(ViewNearer(c.pre, c.now)) << ContentY();
         EXPECT_TRUE(map_->map->vertical);
+    }
+}
+
+// After a replay of an older level the avatar stands on the frontier's button, not at the
+// middle of the screen, however many replays came before.
+TEST_F(HomeMapTest, AfterReplayingOlderLevelsTheAvatarStandsOnTheFrontier)
+{
+    StartGame();
+    for (int pre : {12, 20, 12}) {
+        SCOPED_TRACE("replay of " + std::to_string(pre));
+        ReturnFromRound(pre, 31);
+        // The view shows the replayed level; scrolled back, the frontier must carry the avatar.
+        map_->map->content->SetLocalPosition({0, -map_->LevelOffset(31), 0});
+        engine::Engine::StepFrames(5, kFrame);
+        std::vector<LevelButton*> buttons;
+        map_->map->content->GetComponentsInChildren<LevelButton>(buttons);
+        engine::GameObject* frontier = nullptr;
+        for (LevelButton* b : buttons)
+            if (b->numLevel == 31) frontier = b->gameObject();
+        ASSERT_NE(frontier, nullptr) << "the frontier's button is on the map";
+        ASSERT_TRUE(map_->avatar->activeSelf());
+        EXPECT_NEAR(map_->avatar->position().x, frontier->position().x, 0.01f);
+        EXPECT_NEAR(map_->avatar->position().y - frontier->position().y, 0.8f, 0.25f) << "lifted, bobbing";
     }
 }
 

@@ -16,12 +16,16 @@ struct CardCase {
 TEST_F(WorldCardsTest, ASecondWorldOpensOnlyOnceEveryLevelOfTheFirstIsCleared)
 {
     const CardCase cases[] = {
-        {.name = "fresh", .cleared = 0, .firstProgress = "0/60", .secondLocked = true, .secondText = "60 to unlock"},
+        {.name = "fresh",
+         .cleared = 0,
+         .firstProgress = "0/60",
+         .secondLocked = true,
+         .secondText = "60 levels to unlock"},
         {.name = "one left",
          .cleared = 59,
          .firstProgress = "59/60",
          .secondLocked = true,
-         .secondText = "1 to unlock"},
+         .secondText = "1 level to unlock"},
         {.name = "all cleared", .cleared = 60, .firstProgress = "60/60", .secondLocked = false, .secondText = "0/60"},
     };
     for (const CardCase& c : cases) {
@@ -51,7 +55,7 @@ TEST_F(WorldCardsTest, AShortProgressListCountsOnlyTheRecordsItHas)
     for (auto& record : game_->AllMapData) record.Score = 50;
     stage_->ShowMap();
     EXPECT_EQ(stage_->AllTemplate[0]->SoNumber->text, "30/60");
-    EXPECT_EQ(stage_->AllTemplate[1]->Lock->text, "30 to unlock");
+    EXPECT_EQ(stage_->AllTemplate[1]->Lock->text, "30 levels to unlock");
 }
 
 TEST_F(WorldCardsTest, ALockedCardShowsTheNoticeAndAnUnlockedOneOpensItsLevelPages)

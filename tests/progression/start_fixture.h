@@ -26,6 +26,7 @@
 #include "scene/CampaignBuilders.h"
 #include "scene/RoundBuilders.h"
 #include "scene/SceneKit.h"
+#include "support/SystemLanguage.h"
 #include "ui/BaseScene.h"
 
 // The main scene's game state, pop-up host, play and loading screens and the campaign pop-ups,
@@ -33,6 +34,8 @@
 // tapped, opened and started the way a player does it.
 class StartFixture : public EngineFixture {
 protected:
+    // The texts checked here are the Chinese ones, as a Chinese system shows them.
+    testsupport::SystemLanguage chinese_ = testsupport::SystemLanguage::Chinese();
     static constexpr int kLayouts = 5;
 
     void SetUp() override
@@ -82,16 +85,6 @@ protected:
     using GameObject = engine::GameObject;
 
     static void Step(int frames = 1) { engine::Engine::StepFrames(frames); }
-
-    // Sets up the ad manager with the debug network, every video ready and watched.
-    static void ReadyVideos()
-    {
-        TovrelGames::ad::AdConfig entry;
-        entry.adID = "debug";
-        entry.enableReward = true;
-        entry.rewardID = "r";
-        TovrelGames::ad::AdManager::Instance()->InitAd({entry}, std::make_shared<PuzzleConfig>());
-    }
 
     // Presses the button with `label` as the driver does; fails the test when none can be pressed.
     static void Press(const std::string& label)

@@ -4,6 +4,7 @@
 #include "core/WinPopup.h"
 #include "progression/BuyLivesPopup.h"
 #include "start_fixture.h"
+#include "support/RewardedVideos.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_F(LevelButtonTest, WithoutAPopupHostATapDoesNothing)
 
 TEST_F(LevelButtonTest, NoLivesOpenBuyLivesWhoseVideoRefillsThem)
 {
-    ReadyVideos();
+    testsupport::ReadyVideos();
     Preferences::SetInt("num_lives", 0);
     TapButton(1);
     Step(3);

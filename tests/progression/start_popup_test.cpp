@@ -3,6 +3,7 @@
 #include "progression/GetRewardPopup.h"
 #include "progression/StarBar.h"
 #include "start_fixture.h"
+#include "support/RewardedVideos.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(StartPopupTest, ShowsTheRealLevelsStarsAndBestTime)
         int level;
         int lit;
         const char* time;
-    } cases[] = {{1, 1, "00 : 00"}, {2, 3, "02 : 05"}, {3, 0, "00 : 00"}, {4, 0, "00 : 00"}};
+    } cases[] = {{1, 1, "-- : --"}, {2, 3, "02 : 05"}, {3, 0, "-- : --"}, {4, 0, "-- : --"}};
     for (const Case& c : cases) {
         StartGamePopup* popup = OpenStart(c.level, false);
         ASSERT_NE(popup, nullptr) << c.level;
@@ -141,7 +142,7 @@ TEST_F(StartPopupTest, PlayRefusesALevelWithoutALayoutAndStaysOpen)
 
 TEST_F(StartPopupTest, TheRewardBoxGivesOneRewardPerLevel)
 {
-    ReadyVideos();
+    testsupport::ReadyVideos();
     StartGamePopup* popup = OpenStart(2, false);
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->canClickBox);

@@ -139,9 +139,9 @@ TEST_F(ThemeSettingsTest, EachRowFlipsItsSwitchAppliesItAndClicksLast)
         bool dimmed;
     };
     const Case cases[] = {
-        {"music on a fresh install takes the effects along", {}, 0, {1, 1, 0, 0}, 0, 0, false},
-        {"music flips the effects even when they differ", {0, 1, 0, 0}, 0, {1, 0, 0, 0}, 0, 1, false},
-        {"music back on", {1, 1, 0, 0}, 0, {0, 0, 0, 0}, 1, 1, false},
+        {"music off leaves the effects on", {}, 0, {1, 0, 0, 0}, 0, 1, false},
+        {"music off leaves the effects off", {0, 1, 0, 0}, 0, {1, 1, 0, 0}, 0, 0, false},
+        {"music back on leaves the effects off", {1, 1, 0, 0}, 0, {0, 1, 0, 0}, 1, 0, false},
         {"effects off", {}, 1, {0, 1, 0, 0}, 1, 0, false},
         {"effects on", {0, 1, 0, 0}, 1, {0, 0, 0, 0}, 1, 1, false},
         {"light off dims the background", {}, 2, {0, 0, 1, 0}, 1, 1, true},

@@ -17,11 +17,14 @@
 #include "engine/ThreadPool.h"
 #include "rewards/FakeRedServer.h"
 #include "rewards/net/NetworkManager.h"
+#include "support/SystemLanguage.h"
 #include "ui/PuzzleADManager.h"
 
 // A fresh engine and transport for every test, and a fake red-packet server.
 class RewardsTest : public EngineFixture {
 protected:
+    // The texts checked here are the Chinese ones, as a Chinese system shows them.
+    testsupport::SystemLanguage chinese_ = testsupport::SystemLanguage::Chinese();
     void SetUp() override
     {
         EngineFixture::SetUp();

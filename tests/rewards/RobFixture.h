@@ -60,13 +60,6 @@ protected:
         for (const auto& r : server_->To(route)) out.push_back(r.body.substr(0, r.body.size() - 4));
         return out;
     }
-    static void VideosReady()
-    {
-        TovrelGames::ad::AdConfig debug;
-        debug.adID = "debug";
-        debug.enableReward = true;
-        TovrelGames::ad::AdManager::Instance()->InitAd({debug}, std::make_shared<PuzzleConfig>());
-    }
     static bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
     static std::string TextOf(engine::Text* t) { return t ? t->text : std::string(); }
 };

@@ -19,8 +19,10 @@ TEST_F(ClientTest, LoginStoresThePlayerShowsTheBalanceAndAsksForTheRecord)
     EXPECT_EQ(server_->Count("cash/record/v2"), 1);
     EXPECT_TRUE(Active(Client().getAD)) << "a packet waits: the shaking icon";
     EXPECT_FALSE(Active(Client().getCash));
-    // The very first login has no stored id yet, so its balance went under the bare key.
-    EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("PlayerMoney"), 12.5f);
+    // The balance goes under the player's own key, even at the very first login.
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("42PlayerMoney"), 12.5f);
+    EXPECT_FALSE(engine::Preferences::HasKey("PlayerMoney"));
     EXPECT_EQ(Balance(), "12.5元");
 
     const auto body = server_->To("login").front().body;
@@ -194,7 +196,8 @@ TEST_F(ClientTest, UnreadableRepliesNeverTouchTheCachedBalance)
         {"login", R"({"id":"forty-two","sumCash":null})"},
         {"login", R"({"id":0,"sumCash":3})"},
         {"cash/trigger/v2", "<html>oops</html>"},
-        {"cash/trigger/v2", R"({"isCash":"yes","surplusCash":0})"},
+        {"cash/trigger/v2", R"({"isCash":"yes","surplusCash":"none"})"},
+        {"cash/v2", R"({"redMoney":0.5,"hasRedPacket":false})"},  // no balance in it
         {"cash/record/v2", R"({"uuid":"abc","createTime":"12"})"},
         {"cash/record/v2", R"({"uuid":"abcdefghij","createTime":"soon"})"},
         {"cash/record/v2", R"({"uuid":"abcdefghij","createTime":"179876160028800000"})"},
@@ -215,24 +218,40 @@ TEST_F(ClientTest, UnreadableRepliesNeverTouchTheCachedBalance)
     EXPECT_EQ(Client().playerId, 42) << "an unreadable login keeps the player";
 }
 
-TEST_F(ClientTest, AZeroBalanceFromTheServerKeepsTheCacheButAnEmptyingWithdrawalShowsZero)
+// The server's balance replaces the cached one, 0 included: after a withdrawal whose reply was
+// lost, and at the next login, the player sees what the server holds.
+TEST_F(ClientTest, AZeroBalanceFromTheServerReachesTheCacheAndTheScreen)
 {
     Start();
+    struct Case {
+        const char* route;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"cash/v2", R"({"redMoney":0.5,"sumCash":0,"hasRedPacket":false})"},
+        {"login", R"({"id":42,"hasRedPacket":false,"sumCash":0})"},
+        {"cash/trigger/v2", R"({"isCash":false,"surplusCash":0,"TIP":"审核中"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        Reply("cash/v2", R"({"redMoney":0.5,"sumCash":30,"hasRedPacket":false})");
+        StepFrames(1);
+        ASSERT_EQ(Balance(), "30元");
+        Reply(c.route, c.body);
+        EXPECT_EQ(Balance(), "0元");
+        EXPECT_FLOAT_EQ(Client().GetPlayerMoney(), 0);
+        StepFrames(1);
+        EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("42PlayerMoney", -1), 0) << "written through on the next frame";
+        Client().CloseRedEnvelope();
+        Client().CloseInfo();
+        StepFrames(30);
+    }
+    // Accepted, 30 withdrawn from 30: the accepted panel shows the emptied balance.
     Reply("cash/v2", R"({"redMoney":0.5,"sumCash":30,"hasRedPacket":false})");
-    Reply("cash/v2", R"({"redMoney":0.5,"sumCash":0,"hasRedPacket":false})");
-    EXPECT_EQ(Balance(), "30元");
-    // Refused with a remainder of 0: still the cache.
-    Reply("cash/trigger/v2", R"({"isCash":false,"surplusCash":0,"TIP":"审核中"})");
-    EXPECT_EQ(Balance(), "30元");
-    EXPECT_EQ(Toast(), "审核中");
-    // Accepted, 30 withdrawn from 30: the balance is gone, on screen and in the cache.
     Client().GetCashHandler();
     Reply("cash/trigger/v2", R"({"isCash":true,"surplusCash":0,"uuid":"a1b2c3d4e5f6","TIP":""})");
     EXPECT_EQ(Balance(), "0元");
     EXPECT_EQ(Client().allRedNum->text, "余额：0元");
-    EXPECT_FLOAT_EQ(Client().GetPlayerMoney(), 0);
-    StepFrames(1);
-    EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("42PlayerMoney", -1), 0) << "written through on the next frame";
     EXPECT_TRUE(Active(Client().SubInfo));
     EXPECT_EQ(Client().idText->text, "a1b2c3d442");
 }

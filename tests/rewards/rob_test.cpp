@@ -11,6 +11,8 @@
 #include "rewards/RobFixture.h"
 #include "rewards/rob/GCHandler.h"
 #include "rewards/rob/RobRecords.h"
+#include "support/RewardedVideos.h"
+#include "ui/WindowHelp.h"
 
 namespace {
 
@@ -245,16 +247,64 @@ TEST_F(RobTest, ATriggerThatDisagreesWithTheOutcomeChangesNothing)
     EXPECT_EQ(Balance(), "5.5元");
 }
 
-// The balance a trigger reports goes into the red-packet widget only when it is one.
-TEST_F(RobTest, ATriggerBalanceThatIsNoBalanceKeepsTheCachedOne)
+// The balance a trigger reports replaces the red-packet one, 0 included, when it is one.
+TEST_F(RobTest, ATriggerBalanceReplacesTheCachedOneWhenItIsOne)
 {
     StartRob();
     OpenPopup();
-    Client().SetPlayerMoney(5.5f);
-    for (const char* sum : {"-3", "1e300", "0", "\"7\""}) {
+    struct Case {
+        const char* sum;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {.sum = "-3", .shown = "5.5元"},     // malformed: the reply is refused
+        {.sum = "1e300", .shown = "5.5元"},  // malformed: the reply is refused
+        {.sum = "\"7\"", .shown = "5.5元"},  // no balance in it
+        {.sum = "0", .shown = "0元"},
+    };
+    for (const Case& c : cases) {
+        Client().SetPlayerMoney(5.5f);
         RobReply("GCData_Rob_Result", R"({"result":true})");
-        RobReply("GCData_Rob_Trigger", std::string(R"({"robResult":true,"surplusRobNum":2,"sumCash":)") + sum + "}");
-        EXPECT_EQ(Balance(), "5.5元") << sum;
+        RobReply("GCData_Rob_Trigger", std::string(R"({"robResult":true,"surplusRobNum":2,"sumCash":)") + c.sum + "}");
+        EXPECT_EQ(Balance(), c.shown) << c.sum;
+    }
+}
+
+// A reply naming a player id or an amount no server sends is malformed as a whole: nothing of it
+// reaches the counters, the rows or the balance.
+TEST_F(RobTest, ARepliesNegativeIdOrImpossibleAmountRefusesTheWholeReply)
+{
+    const std::string row = R"("robList":[{"money":9,"robID":21,"state":3,"username":"x"}])";
+    struct Case {
+        const char* type;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"GCData_Rob", R"({"userID":-1,"surplusRobNum":9,"todaySuccessNum":0,)" + row + "}"},
+        {"GCData_Rob", R"({"userID":7,"sumCash":1e308,"surplusRobNum":9,)" + row + "}"},
+        {"GCData_Rob", R"({"userID":7,"surplusRobNum":9,"robList":[{"money":1e308,"robID":21,"state":3}]})"},
+        {"GCData_Rob", R"({"userID":7,"surplusRobNum":9,"robList":[{"money":1,"robID":-2,"state":3}]})"},
+        {"GCData_Rob_Trigger", R"({"robResult":true,"surplusRobNum":9,"redMoney":-1,"sumCash":8})"},
+        {"GCData_Rob_Trigger", R"({"robResult":true,"surplusRobNum":9,"redMoney":1,"sumCash":1e308})"},
+        {"GCData_Rob_Change", R"({"todaySuccessNum":5,"robList":[{"money":-4,"robID":21,"state":3}]})"},
+        {"GCData_Rob_Record", R"({"type":1,"totalSuccessNum":9,"record":[{"userID":-5,"param":1}]})"},
+        {"GCData_Rob_Record", R"({"type":1,"totalSuccessNum":9,"record":[{"userID":5,"param":1e308}]})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TR::Rob::ParseReply(c.type, c.body), nullptr) << c.body;
+
+    StartRob();
+    OpenPopup();
+    Client().SetPlayerMoney(5.5f);
+    Rob().robResult = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        RobReply(c.type, c.body);
+        EXPECT_EQ(Rob().userID, 7);
+        EXPECT_EQ(Rob().surplusRobNum, 3);
+        EXPECT_EQ(Rob().todaySuccessNum, 0);
+        EXPECT_EQ(TextOf(Popup().RobItems[0]->PlayerName), "阿明");
+        EXPECT_EQ(Balance(), "5.5元");
+        EXPECT_FALSE(Shown(Popup().RobRecordContent));
     }
 }
 
@@ -317,7 +367,7 @@ TEST_F(RobTest, TheCooldownCountsDownAndOnlyAReplyFreesTheButton)
 
 TEST_F(RobTest, VideosBuyAnAttemptAndFreshTargets)
 {
-    VideosReady();
+    testsupport::ReadyVideos();
     server_->Default("rob/add", R"({"result":true,"surplusRobNum":4,"robAddADTime":300,"todaySuccessNum":0})");
     server_->Default("rob/change", R"({"robList":[{"money":2,"robID":21,"state":3,"username":"新人"}]})");
     StartRob();
@@ -366,10 +416,11 @@ TEST_F(RobTest, EmptyTipAndUnreadableRepliesAreDroppedWithoutHarm)
 {
     StartRob();
     OpenPopup();
+    const int logged = LogCount("Error NullGCData_Rob");     // the log runs on across tests
     Rob().HandleMessage(tovrel::Message("GCData_Rob", {}));  // the transport queues none; a handler may
     for (const char* body : {"TIP: busy", "{not json", "[]"}) RobReply("GCData_Rob", body);
     EXPECT_EQ(Rob().surplusRobNum, 3);
-    EXPECT_EQ(LogCount("Error NullGCData_Rob"), 3) << "empty and unreadable replies are logged";
+    EXPECT_EQ(LogCount("Error NullGCData_Rob"), logged + 3) << "empty and unreadable replies are logged";
     EXPECT_EQ(LogCount("TIP: busy"), 0);
     RobReply("GCData_Unknown", "{}");
     EXPECT_TRUE(Shown(Popup().RobContent));
@@ -437,9 +488,11 @@ TEST_F(RobTest, TheHistoryPageListsTheRecordsAndClosesBackToTheRows)
     EXPECT_EQ(TextOf(first->RobMoney), "+0.5元");
     EXPECT_EQ(TextOf(first->Time), "2026/03/14 09:05");
 
-    // Another type is the server's own business.
+    // The robs suffered fill the other tab only.
     RobReply("GCData_Rob_Record", R"({"type":2,"totalSuccessNum":9})");
     EXPECT_EQ(TextOf(Popup().RobSuccess), "抢夺成功次数：3");
+    RobReply("GCData_Rob_Record", R"({"type":3,"totalSuccessNum":9,"record":[{"userName":"z"}]})");
+    EXPECT_EQ(content->childCount(), 3u) << "another type is the server's own business";
 
     // An empty history clears the rows.
     RobReply("GCData_Rob_Record", R"({"type":1,"totalSuccessNum":0,"record":[]})");
@@ -454,6 +507,84 @@ TEST_F(RobTest, TheHistoryPageListsTheRecordsAndClosesBackToTheRows)
     EXPECT_FALSE(Shown(Popup().RobRecordContent));
     EXPECT_EQ(Popup().winType, 1);
     EXPECT_TRUE(Shown(Popup().gameObject())) << "the history page closes back to the rows";
+}
+
+// The second tab asks the server for the robs the player suffered and lists them; the switch
+// picture marks whichever tab is showing.
+TEST_F(RobTest, TheSecondTabListsTheRobsSufferedFromTheServerAndBothTabsShowTheSelection)
+{
+    StartRob();
+    OpenPopup();
+    server_->Default("rob/record", R"({"type":1,"totalSuccessNum":0,"record":[]})");
+    Popup().RobRecordButton->Click();
+    Drain();
+    ASSERT_TRUE(Shown(Popup().RobRecordContent));
+    auto switchX = [&] { return Popup().switchImage->gameObject()->localPosition().x; };
+    EXPECT_EQ(switchX(), Popup().StartRob->gameObject()->localPosition().x);
+
+    server_->Default("rob/record", R"({"type":2,"totalSuccessNum":0,"record":[)"
+                                   R"({"userID":9,"userName":"阿明","param":0.75,"type":2,"createTime":0},)"
+                                   R"({"userID":8,"userName":"小红","param":1,"type":2,"createTime":0}]})");
+    Popup().PassiveRobRecord->Click();
+    EXPECT_TRUE(Shown(Popup().PassiveRobRecordObj));
+    EXPECT_FALSE(Shown(Popup().RobObj));
+    EXPECT_EQ(switchX(), Popup().PassiveRobRecord->gameObject()->localPosition().x);
+    Drain();
+    EXPECT_EQ(Bodies("rob/record").back(), R"({"userID":7,"type":2})");
+    ASSERT_EQ(Popup().PassiveRobRecordItems.size(), 2u);
+    EXPECT_EQ(TextOf(Popup().PassiveRobRecordItems[0]->PlayerName), "阿明");
+    EXPECT_EQ(TextOf(Popup().PassiveRobRecordItems[0]->RobMoney), "-0.75元");
+    EXPECT_TRUE(Shown(Popup().PassiveRobRecordItems[1]->gameObject()));
+    EXPECT_FALSE(Shown(Popup().PassiveEmpty));
+
+    // Robbed by nobody: the note instead of rows.
+    RobReply("GCData_Rob_Record", R"({"type":2,"record":[]})");
+    EXPECT_TRUE(Shown(Popup().PassiveEmpty));
+
+    Popup().StartRob->Click();
+    EXPECT_TRUE(Shown(Popup().RobObj));
+    EXPECT_FALSE(Shown(Popup().PassiveRobRecordObj));
+    EXPECT_EQ(switchX(), Popup().StartRob->gameObject()->localPosition().x);
+}
+
+// A new attempt shows no amount while its arrow runs, whatever the last one won.
+TEST_F(RobTest, EachAttemptStartsWithNoAmountShown)
+{
+    StartRob();
+    OpenPopup();
+    Rob().robResult = true;
+    Window().Show("用户7", Target(11));
+    WindowHelp::OpenWindow(Window().gameObject());
+    Window().StopRob();
+    Window().StopRobHandler(1.5);
+    StepFrames(40);
+    ASSERT_EQ(TextOf(Window().resultMoney), "<color=#F6C628>+1.5</color>");
+
+    WindowHelp::OpenWindow(Window().gameObject());
+    Window().Show("用户7", Target(12));
+    StepFrames(5);
+    EXPECT_TRUE(Window().isStart);
+    EXPECT_EQ(TextOf(Window().resultMoney), "");
+    EXPECT_FALSE(Window().result->gameObject()->activeSelf());
+}
+
+// A large reply reaches the log as its size and first bytes, never whole.
+TEST_F(RobTest, LargeRepliesAreLoggedAsTheirSizeAndFirstBytes)
+{
+    StartRob();
+    OpenPopup();
+    const std::string big = R"({"result":true,"pad":")" + std::string(300000, 'x') + R"("})";
+    RobReply("GCData_Rob_Result", big);
+    Start();
+    Client().IsOpenLog(true);
+    Reply("look/ad/v2", big);
+    const std::string size = "(" + std::to_string(big.size()) + " bytes)";
+    int cut = 0;
+    for (const std::string& line : engine::Log::Recent(400)) {
+        EXPECT_LT(line.size(), 2000u) << line.substr(0, 80);
+        if (line.find(size) != std::string::npos) ++cut;
+    }
+    EXPECT_EQ(cut, 2) << "the rob reply and the red-packet reply";
 }
 
 TEST_F(RobTest, ThePooledListHoldsTheVisibleRowsPlusOneAndRefillsOnScroll)

@@ -124,15 +124,21 @@ TEST_F(Transport, FailuresQueueNothingAndOnlyLostRepliesRunTheErrorAction)
         {"server error", 500, "{\"oops\":1}", 0},
         {"not found", 404, "", 0},
         {"empty 200", 200, "", 0},
+        // Far more than any reply of ours: dropped unread, as a lost reply.
+        {"past 1 MiB", 200, std::string((1u << 20) + 1, ' '), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         errors_ = 0;
         server_->Script("route", {c.status, c.body});
         Send("route", "{}", "route");
+        StepFrames(2);
         EXPECT_TRUE(Drain().empty());
         EXPECT_EQ(errors_, c.errors);
     }
+    server_->Script("route", {200, std::string(1u << 20, ' ')});
+    Send("route", "{}", "route");
+    EXPECT_EQ(Drain().size(), 1u) << "a reply of exactly 1 MiB is still taken";
     // Nobody listening: one failure, one run of the error action, on the main thread.
     server_->Stop();
     errors_ = 0;

@@ -11,6 +11,7 @@
 #include "rewards/ClientFixture.h"
 #include "rewards/PaoMaDengManager.h"
 #include "rewards/RedManager.h"
+#include "support/RewardedVideos.h"
 
 namespace {
 
@@ -35,14 +36,6 @@ protected:
         for (const auto& call : AndroidBridge::Calls())
             if (call.member == "ShowComment") ++n;
         return n;
-    }
-    // The debug network with rewarded videos on.
-    static void VideosReady()
-    {
-        TovrelGames::ad::AdConfig debug;
-        debug.adID = "debug";
-        debug.enableReward = true;
-        TovrelGames::ad::AdManager::Instance()->InitAd({debug}, std::make_shared<PuzzleConfig>());
     }
     // Taps "open" on a waiting packet and lets the video (if any) and the reply play out.
     void OpenWaitingPacket()
@@ -117,7 +110,7 @@ TEST_F(Triggers, TheRemoteConfigurationsSwitchesStartTheFeatureOnTheNextFrame)
 
 TEST_F(Triggers, TheFirstPacketOpensAtOnceAndLaterOnesAfterTheOpenRedVideo)
 {
-    VideosReady();
+    testsupport::ReadyVideos();
     server_->Default("cash/v2", R"({"redMoney":0.3,"sumCash":0.3,"hasRedPacket":false})");
     Red().Init(Config(true, false));
     Drain();

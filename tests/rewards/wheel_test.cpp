@@ -16,6 +16,7 @@
 #include "scene/Builders.h"
 #include "scene/SceneKit.h"
 #include "scene/WheelBuilder.h"
+#include "support/RewardedVideos.h"
 #include "ui/BaseScene.h"
 #include "ui/BubbleManager.h"
 
@@ -34,10 +35,7 @@ protected:
         button_ = canvas->FindChild("Wheel")->GetComponent<WheelButton>();
         button_->host = host;
         host_ = host;
-        TovrelGames::ad::AdConfig debug;
-        debug.adID = "debug";
-        debug.enableReward = true;
-        TovrelGames::ad::AdManager::Instance()->InitAd({debug}, std::make_shared<PuzzleConfig>());
+        testsupport::ReadyVideos();
     }
     WheelPopUp* Open()
     {

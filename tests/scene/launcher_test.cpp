@@ -7,13 +7,16 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/LabelPress.h"
+#include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Toggle.h"
 #include "progression/HomeScene.h"
 #include "scene/Scenes.h"
 #include "support/FrontendFixture.h"
+#include "support/SystemLanguage.h"
 #include "ui/BubbleManager.h"
 
 using namespace engine;
@@ -23,6 +26,8 @@ namespace {
 // The launcher scene as the application opens it.
 class Launcher : public FrontendTest {
 protected:
+    // The texts checked here are the Chinese ones, as a Chinese system shows them.
+    testsupport::SystemLanguage chinese_ = testsupport::SystemLanguage::Chinese();
     void SetUp() override
     {
         FrontendTest::SetUp();
@@ -36,6 +41,15 @@ protected:
     // The configuration loader has its own tests; here it must not go to the network.
     static void SkipConfigFetch() { GameConfigManager::Instance()->isInit = true; }
     void Consent(bool on) { home_->PrivacyPolicy->SetIsOn(on); }
+    // Taps the middle of the object at `path` through the raycast; false when there is none.
+    static bool Tap(const std::string& path)
+    {
+        GameObject* o = GameObject::Find(path);
+        if (!o) return false;
+        InputSystem::Tap({o->position().x, o->position().y});
+        Engine::Step(1 / 60.f);
+        return true;
+    }
     // Taps play through the raycast, as a player (or the Enter key) would.
     bool TapPlay() { return LabelPress::Press("HomeScene.PerformTransition"); }
     std::string ToastText() const
@@ -119,6 +133,36 @@ TEST_F(Launcher, PlayInTheVeryFirstFrameWaitsForTheLoad)
     home->PerformTransition();  // before Start: no load yet
     Engine::StepFrames(30);
     EXPECT_EQ(SceneSystem::ActiveScene()->name(), "OneSceneOnly");
+}
+
+// The answer of one launch is the switch of the next: given once, it is not asked again; taken
+// back, it is asked again. The switch is tapped as a player taps it.
+TEST_F(Launcher, TheConsentIsRememberedForTheNextLaunch)
+{
+    struct Case {
+        int taps;  // on the first launch, from off
+        bool nextLaunch;
+    };
+    const Case cases[] = {{0, false}, {1, true}, {2, false}};
+    for (const Case& c : cases) {
+        Preferences::DeleteAll();
+        ASSERT_TRUE(SceneSystem::LoadScene("HomeScene"));
+        Engine::Step(1 / 60.f);
+        auto* first = GameObject::Find("HomeScene")->GetComponent<HomeScene>();
+        ASSERT_FALSE(first->PrivacyPolicy->isOn()) << "a fresh install asks";
+        for (int i = 0; i < c.taps; ++i) ASSERT_TRUE(Tap("HomeCanvas/PrivacyRow/PrivacyPolicy"));
+
+        ASSERT_TRUE(SceneSystem::LoadScene("HomeScene"));
+        Engine::Step(1 / 60.f);
+        auto* next = GameObject::Find("HomeScene")->GetComponent<HomeScene>();
+        EXPECT_EQ(next->PrivacyPolicy->isOn(), c.nextLaunch) << c.taps << " taps";
+        // With the consent kept, play goes on at once, without the tip.
+        if (c.nextLaunch) {
+            ASSERT_TRUE(TapPlay());
+            EXPECT_EQ(ToastText(), "");
+            EXPECT_TRUE(next->Progress->activeSelf());
+        }
+    }
 }
 
 TEST_F(Launcher, PolicyLinkOpensThePrivacyPage)

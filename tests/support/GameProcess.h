@@ -85,11 +85,18 @@ protected:
         return faces;
     }
     static int OnBoard(const nlohmann::json& board) { return int(FacesOnBoard(board).size()); }
+    // Switches the launcher's consent on; a consent given in an earlier run is already on and stays.
+    static void AgreeToPrivacy(ChildProcess& p)
+    {
+        const std::string path = "HomeCanvas/PrivacyRow/PrivacyPolicy";
+        if (Component(p, path, "Toggle").value("isOn", false)) return;
+        EXPECT_TRUE(Ask(p, "tap " + path)["ok"]);
+    }
     // From the launcher of a fresh start: consent, Play, and the wait until the level map shows;
     // the day's gift, offered over the map, is taken so the map is free to tap.
     static void Launch(ChildProcess& p)
     {
-        EXPECT_TRUE(Ask(p, "tap HomeCanvas/PrivacyRow/PrivacyPolicy")["ok"]);
+        AgreeToPrivacy(p);
         EXPECT_TRUE(Ask(p, "press HomeScene.PerformTransition")["ok"]);
         Ask(p, "wait 3");
         if (ScreenShows(p, "DailyGift")) {

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "scene/Builders.h"
 #include "support/FrontendFixture.h"
+#include "support/SystemLanguage.h"
 #include "ui/BubbleManager.h"
 
 using namespace engine;
@@ -15,6 +16,8 @@ namespace {
 
 class Toast : public FrontendTest {
 protected:
+    // The texts checked here are the Chinese ones, as a Chinese system shows them.
+    testsupport::SystemLanguage chinese_ = testsupport::SystemLanguage::Chinese();
     void SetUp() override
     {
         FrontendTest::SetUp();

@@ -10,12 +10,15 @@ if(NOT MAHJONG_WEB_OUT)
 endif()
 set(MAHJONG_WEB_PAGE ${CMAKE_SOURCE_DIR}/src/app/web/page)
 
-# The engine's browser layer: the thread pool's stand-in, fetch and the store beside the engine;
-# the canvas and its loop beside the SDL backend.
-target_sources(mahjong_engine PRIVATE ${CMAKE_SOURCE_DIR}/src/engine/web/WebWork.cpp
-                                      ${CMAKE_SOURCE_DIR}/src/engine/web/WebHttpClient.cpp
-                                      ${CMAKE_SOURCE_DIR}/src/engine/web/WebStorage.cpp)
-target_sources(mahjong_engine_sdl PRIVATE ${CMAKE_SOURCE_DIR}/src/engine/web/WebPage.cpp)
+# The engine's browser platform: the thread pool's stand-in, fetch, the store, and the canvas and
+# its loop on the SDL backend. It fills in the engine's own HTTP and thread-pool interfaces, whose
+# desktop sources this build leaves out.
+file(GLOB ENGINE_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/web/*.cpp)
+add_library(mahjong_engine_web STATIC ${ENGINE_WEB_SOURCES})
+mahjong_include_root(mahjong_engine_web engine/web)
+target_compile_options(mahjong_engine_web PRIVATE ${MAHJONG_WARNINGS})
+target_link_libraries(mahjong_engine_web PUBLIC mahjong_engine_sdl)
+target_link_libraries(mahjong_app PUBLIC mahjong_engine_web)
 
 # The font (WenQuanYi Micro Hei with only the characters the game's texts use) and the sounds are
 # made in one folder packed over the assets.

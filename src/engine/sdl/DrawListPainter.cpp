@@ -54,7 +54,12 @@ bool AsRect(const Vertex* v, RectQuad& q)
     const Vertex& right = &left == &v[0] ? v[1] : v[0];
     const Vertex& top = v[5].pos.y <= v[0].pos.y ? v[5] : v[0];
     const Vertex& bottom = &top == &v[5] ? v[0] : v[5];
-    q.dst = {left.pos.x, top.pos.y, right.pos.x - left.pos.x, bottom.pos.y - top.pos.y};
+    // Edges land on whole pixels, each rounded on its own: two pieces sharing an edge (the nine
+    // pieces of a stretched panel, the tiles of a strip) then meet exactly, with neither a seam
+    // of background between them nor a doubled line, at any scale and while they move.
+    const float x0 = std::round(left.pos.x), x1 = std::round(right.pos.x);
+    const float y0 = std::round(top.pos.y), y1 = std::round(bottom.pos.y);
+    q.dst = {x0, y0, x1 - x0, y1 - y0};
     if (q.dst.w <= 0 || q.dst.h <= 0) return false;
     int flip = 0;
     q.u0 = left.uv.x, q.u1 = right.uv.x;

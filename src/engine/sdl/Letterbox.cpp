@@ -10,12 +10,13 @@ Viewport Letterbox::Fit(int drawableW, int drawableH)
     if (drawableW <= 0 || drawableH <= 0) return {};
     float aspect = float(drawableW) / float(drawableH);
     Viewport v{0, 0, drawableW, drawableH};
-    if (aspect > kSquattest) {
-        v.w = std::max(1, int(std::lround(drawableH * kSquattest)));
-        v.x = (drawableW - v.w) / 2;
-    } else if (aspect < kTallest) {
-        v.h = std::max(1, int(std::lround(drawableW / kTallest)));
-        v.y = (drawableH - v.h) / 2;
+    // A window within a pixel of the shape is used whole rather than barred by a one-pixel line.
+    if (aspect > kAspect) {
+        int w = std::clamp(int(std::lround(drawableH * kAspect)), 1, drawableW);
+        if (drawableW - w > 1) v.w = w, v.x = (drawableW - w) / 2;
+    } else if (aspect < kAspect) {
+        int h = std::clamp(int(std::lround(drawableW / kAspect)), 1, drawableH);
+        if (drawableH - h > 1) v.h = h, v.y = (drawableH - h) / 2;
     }
     return v;
 }

@@ -8,15 +8,15 @@ struct Viewport {
     bool operator==(const Viewport&) const = default;
 };
 
-// Window shape rules: the game keeps a phone shape, between 9:16 (tall) and 3:4 (squat), and
-// fills the rest of the window with bars.
+// Window shape rules: the game keeps the shape of its portrait canvas (9:16) in any window, whole
+// and centred, and fills the rest of the window with bars. A window of another shape (landscape,
+// short, full screen) so shows the same layout, only smaller or larger.
 class Letterbox {
 public:
-    static constexpr float kTallest = 9.0f / 16.0f;  // width / height
-    static constexpr float kSquattest = 3.0f / 4.0f;
+    static constexpr float kAspect = 9.0f / 16.0f;  // width / height
 
-    // The centred area of a `drawableW` x `drawableH` window whose width / height stays within
-    // [kTallest, kSquattest]; an empty window gives an empty area.
+    // The centred 9:16 area of a `drawableW` x `drawableH` window, as large as fits; an empty
+    // window gives an empty area.
     static Viewport Fit(int drawableW, int drawableH);
     // Screen pixels per reference-canvas unit for a `w` x `h` screen, with the canvas match that
     // the game's canvases use (height only on squat screens, width and height weighed evenly on

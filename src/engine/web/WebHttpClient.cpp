@@ -230,9 +230,9 @@ void HttpClient::Post(const std::string& url, const std::map<std::string, std::s
 
 void HttpClient::Send(const std::string& method, const std::string& url,
                       const std::map<std::string, std::string>& headers, const std::string& body, long timeoutMs,
-                      const std::function<void(const HttpResponse&)>& completion)
+                      size_t maxBodyBytes, const std::function<void(const HttpResponse&)>& completion)
 {
-    Start(method, url, headers, body, timeoutMs, DefaultMaxBodyBytes, completion);
+    Start(method, url, headers, body, timeoutMs, maxBodyBytes, completion);
 }
 
 HttpResponse HttpClient::Perform(const std::string&, const std::string&, const std::map<std::string, std::string>&,

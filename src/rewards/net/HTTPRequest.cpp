@@ -28,10 +28,11 @@ void HTTPRequest::Start()
         if (!sent.count("Content-Type")) sent["Content-Type"] = "";
         if (!sent.count("Accept")) sent["Accept"] = "";
         const std::string body(postBytes.begin(), postBytes.end());
+        const size_t limit = maxReplyBytes != 0 ? maxReplyBytes : engine::HttpClient::DefaultMaxBodyBytes;
         // The request lives until its answer: the completion holds it when a shared_ptr owns it
         // (a request of no shared_ptr is answered before Send returns, off the browser).
         std::shared_ptr<HTTPRequest> owner = weak_from_this().lock();
-        engine::HttpClient::Send(method, url, sent, method == "POST" ? body : "", timeout,
+        engine::HttpClient::Send(method, url, sent, method == "POST" ? body : "", timeout, limit,
                                  [this, owner](const engine::HttpResponse& r) { Answered(r); });
     } catch (const std::exception& e) {
         CallBack(ERR_EXCEPTION, e.what());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -38,6 +39,9 @@ public:
     std::function<void(const HTTPResponse&)> callback;
     std::map<std::string, std::string> headers;
     std::vector<uint8_t> postBytes;
+    // The largest reply body taken; a larger one fails the request unread. 0: the HTTP client's
+    // own limit.
+    size_t maxReplyBytes = 0;
     // Called once for a failure (code -1) before the callback; the transport posts its error
     // action from here. Empty for other users of the class.
     std::function<void()> onFailure;

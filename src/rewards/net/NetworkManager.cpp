@@ -1,6 +1,7 @@
 #include "rewards/net/NetworkManager.h"
 
 #include "common/GameUtils.h"
+#include "common/ServerReply.h"
 #include "common/TovrelMainThreadDispatcher.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
@@ -60,6 +61,8 @@ void NetworkManager::SendMessage(const std::string& serverURL, const std::string
     request->AddHeader("gamePackage", GamePackage());
     request->AddHeader("deviceudid", GetUDID());
     request->postBytes = Frame(payload);
+    // Red-packet and rob replies are a few kilobytes; a huge one fails like a lost connection.
+    request->maxReplyBytes = serverreply::kMaxBytes;
     request->onFailure = [] { MainThreadDispatcher::Enqueue([] { ErrorCallBack(); }); };
     engine::ThreadPool::QueueUserWorkItem([request] { request->Start(); });
 }

@@ -8,6 +8,7 @@
 #include "ads/AdManager.h"
 #include "common/TovrelMainThreadDispatcher.h"
 #include "config/ConfigManager.h"
+#include "config/Lang.h"
 #include "config/PuzzleConfig.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -230,7 +231,8 @@ void RobManager::StartTimeCountDown(float _robAddADTime)
     if (robAddADTime < 2) {
         countDown = false;
         if (add) add->interactable = true;
-        if (robPopup && robPopup->AddTimeCountDown) robPopup->AddTimeCountDown->text = kAddOnce;
+        if (robPopup && robPopup->AddTimeCountDown)
+            robPopup->AddTimeCountDown->text = TovrelGames::i18n::Lang::Text(kAddOnce);
         return;
     }
     countDown = true;

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "config/Lang.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -39,18 +40,18 @@ void RobItem::UpdateShow(const RobModule& data)
             if (Result) Result->text.clear();
             break;
         case RobModule::kRobbed:
-            if (Result) Result->text = kRobbed;
+            if (Result) Result->text = TovrelGames::i18n::Lang::Text(kRobbed);
             if (Rob) Rob->gameObject()->SetActive(false);
             break;
         case RobModule::kFailed:
-            if (Result) Result->text = kFailed;
+            if (Result) Result->text = TovrelGames::i18n::Lang::Text(kFailed);
             if (Rob) Rob->gameObject()->SetActive(false);
             break;
         default:
             break;
     }
-    if (PlayerName) PlayerName->text = data.username;
-    if (RobMoney) RobMoney->text = AmountText(data.money) + "元";
+    if (PlayerName) PlayerName->text = ShownPlayerName(data.username);
+    if (RobMoney) RobMoney->text = TovrelGames::i18n::Lang::Format("{0}元", AmountText(data.money));
 }
 
 void RobItem::RobHandler()
@@ -64,18 +65,45 @@ void RobItem::RobHandler()
     manager->Send_CGData_Rob_Result(userData);
 }
 
+namespace {
+// Both history rows hold a name, an amount and a time.
+template <class Row>
+void RemapRow(Row& row, const engine::CloneMap& map)
+{
+    row.PlayerName = map.Map(row.PlayerName);
+    row.RobMoney = map.Map(row.RobMoney);
+    row.Time = map.Map(row.Time);
+}
+
+// Shows `data` on `row`, the amount after `sign` ("+" taken by the player, "-" taken from them).
+template <class Row>
+void ShowRecord(Row& row, const RobRecordEntity& data, const char* sign)
+{
+    if (row.PlayerName) row.PlayerName->text = ShownPlayerName(data.userName);
+    if (row.RobMoney)
+        row.RobMoney->text = TovrelGames::i18n::Lang::Format(sign + std::string("{0}元"), AmountText(data.param));
+    if (row.Time) row.Time->text = WindowHelp::GetDate(data.createTime);
+}
+}  // namespace
+
 void RobRecordItem::RemapReferences(const engine::CloneMap& map)
 {
-    PlayerName = map.Map(PlayerName);
-    RobMoney = map.Map(RobMoney);
-    Time = map.Map(Time);
+    RemapRow(*this, map);
 }
 
 void RobRecordItem::UpdateUpdateShow(const RobRecordEntity& _data)
 {
-    if (PlayerName) PlayerName->text = _data.userName;
-    if (RobMoney) RobMoney->text = fmt::format("+{}元", AmountText(_data.param));
-    if (Time) Time->text = WindowHelp::GetDate(_data.createTime);
+    ShowRecord(*this, _data, "+");
+}
+
+void PassiveRobRecordItem::RemapReferences(const engine::CloneMap& map)
+{
+    RemapRow(*this, map);
+}
+
+void PassiveRobRecordItem::UpdateShow(const RobRecordEntity& _data)
+{
+    ShowRecord(*this, _data, "-");
 }
 
 void RobPopup::Awake()
@@ -90,7 +118,12 @@ void RobPopup::OnDestroy()
 
 std::string RobPopup::DescribeJson() const
 {
-    return nlohmann::json{{"winType", winType}, {"records", RobRecordEntitys.size()}}.dump();
+    const bool second = PassiveRobRecordObj && PassiveRobRecordObj->activeSelf();
+    return nlohmann::json{{"winType", winType},
+                          {"records", RobRecordEntitys.size()},
+                          {"robbedRecords", PassiveRobRecordEntitys.size()},
+                          {"tab", second ? 1 : 0}}
+        .dump();
 }
 
 void RobPopup::Start()
@@ -124,14 +157,16 @@ void RobPopup::UpdateRobItems(const std::vector<RobModule>& _RobItems)
 
 void RobPopup::UpdateRobNumb(int _surplusRobNum)
 {
-    if (RobSurplusRobNum) RobSurplusRobNum->text = kSurplus + std::to_string(_surplusRobNum);
+    if (RobSurplusRobNum)
+        RobSurplusRobNum->text = TovrelGames::i18n::Lang::Text(kSurplus) + std::to_string(_surplusRobNum);
 }
 
 void RobPopup::UpdateRobRecordItems(int _totalSuccessNum, const std::vector<RobRecordEntity>& _RobRecordItems)
 {
-    if (RobSuccess) RobSuccess->text = kSuccess + std::to_string(_totalSuccessNum);
+    if (RobSuccess) RobSuccess->text = TovrelGames::i18n::Lang::Text(kSuccess) + std::to_string(_totalSuccessNum);
     winType = 2;
     if (RobRecordContent) RobRecordContent->SetActive(true);
+    ShowTab(0);
     RobRecordEntitys = _RobRecordItems;
     if (!shopSv) return;
     // An empty history clears the rows of an earlier one.
@@ -143,9 +178,26 @@ void RobPopup::UpdateRobRecordItems(int _totalSuccessNum, const std::vector<RobR
                         });
 }
 
+void RobPopup::UpdatePassiveRobRecordItems(const std::vector<RobRecordEntity>& _records)
+{
+    PassiveRobRecordEntitys = _records;
+    if (PassiveEmpty) PassiveEmpty->SetActive(PassiveRobRecordEntitys.empty());
+    if (!passiveSv) return;
+    passiveSv->OpenControl(PassiveRobRecordTemplate, static_cast<int>(PassiveRobRecordEntitys.size()), kRecordRowHigh,
+                           [this](int i, engine::GameObject* row) {
+                               auto* item = row ? row->GetComponent<PassiveRobRecordItem>() : nullptr;
+                               if (item && i >= 0 && static_cast<size_t>(i) < PassiveRobRecordEntitys.size())
+                                   item->UpdateShow(PassiveRobRecordEntitys[static_cast<size_t>(i)]);
+                           });
+    PassiveRobRecordItems.clear();
+    for (const auto& child : passiveSv->all_child_list)
+        if (auto* item = child.obj ? child.obj->GetComponent<PassiveRobRecordItem>() : nullptr)
+            PassiveRobRecordItems.push_back(item);
+}
+
 void RobPopup::OpenRobRecord()
 {
-    if (auto* manager = RobManager::Instance()) manager->Send_CGData_Rob_Record(1);
+    if (auto* manager = RobManager::Instance()) manager->Send_CGData_Rob_Record(kRecordOwn);
 }
 
 void RobPopup::OpenRobWindow(const RobModule& otherName)
@@ -154,7 +206,7 @@ void RobPopup::OpenRobWindow(const RobModule& otherName)
     auto* client = tovrel::RedPacketManager::Instance();
     const int64_t player = client ? client->GetPlayerId() : 0;
     WindowHelp::OpenWindow(RobWindo->gameObject());
-    RobWindo->Show("用户" + std::to_string(player), otherName);
+    RobWindo->Show(TovrelGames::i18n::Lang::Format("用户{0}", player), otherName);
 }
 
 void RobPopup::StopRobHandler(const GCData_Rob_Trigger& _data)
@@ -187,10 +239,23 @@ void RobPopup::ChangeHandler()
 
 void RobPopup::SwitchRobAndPassiveRobRecord(int state)
 {
+    ShowTab(state);
+    if (state != 1) return;
+    if (auto* manager = RobManager::Instance()) manager->Send_CGData_Rob_Record(kRecordRobbedBy);
+}
+
+void RobPopup::ShowTab(int state)
+{
     if (RobObj) RobObj->SetActive(state == 0);
     if (PassiveRobRecordObj) PassiveRobRecordObj->SetActive(state == 1);
     if (switchImage && state >= 0 && static_cast<size_t>(state) < switchSprites.size())
         switchImage->sprite = switchSprites[static_cast<size_t>(state)];
+    engine::Button* tab = state == 1 ? PassiveRobRecord : StartRob;
+    if (switchImage && tab) {
+        engine::Vec3 at = switchImage->gameObject()->localPosition();
+        at.x = tab->gameObject()->localPosition().x;
+        switchImage->gameObject()->SetLocalPosition(at);
+    }
 }
 
 void RobPopup::Close()

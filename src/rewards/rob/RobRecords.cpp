@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "config/Lang.h"
 #include "engine/NumberText.h"
 
 namespace TR::Rob {
@@ -82,6 +84,43 @@ void FillRecord(const json& e, RobRecordEntity& r)
     Read(e, "updateTime", r.updateTime);
 }
 
+// A player id or an amount that no server of ours sends (a negative id, a balance past what the
+// wallet can hold) makes the whole reply malformed: the keys at `ids` must hold ids of 0 or more,
+// the keys at `amounts` yuan from 0 to the largest float, wherever they are present.
+bool Plausible(const json& j, std::initializer_list<const char*> ids, std::initializer_list<const char*> amounts)
+{
+    for (const char* key : ids) {
+        auto it = j.find(key);
+        if (it != j.end() && it->is_number_integer() && !it->is_number_unsigned() && it->get<long long>() < 0)
+            return false;
+    }
+    for (const char* key : amounts) {
+        auto it = j.find(key);
+        if (it == j.end() || !it->is_number()) continue;
+        const double v = it->get<double>();
+        if (!(v >= 0 && v <= std::numeric_limits<float>::max())) return false;
+    }
+    return true;
+}
+
+// Every object of the array at `key` is plausible (see above).
+bool PlausibleRows(const json& j, const char* key, std::initializer_list<const char*> ids,
+                   std::initializer_list<const char*> amounts)
+{
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array()) return true;
+    return std::all_of(it->begin(), it->end(),
+                       [&](const json& e) { return !e.is_object() || Plausible(e, ids, amounts); });
+}
+
+// Whether the reply of type `replyType` holds only ids and amounts a server could mean.
+bool PlausibleReply(const std::string& replyType, const json& j)
+{
+    if (!Plausible(j, {"userID"}, {"sumCash", "redMoney"})) return false;
+    if (!PlausibleRows(j, "robList", {"robID"}, {"money"})) return false;
+    return replyType != "GCData_Rob_Record" || PlausibleRows(j, "record", {"userID", "id"}, {"param"});
+}
+
 std::string Dump(const ordered_json& j)
 {
     return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
@@ -131,7 +170,7 @@ std::string UrlSuffix(const std::string& replyType)
 std::unique_ptr<GCData> ParseReply(const std::string& replyType, const std::string& text)
 {
     const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return nullptr;
+    if (j.is_discarded() || !j.is_object() || !PlausibleReply(replyType, j)) return nullptr;
     if (replyType == "GCData_Rob") {
         auto r = std::make_unique<GCData_Rob>();
         Read(j, "result", r->result);
@@ -192,6 +231,15 @@ std::string AmountText(double value)
     if (!std::isfinite(value)) return "0";
     std::string text = engine::NumberText::Fixed(value);
     return text.empty() ? "0" : text;
+}
+
+std::string ShownPlayerName(const std::string& username)
+{
+    static const std::string prefix = "玩家";
+    if (username.size() <= prefix.size() || username.compare(0, prefix.size(), prefix) != 0) return username;
+    const std::string number = username.substr(prefix.size());
+    if (!std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); })) return username;
+    return TovrelGames::i18n::Lang::Format("玩家{0}", number);
 }
 
 }  // namespace TR::Rob

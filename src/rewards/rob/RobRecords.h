@@ -20,6 +20,10 @@ struct RobModule {
     std::string username;
 };
 
+// A player's name as the rob screens show it: the server's numbered "玩家" names in the system
+// language, any other name as the server gave it.
+std::string ShownPlayerName(const std::string& username);
+
 // One line of the player's rob history.
 struct RobRecordEntity {
     int userID = 0;
@@ -82,10 +86,11 @@ struct GCData_Rob : GCData {
     std::vector<RobModule> robList;
 };
 struct GCData_Rob_Trigger : GCData {
+    static constexpr double kNoBalance = -1;  // the reply carried no balance
     bool robResult = false;
     int surplusRobNum = 0;
     double redMoney = 0;
-    double sumCash = 0;
+    double sumCash = kNoBalance;
     std::vector<RobModule> robList;
     int todaySuccessNum = 0;
     int totalSuccessNum = 0;
@@ -112,8 +117,9 @@ struct GCData_Rob_Result : GCData {
     bool result = false;
 };
 
-// The reply `text` read into the record named `replyType`; null when the type is none of the six
-// or the text is not a JSON object.
+// The reply `text` read into the record named `replyType`; null when the type is none of the six,
+// the text is not a JSON object, or it holds a negative id or an amount outside 0 to the largest
+// float (a malformed reply).
 std::unique_ptr<GCData> ParseReply(const std::string& replyType, const std::string& text);
 
 // An amount as the rob screens show it: the shortest text that reads back as the same value

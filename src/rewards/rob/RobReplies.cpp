@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/ServerReply.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
@@ -53,7 +54,7 @@ void RobManager::HandleMessage(const tovrel::Message& msg)
     }
     const std::string text = msg.Text();
     if (text.find(RESPONSE_TIP) != std::string::npos) return;
-    engine::Log::Info("MessType==" + type + "==" + text);
+    engine::Log::Info("MessType==" + type + "==" + serverreply::LogPrefix(text));
     std::unique_ptr<GCData> data = ParseReply(type, text);
     if (!data) {
         engine::Log::Error("RobManager: unreadable reply Error Null" + type);
@@ -93,19 +94,16 @@ void RobManager::GCData_Rob_Trigger_Handler(const GCData_Rob_Trigger& data)
         ShowTips(kRetry);
         return;
     }
-    sumCash = data.sumCash;
+    if (data.sumCash != GCData_Rob_Trigger::kNoBalance) sumCash = data.sumCash;
     todaySuccessNum = data.todaySuccessNum;
     surplusRobNum = data.surplusRobNum;
     RedTipsCheck();
     if (robPopup) robPopup->StopRobHandler(data);
     ShowSurplus();
-    // A balance a float cannot hold is no balance; the widget keeps the one it has.
-    if (data.sumCash >= 0 && data.sumCash <= std::numeric_limits<float>::max()) {
+    // The server's balance replaces the red packet's, 0 included; a reply without one leaves it.
+    if (data.sumCash != GCData_Rob_Trigger::kNoBalance)
         if (auto* client = tovrel::RedPacketManager::Instance())
             client->SetPlayerMoney(static_cast<float>(data.sumCash));
-    } else {
-        engine::Log::Warning("RobManager: balance out of range ignored");
-    }
 }
 
 void RobManager::GCData_Rob_Add_Handler(const GCData_Rob_Add& data)
@@ -127,8 +125,11 @@ void RobManager::GCData_Rob_Change_Handler(const GCData_Rob_Change& data)
 
 void RobManager::GCData_Rob_Record_Handler(const GCData_Rob_Record& data)
 {
-    if (data.type != 1) return;
-    if (robPopup) robPopup->UpdateRobRecordItems(data.totalSuccessNum, data.record);
+    if (!robPopup) return;
+    if (data.type == RobPopup::kRecordOwn)
+        robPopup->UpdateRobRecordItems(data.totalSuccessNum, data.record);
+    else if (data.type == RobPopup::kRecordRobbedBy)
+        robPopup->UpdatePassiveRobRecordItems(data.record);
 }
 
 }  // namespace TR::Rob

@@ -50,11 +50,16 @@ public:
     void UpdateUpdateShow(const RobRecordEntity& _data);
 };
 
-// A row of the "robbed by others" tab; the scene decides what it shows.
+// A row of the "robbed by others" tab: who took how much, and when.
 class PassiveRobRecordItem : public engine::Cloneable<PassiveRobRecordItem> {
 public:
     engine::Text* PlayerName = nullptr;
     engine::Text* RobMoney = nullptr;
+    engine::Text* Time = nullptr;  // may be absent
+
+    void RemapReferences(const engine::CloneMap& map) override;
+    // The robber's name, "-{0}元" with the amount taken, and the time without seconds.
+    void UpdateShow(const RobRecordEntity& _data);
 };
 
 // A vertical list that shows any number of rows with a small pool of row objects: the pool is
@@ -98,6 +103,8 @@ public:
     static inline const std::string kSurplus = "今日剩余抢夺次数：";
     static inline const std::string kSuccess = "抢夺成功次数：";
     static constexpr float kRecordRowHigh = 200;
+    // The history's `type`: the player's own attempts, and the robs the player suffered.
+    static constexpr int kRecordOwn = 1, kRecordRobbedBy = 2;
 
     engine::GameObject* RobContent = nullptr;
     std::vector<RobItem*> RobItems;
@@ -116,7 +123,11 @@ public:
     engine::GameObject* PassiveRobRecordObj = nullptr;
     engine::Image* switchImage = nullptr;
     std::vector<std::shared_ptr<const engine::Sprite>> switchSprites;
-    std::vector<PassiveRobRecordItem*> PassiveRobRecordItems;
+    std::vector<PassiveRobRecordItem*> PassiveRobRecordItems;  // the rows on screen (pooled)
+    UIScrollControl* passiveSv = nullptr;                      // the second tab's list
+    engine::GameObject* PassiveRobRecordTemplate = nullptr;    // its row template
+    engine::GameObject* PassiveEmpty = nullptr;                // shown while it has no rows
+    std::vector<RobRecordEntity> PassiveRobRecordEntitys;      // the robs suffered last received
     engine::Button* CloseButton = nullptr;
     RobWindow* RobWindo = nullptr;
     int winType = 1;
@@ -132,19 +143,25 @@ public:
     void ShowRob();
     void UpdateRobItems(const std::vector<RobModule>& _RobItems);
     void UpdateRobNumb(int _surplusRobNum);
+    // The player's own robs: the history page opens on its first tab.
     void UpdateRobRecordItems(int _totalSuccessNum, const std::vector<RobRecordEntity>& _RobRecordItems);
+    // The robs the player suffered, from the server, on the second tab.
+    void UpdatePassiveRobRecordItems(const std::vector<RobRecordEntity>& _records);
     void OpenRobRecord();
     void OpenRobWindow(const RobModule& otherName);
     // The trigger reply: fresh rows, and the amount for the rob window.
     void StopRobHandler(const GCData_Rob_Trigger& _data);
     void AddTimesHandler();
     void ChangeHandler();
-    // 0 shows the player's own robs, 1 the robs of others.
+    // 0 shows the player's own robs, 1 the robs of others (asked of the server each time); the
+    // switch picture sits behind the selected tab.
     void SwitchRobAndPassiveRobRecord(int state);
     // The history page goes back to the rob page; the rob page closes the popup.
     void Close();
 
 private:
+    // Shows tab `state` (0 or 1) and marks it as the selected one.
+    void ShowTab(int state);
     bool bound_ = false;
     static inline RobPopup* instance_ = nullptr;
 };

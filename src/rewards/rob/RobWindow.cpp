@@ -24,11 +24,14 @@ void RobWindow::Show(const std::string& playerName, const TR::Rob::RobModule& ot
 {
     StopInteractable = true;
     robState = false;
+    // Each attempt starts without an outcome: neither the last one's amount nor its result display.
+    StopRoutine("ShowResult");
+    if (resultMoney) resultMoney->text.clear();
     if (bg) bg->SetActive(true);
     if (result) result->gameObject()->SetActive(false);
     data = other;
     if (PlayerName) PlayerName->text = playerName;
-    if (OtherName) OtherName->text = other.username;
+    if (OtherName) OtherName->text = TR::Rob::ShownPlayerName(other.username);
     isStart = true;
 }
 

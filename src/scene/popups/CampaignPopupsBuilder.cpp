@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "config/Lang.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -79,7 +80,7 @@ Popup* BuildStartGamePopup(GameObject* parent)
     const engine::Vec2 size{820, 900};
     GameObject* root = Panel("StartGamePopup", parent, {0, 0}, size, "");
     AddCloseAnimation(root);
-    engine::Text* title = Ribbon(root, size, "第 1 关");
+    engine::Text* title = Ribbon(root, size, TovrelGames::i18n::Lang::Format("第 {0} 关", 1));
 
     GameObject* stars = kit::Node("Stars", root, {0, 200}, {600, 200});
     const engine::Vec2 places[] = {{-190, -15}, {0, 20}, {190, -15}};

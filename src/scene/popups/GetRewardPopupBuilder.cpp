@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "config/Lang.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -12,6 +13,8 @@
 #include "ui/PopupRegistry.h"
 
 namespace scene {
+
+using TovrelGames::i18n::Lang;
 
 namespace {
 // The first of `paths` that exists; a warning names the first when none does.
@@ -38,7 +41,7 @@ Popup* BuildGetRewardPopup(engine::GameObject* parent)
     engine::GameObject* title = engine::GameObject::CreateUI("Title", root, {560, 80});
     title->SetLocalPosition({0, 190});
     title->AddComponentWith<engine::Text>([](engine::Text& t) {
-        t.text = "恭喜获得";
+        t.text = Lang::Text("恭喜获得");
         t.fontSize = 52;
         t.bold = true;
         t.color = kBrown;

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "config/Lang.h"
 #include "engine/Button.h"
 #include "engine/Text.h"
 #include "progression/CoinsSystem.h"
@@ -12,6 +13,7 @@
 namespace scene {
 
 using engine::GameObject;
+using TovrelGames::i18n::Lang;
 using namespace roundlook;
 
 namespace {
@@ -22,7 +24,7 @@ Popup* BuildWheelPopup(GameObject* parent)
 {
     const engine::Vec2 size{940, 1240};
     // Under the marquee and the money icons of the top of the screen.
-    GameObject* root = Panel("WheelPopUp", parent, {0, -70}, size, "幸运转盘");
+    GameObject* root = Panel("WheelPopUp", parent, {0, -70}, size, Lang::Text("幸运转盘"));
     // Segment i lies 45·i degrees clockwise of the pointer at the top, as on the wheel art.
     engine::Image* wheel = kit::Picture("Wheel", root, "UI/wheel", {0, 60}, {720, 720}, {0.9f, 0.6f, 0.2f, 1});
     for (int i = 0; i < 8; ++i) {
@@ -55,7 +57,7 @@ Popup* BuildWheelPopup(GameObject* parent)
         w.redEnvolpeSprite = kit::SpriteOrNull("UI/shuffle");
         w.buyCoins = [](int amount) { CoinsSystem().BuyCoins(amount); };
     });
-    kit::SpriteButton("Spin", root, "button_orange", "看视频抽奖", {0, -480}, {420, 140},
+    kit::SpriteButton("Spin", root, "button_orange", Lang::Text("看视频抽奖"), {0, -480}, {420, 140},
                       "WheelPopUp.OnTurnWheelHandle", [popup] { popup->OnTurnWheelHandle(); });
     // Top left: the money icons and the rob button of the other corner lie over the pop-up.
     kit::SpriteButton("CloseButton", root, "close", "", {-(size.x / 2 - 40), size.y / 2 - 120}, {110, 110},
@@ -70,7 +72,7 @@ void BuildWheel(GameObject* screen, float x, float y)
     PopupRegistry::Register(WheelPopUp::Path, BuildWheelPopup);
     engine::Button* button = kit::SpriteButton("Wheel", screen, "wheel", "", {x, y}, {150, 150}, "", [] {});
     button->onClick.RemoveAllListeners();
-    kit::ShadowLabel("Caption", button->gameObject(), "转盘", {0, -95}, {200, 50}, 34, kGold);
+    kit::ShadowLabel("Caption", button->gameObject(), Lang::Text("转盘"), {0, -95}, {200, 50}, 34, kGold);
     button->gameObject()->AddComponent<WheelButton>();
 }
 

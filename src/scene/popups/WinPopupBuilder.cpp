@@ -15,6 +15,8 @@ using namespace roundlook;
 
 namespace {
 
+const engine::Color kWarning{0.78f, 0.12f, 0.1f, 1};
+
 // One star of the pop-up: a glow behind it and four small sparkles twinkling out of step.
 GameObject* BuildStar(GameObject* parent, int index, engine::Vec2 pos, float size)
 {
@@ -52,16 +54,22 @@ Popup* BuildWinPopup(GameObject* parent)
     popup->starImages = {BuildStar(stars, 0, {-210, -20}, 170), BuildStar(stars, 1, {0, 30}, 210),
                          BuildStar(stars, 2, {210, -20}, 170)};
 
-    kit::Label("TimeCaption", root, "Time", {0, -90}, {400, 60}, 40, kBrown, engine::TextAnchor::MiddleCenter, true);
-    popup->timeText = kit::Label("TimeText", root, "00 : 00", {0, -160}, {400, 90}, 70, kBrown,
+    kit::Label("TimeCaption", root, "Time", {0, -80}, {400, 60}, 40, kBrown, engine::TextAnchor::MiddleCenter, true);
+    popup->timeText = kit::Label("TimeText", root, "00 : 00", {0, -145}, {400, 90}, 70, kBrown,
                                  engine::TextAnchor::MiddleCenter, true);
+    // Shown only when the win could not be written to the disk.
+    popup->notSavedText =
+        kit::Label("NotSaved", root, "", {0, -206}, {740, 44}, 28, kWarning, engine::TextAnchor::MiddleCenter, true);
+    popup->notSavedText->bestFit = true;
+    popup->notSavedText->minSize = 16;
+    popup->notSavedText->gameObject()->SetActive(false);
 
     // Next is what a winner wants: the big button in the middle, under the label the N key presses.
-    popup->nextButton = kit::SpriteButton("Next", root, "button_green", "Next", {0, -290}, {350, 150},
+    popup->nextButton = kit::SpriteButton("Next", root, "button_green", "Next", {0, -305}, {350, 150},
                                           "WinGameController.OnNextLevel", [popup] { popup->OnNextClick(); });
-    kit::SpriteButton("Retry", root, "button_orange", "Retry", {-290, -290}, {200, 112}, "WinPopup.OnRetryClick",
+    kit::SpriteButton("Retry", root, "button_orange", "Retry", {-290, -305}, {200, 112}, "WinPopup.OnRetryClick",
                       [popup] { popup->OnRetryClick(); });
-    kit::SpriteButton("Home", root, "button_blue", "Home", {290, -290}, {200, 112}, "WinPopup.onButtonHomeClick",
+    kit::SpriteButton("Home", root, "button_blue", "Home", {290, -305}, {200, 112}, "WinPopup.onButtonHomeClick",
                       [popup] { popup->onButtonHomeClick(); });
     return popup;
 }

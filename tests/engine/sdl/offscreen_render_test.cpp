@@ -115,6 +115,42 @@ TEST_F(OffscreenDraw, ClipAlphaAndRotationAreHonoured)
     EXPECT_EQ(Pixel(s, 62, 22).r, 0);    // bounding-box corner stays clear
 }
 
+// A stretched panel is drawn as pieces sharing their edges; at a scale that puts the edges between
+// pixels (a pop-up while it opens, a window of any size) they must still meet with no seam of the
+// background between them and no doubled line where a translucent panel is darker.
+TEST_F(OffscreenDraw, PiecesSharingAnEdgeMeetWithoutSeamOrOverlap)
+{
+    struct Case {
+        const char* name;
+        bool picture;
+        float alpha;
+    };
+    const Case cases[] = {{"picture", true, 1}, {"translucent picture", true, 0.5f}, {"translucent flat", false, 0.5f}};
+    const float edges[] = {10.37f, 17.66f, 31.27f, 32.07f, 45.5f, 58.93f, 71.21f};  // one piece under a pixel
+    for (const Case& c : cases) {
+        OffscreenRenderer r;
+        DrawList list = List();
+        for (size_t i = 0; i + 1 < std::size(edges); ++i) {
+            float w = edges[i + 1] - edges[i];
+            // A row of pieces across, and a column of pieces down, as the nine pieces lie.
+            list.items.push_back(Quad({edges[i], 20.4f, w, 9.3f}, c.picture ? red_ : nullptr, {1, 0, 0, c.alpha}));
+            list.items.push_back(Quad({120.6f, edges[i], 9.3f, w}, c.picture ? red_ : nullptr, {1, 0, 0, c.alpha}));
+        }
+        r.Draw(list);
+        SDL_Surface* s = r.surface();
+        SDL_Color first = Pixel(s, 11, 25);
+        EXPECT_GT(first.r, 100) << c.name;
+        for (int x = 11; x < 71; ++x) {
+            SDL_Color p = Pixel(s, x, 25);
+            EXPECT_TRUE(p.r == first.r && p.b == first.b) << c.name << " across, pixel " << x;
+        }
+        for (int y = 11; y < 71; ++y) {
+            SDL_Color p = Pixel(s, 125, y);
+            EXPECT_TRUE(p.r == first.r && p.b == first.b) << c.name << " down, pixel " << y;
+        }
+    }
+}
+
 TEST_F(OffscreenDraw, ScreenshotWritesAPngOfTheFrame)
 {
     OffscreenRenderer r;
@@ -262,19 +298,19 @@ TEST_F(OffscreenDraw, DrawListHashSeesEveryVisibleChange)
     for (const DrawList* d : {&moved, &faded, &retexted}) EXPECT_NE(sdl::DrawListPainter::Hash(*d), h);
 }
 
-TEST(Letterbox, KeepsAPhoneShapeCentredInAnyWindow)
+TEST(Letterbox, KeepsThePortraitCanvasWholeAndCentredInAnyWindow)
 {
     struct Case {
         int w, h;
         Viewport expected;
     } const cases[] = {
-        {540, 960, {0, 0, 540, 960}},  // 9:16 exactly
-        {1080, 1920, {0, 0, 1080, 1920}},
-        {600, 800, {0, 0, 600, 800}},       // 3:4 exactly
-        {1920, 1080, {555, 0, 810, 1080}},  // landscape: pillars, 3:4 of the height
-        {540, 1200, {0, 120, 540, 960}},    // taller than 9:16: bars above and below
-        {660, 1000, {0, 0, 660, 1000}},     // between the two shapes: the whole window
-        {0, 900, {0, 0, 0, 0}},
+        {540, 960, {0, 0, 540, 960}},                                         // 9:16 exactly
+        {1080, 1920, {0, 0, 1080, 1920}}, {600, 800, {75, 0, 450, 800}},      // 3:4: pillars
+        {1000, 700, {303, 0, 394, 700}},                                      // short landscape windows
+        {1200, 800, {375, 0, 450, 800}},  {1920, 1080, {656, 0, 608, 1080}},  // full screen on a monitor
+        {540, 1200, {0, 120, 540, 960}},                                      // taller than 9:16: bars above and below
+        {541, 960, {0, 0, 541, 960}},                                         // a pixel off the shape: the whole window
+        {540, 961, {0, 0, 540, 961}},     {0, 900, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         Viewport v = Letterbox::Fit(c.w, c.h);
