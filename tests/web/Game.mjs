@@ -1,6 +1,7 @@
 // What the page tests share: the reference server serving the browser build on a free loopback
 // port, the browser, the game's start from its launcher, rounds won by touch at the tiles' places,
 // and a reader of the PNG pictures the game and the page hand back.
+import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -64,6 +65,20 @@ export async function openBrowser() {
   return { server, browser, close: async () => { await browser.close(); await server.stop(); } };
 }
 
+// A tab of a profile of its own (as another phone), at the page with `query`.
+export async function freshPage(env, query = START) {
+  const context = await env.browser.newContext();
+  const page = await env.browser.newPage({ context });
+  page.context = context;
+  await page.goto(env.server.url(query));
+  return page;
+}
+
+// Fails with the page's last log lines, which say what the game did.
+export function check(page, ok, what) {
+  assert.ok(ok, `${what}\n--- page log ---\n${page.logs.slice(-40).join("\n")}`);
+}
+
 // Steps the page's real frames until `done` answers true (about `ms` of real time at most).
 export async function until(page, done, ms = 15000) {
   const end = Date.now() + ms;
@@ -92,11 +107,12 @@ export async function touchObject(page, path) {
   await page.frames(2);
 }
 
-// From the launcher of a first visit: consent and Play by touch, then the wait for the map; the
-// day's gift offered over it is taken.
+// From the launcher: consent by touch unless it was given before, Play, then the wait for the
+// map; the day's gift offered over it is taken.
 export async function launch(page) {
   await page.ready();
-  await touchObject(page, "HomeCanvas/PrivacyRow/PrivacyPolicy");
+  const toggle = (await page.drive("inspect HomeCanvas/PrivacyRow/PrivacyPolicy")).components?.find((c) => c.type === "Toggle");
+  if (toggle && !toggle.isOn) await touchObject(page, "HomeCanvas/PrivacyRow/PrivacyPolicy");
   const play = await page.drive("press HomeScene.PerformTransition");
   if (!play.ok) throw new Error(JSON.stringify(play));
   await page.drive("wait 3");
