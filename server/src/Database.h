@@ -70,6 +70,15 @@ public:
     // servers starting at once on one database take turns at it.
     virtual void Setup(const std::function<void()>& work) { work(); }
 
+    // What a query ends in to lock the rows it reads of `table` until the change commits: nothing on
+    // SQLite, where one change writes at a time anyway; FOR NO KEY UPDATE OF `table` on PostgreSQL, the
+    // lock an update of the row takes itself. (FOR UPDATE would also hold off the key checks of rows
+    // that refer to it, so two players drawing each other as rob targets would deadlock.)
+    std::string LockRowsOf(const char* table) const
+    {
+        return Dialect() == Kind::Postgres ? std::string(" FOR NO KEY UPDATE OF ") + table : std::string();
+    }
+
     // The integer in `row[column]` (0 for NULL or another type).
     static int64_t Int(const Row& row, size_t column);
 

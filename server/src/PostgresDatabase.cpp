@@ -294,7 +294,7 @@ void PostgresDatabase::Transaction(const std::function<void()>& work)
     for (int attempt = 1;; ++attempt) {
         current = {this, &connection, true};
         try {
-            Simple(connection, "BEGIN ISOLATION LEVEL SERIALIZABLE");
+            Simple(connection, "BEGIN ISOLATION LEVEL REPEATABLE READ");
             work();
             Simple(connection, "COMMIT");
             current = saved;

@@ -14,9 +14,15 @@ typedef struct pg_result PGresult;
 namespace mahjong::server {
 
 // The stores on PostgreSQL through libpq, for several server nodes on one database. Each change is a
-// serializable transaction: when it loses a race with a change on another connection (or node), the
-// database refuses it and it is run again from the start, at most kAttempts times, so concurrent
-// changes behave as if they ran one after another and nothing is paid twice. Connections are opened
+// repeatable-read transaction that first locks the row of the player it is for (the stores read it
+// with Database::LockRowsOf), so the changes of one player take turns on any number of nodes. A
+// change that would write a row another change wrote since it began (a rob's target, a house
+// account, a report allowance), or that inserts a key another change took meanwhile, is refused by
+// the database and run again from the start, at most kAttempts times. So concurrent changes behave
+// as if they ran one after another and nothing is paid twice, while changes of different players
+// never wait for each other. (Serializable transactions gave the same answers, but the database
+// watches their reads by index page, so changes of unrelated players on the same pages were refused
+// and run again more often than they were committed under load.) Connections are opened
 // as they are needed, at most `connections` at once; a request waits for a free one. Statements are
 // prepared once per connection. Nothing one node needs is kept in its memory.
 class PostgresDatabase : public Database {

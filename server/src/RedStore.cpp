@@ -144,9 +144,11 @@ void RedStore::Upgrade()
 
 RedStore::Player RedStore::Find(const Device& device, int64_t nowMs)
 {
+    // The player's row stays locked until the change commits: the changes of one player take turns.
     const auto rows = db_.Query(
         "SELECT p.id, p.balance_fen, r.id, r.seq FROM players p"
-        " LEFT JOIN red_packets r ON r.player_id = p.id AND r.opened_at IS NULL WHERE p.device_udid = ?1",
+        " LEFT JOIN red_packets r ON r.player_id = p.id AND r.opened_at IS NULL WHERE p.device_udid = ?1" +
+            db_.LockRowsOf("p"),
         {device.udid});
     if (rows.empty()) {
         Player fresh;

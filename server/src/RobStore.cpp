@@ -113,7 +113,9 @@ void RobStore::Grant(int64_t playerId, int64_t amountFen, int64_t nowMs)
 
 int64_t RobStore::Me(const Caller& caller)
 {
-    const auto rows = db_.Query("SELECT id FROM players WHERE device_udid = ?1 AND is_house = 0", {caller.udid});
+    // The player's row stays locked until the change commits: the changes of one player take turns.
+    const auto rows = db_.Query(
+        "SELECT id FROM players WHERE device_udid = ?1 AND is_house = 0" + db_.LockRowsOf("players"), {caller.udid});
     if (rows.empty()) throw RobRefusal("unknown user: this device has not logged in");
     const int64_t id = Database::Int(rows[0], 0);
     if (id != caller.userId) throw RobRefusal("userID does not belong to this device");

@@ -17,7 +17,7 @@ bool Refuse(std::string* why, const std::string& reason)
 }
 }  // namespace
 
-bool LevelStart::StartCampaignLevel(int level, std::string* why)
+bool LevelStart::StartCampaignLevel(int level, std::string* why, int shown)
 {
     SceneManager* game = SceneManager::instance;
     PuzzleMatchManager* match = PuzzleMatchManager::instance;
@@ -29,8 +29,8 @@ bool LevelStart::StartCampaignLevel(int level, std::string* why)
                       "level must be between 1 and " + std::to_string(maxLevel) + ", got " + std::to_string(level));
     if (!game->PlayGameController->CanStartLevel(level, why)) return false;
 
-    // The level button's start pop-up: the displayed level is the real one up to the layouts' end.
-    match->lastSelectedFakerLevel = level;
+    // The level button's start pop-up: the displayed level (the real one up to the layouts' end).
+    match->lastSelectedFakerLevel = shown > 0 ? shown : level;
     // Its play button.
     match->lastSelectedLevel = level;
     if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/Lang.h"
 #include "core/BoardView.h"
 #include "core/CardTemplateController.h"
 #include "core/HeldBoosters.h"
@@ -11,6 +12,7 @@
 #include "core/PuzzleMatchManager.h"
 #include "core/RoundClock.h"
 #include "core/RoundStore.h"
+#include "core/RoundTitle.h"
 #include "core/SavedRound.h"
 #include "core/SceneManager.h"
 #include "core/ShuffleRoutine.h"
@@ -30,6 +32,7 @@
 #include "engine/Tween.h"
 #include "ui/BaseScene.h"
 #include "ui/BubbleManager.h"
+#include "ui/PopupQueue.h"
 #include "ui/PuzzleADManager.h"
 #include "ui/SoundManager.h"
 
@@ -83,11 +86,25 @@ void PlayGameController::Start()
 void PlayGameController::Update()
 {
     hintShow_->Tick(engine::Time::deltaTime());
+    clock_->Hold(PopupQueue::Covered());
 }
 
 board::RandomRange PlayGameController::Random() const
 {
     return [](int min, int max) { return engine::Random::Range(min, max); };
+}
+
+uint64_t PlayGameController::DailySeed(int year, int dayOfYear)
+{
+    return static_cast<uint64_t>(year) * 1000 + static_cast<uint64_t>(dayOfYear);
+}
+
+board::RandomRange PlayGameController::DealRandom() const
+{
+    SceneManager* game = SceneManager::instance;
+    if (!game || game->m_GameMode != GameMode::Daily || !dailyDay) return Random();
+    const auto [year, day] = dailyDay();
+    return board::SeededRange(DailySeed(year, day));
 }
 
 CardTemplateController* PlayGameController::CardView(int id) const
@@ -110,7 +127,7 @@ bool PlayGameController::CanStartLevel(int level, std::string* why)
     return ok;
 }
 
-std::optional<board::Layout> PlayGameController::ChooseLayout(std::string* why)
+std::optional<board::Layout> PlayGameController::ChooseLayout(const board::RandomRange& deal, std::string* why)
 {
     SceneManager* game = SceneManager::instance;
     if (!game) {
@@ -119,7 +136,7 @@ std::optional<board::Layout> PlayGameController::ChooseLayout(std::string* why)
     }
     if (game->m_GameMode == GameMode::Daily) {
         int count = static_cast<int>(std::min({game->X_Pos.size(), game->Y_Pos.size(), game->Z_Pos.size()}));
-        int daily = engine::Random::Range(0, count - 1) + 1;
+        int daily = board::Draw(deal, 0, count - 1) + 1;
         auto layout = game->CampaignLayout(daily, why);
         if (layout) indexDaily = daily;
         return layout;
@@ -133,7 +150,8 @@ std::optional<board::Layout> PlayGameController::ChooseLayout(std::string* why)
 void PlayGameController::InitTable()
 {
     std::string why;
-    std::optional<board::Layout> layout = ChooseLayout(&why);
+    const board::RandomRange deal = DealRandom();
+    std::optional<board::Layout> layout = ChooseLayout(deal, &why);
     if (!layout) {
         if (auto* toast = tovrel::BubbleManager::Instance()) toast->ShowTips(kDamagedLayoutTip);
         engine::Log::Error("PlayGameController: cannot start " + why);
@@ -149,13 +167,13 @@ void PlayGameController::InitTable()
     PrepareRound();
 
     int faces = MainSpriteCard.empty() ? kFallbackFaces : static_cast<int>(MainSpriteCard.size());
-    if (!board_.Deal(*layout, faces, static_cast<int>(TemplateGroup.size()), Random())) {
+    if (!board_.Deal(*layout, faces, static_cast<int>(TemplateGroup.size()), deal)) {
         engine::Log::Error("PlayGameController: the layout could not be dealt (" + why + ")");
     }
     boardView_->CreateTiles();
     boardView_->Fit(*layout);
     CheckBlockPerCard();
-    for (int id : board_.PairFaces(Random())) boardView_->ShowFace(id);
+    for (int id : board_.PairFaces(deal)) boardView_->ShowFace(id);
 
     LoopTime();
     matchFlight_->Reset();
@@ -188,7 +206,7 @@ void PlayGameController::PrepareRound()
     ResetHintAnim();
     CheckShuffleBtn();
     shuffle_->Reset();
-    if (levelNum) levelNum->SetText("LEVEL " + std::to_string(SceneManager::instance->LastLevel));
+    ShowTitle();
     if (!progressBar) {
         if (gameObject()) progressBar = gameObject()->GetComponentInChildren<ProgressBar>(true);
         if (!progressBar)
@@ -200,6 +218,26 @@ void PlayGameController::PrepareRound()
     }
     clock_->Reset();
     ClearCache();
+}
+
+void PlayGameController::ShowTitle()
+{
+    SceneManager* game = SceneManager::instance;
+    if (!levelNum || !game) return;
+    if (game->m_GameMode == GameMode::Daily) {
+        const auto [year, day] = dailyDay ? dailyDay() : std::pair{0, 0};
+        levelNum->SetText(roundtitle::Daily(year, day, TovrelGames::i18n::Lang::Instance().Language() == "cn"));
+        return;
+    }
+    levelNum->SetText(roundtitle::Level(ShownLevel()));
+}
+
+int PlayGameController::ShownLevel() const
+{
+    // A faker level shows its own number, the one on the map, not the layout it plays.
+    PuzzleMatchManager* match = PuzzleMatchManager::instance;
+    if (match && match->lastSelectedFakerLevel > 0) return match->lastSelectedFakerLevel;
+    return SceneManager::instance ? SceneManager::instance->LastLevel : CurrentLevel;
 }
 
 void PlayGameController::ClearCache()
@@ -313,7 +351,8 @@ void PlayGameController::WinGame()
 
     int stars = progressBar ? ProgressBar::StarsFor(time, progressBar->star1, progressBar->star2, progressBar->star3)
                             : ProgressBar::StarsFor(time, 250, 200, 150);
-    int level = CurrentLevel;
+    // A campaign win is recorded under the number the player saw (a faker level's own number).
+    int level = game && game->m_GameMode == GameMode::Daily ? CurrentLevel : ShownLevel();
     if (PuzzleMatchManager::instance && PuzzleMatchManager::instance->BaseScene)
         PuzzleMatchManager::instance->BaseScene->OpenPopup(
             WinPopup::Path,
@@ -467,12 +506,22 @@ void PlayGameController::OnHightLightClick()
         }
         return;
     }
-    if (isAnimHightlight) return;
+    // A hint already up is not paid twice; the rule's free pointer gives way to a paid hint.
+    if (isAnimHightlight && !freePointer_) return;
+    freePointer_ = false;
     game->AddHint(-1);
     ShowHintCount();
     ClearSelection();
     hintShow_->Show();
     if (onHintUsed) onHintUsed();
+}
+
+void PlayGameController::PointAtFreePair()
+{
+    if (RoundOver() || !canClick) return;
+    ClearSelection();
+    hintShow_->Show();
+    freePointer_ = isAnimHightlight;
 }
 
 void PlayGameController::OffHint()

@@ -169,6 +169,10 @@ public:
     void OnHideBtnListClick();
     void OnSettingClick();
     void OnBackClick();
+    // Esc or the system back on the play screen (no pop-up or pause panel up). Leaving a round
+    // costs a life whichever way: while one is played, the exit pop-up asks as the settings' Exit
+    // does (resuming takes the player back); a finished round leaves as OnBackClick.
+    void OnBackPressed();
     void onButtonPopUpOkClick();
     void OnShowRate(bool isShowRate);
     void CheckShuffleBtn();
@@ -182,6 +186,9 @@ public:
     // when there is none or the board is busy.
     void OnRedoClick();
     void OnHightLightClick();
+    // Points at a free pair as a hint does, without spending one (the first round's rule);
+    // nothing once the round is over.
+    void PointAtFreePair();
     void OffHint();
     void ResetHintAnim();
     void OnHideAdHint();
@@ -227,6 +234,16 @@ public:
     CardTemplateController* CardView(int id) const;
     // The round's random source (the game's generator).
     board::RandomRange Random() const;
+    // The seed of the daily board of day `dayOfYear` of `year`: one per date.
+    static uint64_t DailySeed(int year, int dayOfYear);
+    // What a new board is dealt from: for a daily board a source seeded from its date (the day's
+    // layout and faces are the same at every play), else the game's generator.
+    board::RandomRange DealRandom() const;
+    // "LEVEL N" with the number the map showed, or the daily board's date.
+    void ShowTitle();
+    // The number of the campaign level being played as the map shows it: a faker level's own
+    // number, under which its stars and time are kept.
+    int ShownLevel() const;
     // Whether the 1 s win timer is armed for an emptied board.
     bool WinPending() const { return winTween_ != 0; }
 
@@ -237,8 +254,9 @@ private:
     friend class RoundClock;
     friend class ShuffleRoutine;
 
-    // The layout of the round about to start (mode-dependent), or nullopt with the reason.
-    std::optional<board::Layout> ChooseLayout(std::string* why);
+    // The layout of the round about to start (mode-dependent; a daily layout drawn from `deal`),
+    // or nullopt with the reason.
+    std::optional<board::Layout> ChooseLayout(const board::RandomRange& deal, std::string* why);
     // Empties the board, its views and every round flag (ClearCache).
     void ClearCache();
     // Clears the selection and hides its frame.
@@ -260,6 +278,7 @@ private:
     std::optional<board::Board> RestoredBoard(const SavedRound& round, std::string* why) const;
 
     board::Board board_;
+    bool freePointer_ = false;  // the frames up point at a pair for the rule, not for a paid hint
     std::unique_ptr<BoardView> boardView_;
     std::unique_ptr<MatchFlight> matchFlight_;
     std::unique_ptr<HintShow> hintShow_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/Lang.h"
+#include "core/ExitGamePopup.h"
 #include "core/PlayGameController.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/RateGameController.h"
@@ -170,6 +171,24 @@ void PlayGameController::OnBackClick()
 {
     PlaySound(SoundManager::PlayGameBtn);
     HidePlayGame();
+}
+
+void PlayGameController::OnBackPressed()
+{
+    const bool playing = (CurrentStatus == GameStatus::Normal || CurrentStatus == GameStatus::Pause) &&
+                         board_.TilesOnBoard() > 0 && !WinPending();
+    ::BaseScene* host = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->BaseScene : nullptr;
+    if (!playing || !host) {
+        OnBackClick();
+        return;
+    }
+    // Paused as the settings button pauses, so that the exit pop-up's resume picks the round up.
+    PlaySound(SoundManager::Click);
+    isClickPause = true;
+    clickingPause = false;
+    CurrentStatus = GameStatus::Pause;
+    KeepRound();
+    host->OpenPopup(ExitGamePopup::Path, nullptr, true);
 }
 
 void PlayGameController::onButtonPopUpOkClick()

@@ -5,13 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/LivesClock.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Random.h"
 
 using engine::Preferences;
 
 namespace {
 
-constexpr const char* LivesKey = "num_lives";
+constexpr const char* LivesKey = lives::CountKey;
 constexpr const char* NextLevelKey = "next_level";
 
 }  // namespace
@@ -53,12 +56,12 @@ std::string PuzzleMatchManager::DescribeJson() const
 
 int PuzzleMatchManager::GetLives()
 {
-    return Preferences::GetInt(LivesKey, 0);
+    return lives::Refresh();
 }
 
 void PuzzleMatchManager::RemoveLife()
 {
-    Preferences::SetInt(LivesKey, std::max(GetLives(), 1) - 1);
+    lives::SpendOne();
 }
 
 void PuzzleMatchManager::SetMaxLevel(int v)
@@ -83,4 +86,28 @@ std::string PuzzleMatchManager::GetRewardName(int type)
         default:
             return "";
     }
+}
+
+int PuzzleMatchManager::RealLevelOfFaker(int levelNum)
+{
+    PuzzleMatchManager* match = instance;
+    const int maxLevel = match ? match->gameMaxLevel : 600;
+    const int minRandom = match ? match->gameMinRandomLevel : 100;
+    const std::string key = FakerLevelKeyPrefix + std::to_string(levelNum);
+    if (engine::Preferences::HasKey(key)) {
+        int stored = engine::Preferences::GetInt(key, 0);
+        if (stored >= 1 && stored <= maxLevel) return stored;
+        // A damaged entry would point the round at a layout that does not exist.
+        engine::Log::Warning("PuzzleMatchManager: " + key + " holds " + std::to_string(stored) +
+                             ", not a real level; drawing a new one");
+    }
+    int real = engine::Random::Range(minRandom, maxLevel);
+    engine::Preferences::SetInt(key, real);
+    return real;
+}
+
+int PuzzleMatchManager::RealLevelOf(int shown)
+{
+    const int maxLevel = instance ? instance->gameMaxLevel : 600;
+    return shown > maxLevel ? RealLevelOfFaker(shown) : shown;
 }

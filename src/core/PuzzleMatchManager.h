@@ -32,14 +32,23 @@ public:
     // The level-selection fields, for the driver.
     std::string DescribeJson() const override;
 
-    // "num_lives", 0 when absent.
+    // "num_lives", 0 when absent, after the lives due by now came back (LivesClock).
     int GetLives();
-    // Spends one life; never below 0.
+    // Spends one life; never below 0. Spent from a full set, the wait for the next one starts.
     void RemoveLife();
     // netMaxLevel = the larger of `v` and "next_level" - 1.
     void SetMaxLevel(int v);
     // True when the level whose pop-up opened last lies beyond netMaxLevel.
     bool canCreatRedEnvelope();
+    // The real level that faker level `levelNum` plays: the one stored under "PlayerFakerLevel" +
+    // `levelNum`, or, when absent or not a real level, one drawn from gameMinRandomLevel up to
+    // gameMaxLevel - 1 and stored there, so the faker level keeps it for good.
+    static int RealLevelOfFaker(int levelNum);
+    // The real level that displayed level `shown` plays: itself up to gameMaxLevel, past it
+    // RealLevelOfFaker.
+    static int RealLevelOf(int shown);
+    static inline const char* FakerLevelKeyPrefix = "PlayerFakerLevel";
+
     // "提示" for 0 (hint), "重新排列" for 1 (shuffle), empty otherwise.
     std::string GetRewardName(int type);
 };

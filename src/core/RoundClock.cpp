@@ -29,6 +29,17 @@ void RoundClock::Loop()
             })->id();
 }
 
+void RoundClock::Hold(bool covered)
+{
+    if (!tick_) return;
+    engine::TweenPtr tick = engine::Tweens::Find(tick_);
+    if (!tick) return;
+    if (covered && tick->IsPlaying())
+        tick->Pause();
+    else if (!covered && !tick->IsPlaying())
+        tick->Play();
+}
+
 void RoundClock::Reset()
 {
     engine::Tweens::Kill(tick_);

@@ -143,7 +143,8 @@ public:
 
     // The system back action: the top pop-up's cancel; else quits on the home screen, else the
     // stage screen's back action; on the play screen the pause panel's resume while it shows,
-    // else the play screen's back action; otherwise nothing.
+    // else the play screen's OnBackPressed (a round being played asks, and leaving costs a life);
+    // otherwise nothing.
     void OnButtonBackNativeClick();
 
     // Loads every campaign layout, then every daily-pack layout. A missing folder lists nothing;

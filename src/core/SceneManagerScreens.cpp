@@ -34,7 +34,7 @@ void SceneManager::OnButtonBackNativeClick()
         panel->OnResumeClick();
         return;
     }
-    PlayGameController->OnBackClick();
+    PlayGameController->OnBackPressed();
 }
 
 void SceneManager::ShowHintCount()

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "core/LevelStart.h"
 #include "core/LoadingController.h"
 #include "core/PlayGameController.h"
+#include "core/PuzzleMatchManager.h"
 #include "core/RoundScreens.h"
 #include "core/RoundTime.h"
 #include "core/SceneManager.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 
 using roundkit::Load;
 using roundkit::NewRound;
@@ -60,29 +63,30 @@ void WinGameController::CheckHint()
 
 void WinGameController::OnNextLevel()
 {
-    PlayClick();
     HideScreens();
     SceneManager* game = SceneManager::instance;
     ::PlayGameController* play = PlayScreen();
     if (!game || !play) return;
     if (game->m_GameMode == SceneManager::GameMode::Daily) {
+        PlayClick();
         NewRound();
-    } else {
-        auto& records = game->AllMapData;
-        auto current = std::find_if(records.begin(), records.end(),
-                                    [&](const MapData& record) { return record.Level == game->CurrentMapData.Level; });
-        if (current != records.end() && std::next(current) != records.end()) {
-            game->CurrentMapData = *std::next(current);
-            int level = game->CurrentMapData.Level;
-            game->LastLevel = level;
-            game->PreLastLevel = level;
-            game->LastLevelForView = level % kLevelsPerPage == 0 ? kLevelsPerPage : level % kLevelsPerPage;
-            game->MaxUserLevel = std::max(game->MaxUserLevel, level);
-            NewRound();
-        } else {
-            Load(LoadingController::SwitchScene::Level);
-        }
+        play->SetLevel();
+        return;
     }
+    // The next level as the map shows it, started the way the map's button starts it: it becomes
+    // the map's selection, so its win moves the frontier. Past the layouts' end the next number
+    // is a faker level, playing its own real level.
+    const int next = play->ShownLevel() + 1;
+    const int real = PuzzleMatchManager::RealLevelOf(next);
+    std::string why;
+    if (!LevelStart::StartCampaignLevel(real, &why, next)) {
+        PlayClick();
+        engine::Log::Warning("WinGameController: no next level (" + why + "); back to the map");
+        Load(LoadingController::SwitchScene::Level);
+        return;
+    }
+    game->PreLastLevel = next;
+    game->LastLevelForView = next % kLevelsPerPage == 0 ? kLevelsPerPage : next % kLevelsPerPage;
     play->SetLevel();
 }
 

@@ -48,6 +48,8 @@ public:
     void OnRetryClick();
     // Back to the level map with its music; closes.
     void onButtonHomeClick();
+    // Back leads home, as Home does: closing alone would leave the win screen with no button.
+    void OnBackAction() override { onButtonHomeClick(); }
     // Close handler: counts the ended round unless this pop-up offered the review, and shows the
     // "OverLevel" interstitial when one is ready and enough rounds have ended.
     void CPADCount();

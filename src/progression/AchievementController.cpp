@@ -254,7 +254,8 @@ void AchievementController::Announce(const std::vector<int>& rows)
             if (PopUpText) PopUpText->text = text;
             showPopupGetAchi();
         },
-        [this] { return PopUp && PopUp->activeSelf(); });
+        [this] { return PopUp && PopUp->activeSelf(); },
+        false);  // a card above the board, which stays playable: the round's clock runs on
 }
 
 void AchievementController::PlayClick()

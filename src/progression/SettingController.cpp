@@ -2,13 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/Lang.h"
 #include "core/PlayGameController.h"
+#include "core/RuleTip.h"
 #include "core/SceneManager.h"
 #include "engine/GameObject.h"
 #include "progression/HomeController.h"
 #include "progression/MapStageController.h"
 #include "progression/ScreenPanel.h"
 #include "progression/ThemeBackground.h"
+#include "ui/BubbleManager.h"
 #include "ui/SoundManager.h"
 
 void SettingController::Awake()
@@ -135,4 +138,17 @@ void SettingController::OnBackClick()
         stage->ShowMap();
     else if (home)
         home->ShowHome();
+}
+
+void SettingController::OnShowRuleClick()
+{
+    RuleTip::ShowAgain();
+    if (isPlayGame) {
+        OnBackClick();
+        if (rule) rule->OfferIfDue();
+        return;
+    }
+    if (SoundManager::instance) SoundManager::instance->SoundOn(SoundManager::Click);
+    if (auto* toast = tovrel::BubbleManager::Instance())
+        toast->ShowTips(TovrelGames::i18n::Lang::Instance().translate("RuleNextRound"));
 }

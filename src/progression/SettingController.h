@@ -11,6 +11,7 @@
 class HomeController;
 class MapStageController;
 class PlayGameController;
+class RuleTip;
 class ThemeBackground;
 
 // The settings screen: four on/off rows, music ("BG_SOUND"), sound effects ("EFFECT_SOUND"), light
@@ -32,6 +33,7 @@ public:
     HomeController* home = nullptr;
     MapStageController* stage = nullptr;
     ThemeBackground* background = nullptr;
+    RuleTip* rule = nullptr;  // the first round's rule line on the play screen
 
     void Awake() override;
     // Applies the stored music and effect switches to the volumes.
@@ -53,6 +55,9 @@ public:
     // Click sound, hides; back to the round it came from (shuffle button refreshed, the clock
     // running again), else the stage screen when the player came from it, else the home screen.
     void OnBackClick();
+    // The first round's rule once more: opened from a round, back to it with the rule shown at
+    // once; else it shows in the next round played, as a tip says.
+    void OnShowRuleClick();
 
 private:
     void DrawRow(int row, bool value);

@@ -39,33 +39,17 @@ std::string StartGamePopup::FormatBestTime(float seconds)
     return text;
 }
 
-int StartGamePopup::RealLevelOfFaker(int levelNum)
-{
-    PuzzleMatchManager* match = PuzzleMatchManager::instance;
-    const int maxLevel = match ? match->gameMaxLevel : 600;
-    const int minRandom = match ? match->gameMinRandomLevel : 100;
-    const std::string key = FakerLevelKeyPrefix + std::to_string(levelNum);
-    if (engine::Preferences::HasKey(key)) {
-        int stored = engine::Preferences::GetInt(key, 0);
-        if (stored >= 1 && stored <= maxLevel) return stored;
-        // A damaged entry would point the round at a layout that does not exist.
-        engine::Log::Warning("StartGamePopup: " + key + " holds " + std::to_string(stored) +
-                             ", not a real level; drawing a new one");
-    }
-    int real = engine::Random::Range(minRandom, maxLevel);
-    engine::Preferences::SetInt(key, real);
-    return real;
-}
-
 void StartGamePopup::LoadLevelData(int levelNum, bool isFaker)
 {
     if (PuzzleMatchManager::instance) PuzzleMatchManager::instance->lastSelectedFakerLevel = levelNum;
-    numLevel = isFaker ? RealLevelOfFaker(levelNum) : levelNum;
+    numLevel = isFaker ? PuzzleMatchManager::RealLevelOfFaker(levelNum) : levelNum;
 
     if (levelText) levelText->text = TovrelGames::i18n::Lang::Format("第 {0} 关", levelNum);
 
-    // The pop-up reads the real level's stars; a won level without them shows none here.
-    const int stars = engine::Preferences::GetInt(StarsSystem::LevelKeyPrefix + std::to_string(numLevel), 0);
+    // Stars and best time are kept under the number the player sees, as on the map's button: a
+    // faker level's are its own, not those of the real level it plays. A won level without
+    // stars shows none here.
+    const int stars = engine::Preferences::GetInt(StarsSystem::LevelKeyPrefix + std::to_string(levelNum), 0);
     engine::Image* starImages[] = {star1Image, star2Image, star3Image};
     for (int i = 0; i < 3; ++i)
         if (starImages[i]) starImages[i]->gameObject()->SetActive(stars >= 1 && stars <= 3 && i < stars);
@@ -79,7 +63,7 @@ void StartGamePopup::LoadLevelData(int levelNum, bool isFaker)
             boxAnim->SetAnimation(BoxIdleClip, -1);
     }
 
-    const float best = engine::Preferences::GetFloat(LevelTimeKeyPrefix + std::to_string(numLevel), 0);
+    const float best = engine::Preferences::GetFloat(LevelTimeKeyPrefix + std::to_string(levelNum), 0);
     // A level never cleared has no best time to show (00 : 00 would read as a record).
     if (Time) Time->text = best > 0 ? FormatBestTime(best) : kNoBestTime;
 }

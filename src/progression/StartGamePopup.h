@@ -14,7 +14,6 @@
 class StartGamePopup : public Popup {
 public:
     static inline const std::string Path = "Popups/StartGamePopup";
-    static inline const char* FakerLevelKeyPrefix = "PlayerFakerLevel";
     static inline const char* BoxOpenedKeyPrefix = "level_isOpenADBox_";
     static inline const char* LevelTimeKeyPrefix = "level_time_";
     static inline const char* RewardVideoKey = "GetRewardBooster";
@@ -48,8 +47,6 @@ public:
     static inline const std::string kNoBestTime = "-- : --";
     // "{0:00} : {1:00}" of `seconds`: whole minutes (at most 99) and the seconds left over.
     static std::string FormatBestTime(float seconds);
-    // The real level of faker level `levelNum`, drawn and stored the first time it is asked.
-    static int RealLevelOfFaker(int levelNum);
 
     void RemapReferences(const engine::CloneMap& map) override;
 

@@ -175,6 +175,8 @@ public:
     void ShowWaitOpen();
     // The waiting panel of a packet that arrived by itself, in its turn among the pop-ups.
     void OfferWaitOpen();
+    // Whether the waiting or the opened packet's panel is up.
+    bool PanelShowing() const;
     void ShowHaveOpen(float moneyNum);
     void GetADHandler() { ShowWaitOpen(); }
     void GetCashHandler();

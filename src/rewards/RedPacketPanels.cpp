@@ -193,10 +193,13 @@ void RedPacketManager::OfferWaitOpen()
         [] {
             if (instance_ && instance_->isHaveRedCash) instance_->ShowWaitOpen();
         },
-        [] {
-            auto up = [](engine::GameObject* o) { return o && o->activeSelf(); };
-            return instance_ && (up(instance_->waitOpen) || up(instance_->haveOpen));
-        });
+        [] { return instance_ && instance_->PanelShowing(); });
+}
+
+bool RedPacketManager::PanelShowing() const
+{
+    auto up = [](engine::GameObject* o) { return o && o->activeSelf(); };
+    return up(waitOpen) || up(haveOpen);
 }
 
 void RedPacketManager::CloseRedEnvelope()

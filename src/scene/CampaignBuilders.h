@@ -30,5 +30,8 @@ LevelController* BuildLevelPages(engine::GameObject* canvas);
 HomeController* BuildHomeScreen(engine::GameObject* canvas);
 // Registers the campaign pop-ups by name.
 void RegisterCampaignPopups();
+// The lives, `height` tall and centred at `pos` under `parent`: a heart with the count on it and
+// the wait for the next life beside it, in `color`.
+void BuildLivesBadge(engine::GameObject* parent, engine::Vec2 pos, float height, const engine::Color& color);
 
 }  // namespace scene

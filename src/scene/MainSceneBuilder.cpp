@@ -5,6 +5,7 @@
 #include "core/PlayGameController.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/RoundResume.h"
+#include "core/RuleTip.h"
 #include "core/SceneManager.h"
 #include "core/WinPopup.h"
 #include "engine/AudioSource.h"
@@ -19,6 +20,7 @@
 #include "progression/MapList.h"
 #include "progression/MapStageController.h"
 #include "progression/TrophyController.h"
+#include "rewards/RedPacketManager.h"
 #include "scene/AchievementsBuilder.h"
 #include "scene/Builders.h"
 #include "scene/CampaignBuilders.h"
@@ -160,9 +162,12 @@ void BuildMainScene()
     BuildThemeSettings(canvas, bg, home, stage, play);
     GameObject* loadingScreen = BuildLoadingScreen(canvas);
     auto* loading = loadingScreen->GetComponent<LoadingController>();
-    // The rate prompt comes up at the start of a fresh round once enough rounds were won.
-    play->onShown = [play] {
+    // The rate prompt comes up at the start of a fresh round once enough rounds were won; the
+    // first round played explains the rule.
+    RuleTip* rule = play->gameObject()->GetComponentInChildren<RuleTip>(true);
+    play->onShown = [play, rule] {
         if (play->CurrentStatus != PlayGameController::GameStatus::Normal || play->Board().TilesOnBoard() == 0) return;
+        if (rule) rule->OfferIfDue();
         PopupQueue::Request(
             "Rate", [play] { play->OnShowRate(true); }, [play] { return play->Rate && play->Rate->activeSelf(); });
     };
@@ -185,11 +190,13 @@ void BuildMainScene()
     // Pop-ups open over every screen of the main canvas.
     auto* popups = canvas->AddComponentWith<BaseScene>([&](BaseScene& b) { b.canvas = canvas; });
     // Pop-ups that arrive by themselves take turns, and wait while the player's own pop-up (a
-    // level's start, the win, the settings) or the loading screen covers the screen.
+    // level's start, the win, the settings, a red packet opened from its icon) or the loading
+    // screen covers the screen; the round's clock stops meanwhile.
     canvas->AddComponentWith<PopupQueue>([&](PopupQueue& q) {
         q.screenBusy = [popups, loading, gift] {
+            const tovrel::RedPacketManager* packets = tovrel::RedPacketManager::Instance();
             return !popups->currentPopups.empty() || !popups->currPopName.empty() || loading->IsShowing() ||
-                   gift->isShow;
+                   gift->isShow || (packets && packets->PanelShowing());
         };
     });
 

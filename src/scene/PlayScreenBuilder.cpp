@@ -5,6 +5,7 @@
 #include "core/CardTemplateController.h"
 #include "core/PlayGameController.h"
 #include "core/ProgressBar.h"
+#include "core/RuleTip.h"
 #include "core/board/BoardFit.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
@@ -94,8 +95,8 @@ GameObject* BuildHintFrame(const std::string& name, GameObject* parent)
 {
     Vec2 size{BoardGeometry::TileWidth, BoardGeometry::TileHeight};
     engine::Image* image = kit::Picture(name, parent, "Tiles/0/0", {0, 0}, size);
-    kit::Picture("Light", image->gameObject(), "Tiles/light", {0, 0}, size, {0.55f, 0.9f, 1, 0.12f});
-    kit::Picture("Glow", image->gameObject(), "Tiles/ring", {0, 0}, size, {0.15f, 0.7f, 1, 1});
+    kit::Picture("Light", image->gameObject(), "Tiles/light", {0, 0}, size)->color = {0.55f, 0.9f, 1, 0.16f};
+    kit::Picture("Glow", image->gameObject(), "Tiles/ring", {0, 0}, size)->color = {0.1f, 0.62f, 1, 1};
     image->gameObject()->SetActive(false);
     return image->gameObject();
 }
@@ -307,6 +308,19 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     play->CurrentDaily = kit::Label("CurrentDaily", daily, "", {0, -40}, {800, 50}, 34, roundlook::kBrown);
     daily->SetActive(false);
     play->DailyNotif = daily;
+
+    // The first round's rule, in one line just above the toolbar; taps pass through to the board.
+    engine::Image* rule = kit::Picture("RuleTip", screen, "UI/panel_small", {0, -735}, {1050, 104}, roundlook::kCream);
+    rule->raycastTarget = false;
+    engine::Text* ruleLine = kit::Label("Text", rule->gameObject(), "", {0, 0}, {990, 70}, 38, roundlook::kBrown,
+                                        engine::TextAnchor::MiddleCenter, true);
+    ruleLine->bestFit = true;
+    ruleLine->minSize = 24;
+    rule->gameObject()->AddComponentWith<RuleTip>([&](RuleTip& r) {
+        r.play = play;
+        r.banner = rule->gameObject();
+        r.line = ruleLine;
+    });
 
     // The gift notice.
     GameObject* gift = Notice("PopUpGift", screen, {0, 0}, {700, 420}, "You got a gift!");

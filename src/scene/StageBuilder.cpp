@@ -189,6 +189,11 @@ MapStageController* BuildStageScreen(GameObject* canvas)
                            stage->OnSoundClick();
                        })->targetGraphic;
     IconButton("Music", bar, "music", {450, 0}, "MapStageController.OnMusicClick", [stage] { stage->OnMusicClick(); });
+    // The lives on a tab under the bar's left end: what a level's start will cost, and the wait.
+    engine::Image* tab = kit::Picture("LivesTab", bar, "UI/panel_small", {-330, -140}, {400, 96});
+    tab->color = {0.3f, 0.2f, 0.12f, 0.85f};
+    tab->raycastTarget = false;
+    BuildLivesBadge(tab->gameObject(), {0, 0}, 66, kCream);
 
     stage->Worlds = BuildWorldCards(screen, stage);
     stage->PopupBlock = BuildBlockNotice(screen, stage);

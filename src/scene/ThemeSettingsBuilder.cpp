@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PlayGameController.h"
+#include "core/RuleTip.h"
 #include "core/TileSets.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -164,7 +165,10 @@ SettingController* BuildSettingScreen(GameObject* canvas)
     const char* keys[] = {"BG_SOUND", "EFFECT_SOUND", "LIGHT", "SHUFFLE"};
     const char* captions[] = {"Music", "Sound effects", "Light", "Shuffle"};
     for (int row = 0; row < SettingController::kRows; ++row) BuildRow(rows, setting, row, keys[row], captions[row]);
-    kit::SpriteButton("Back", panel, "button_green", "OK", {0, -440}, {400, 150}, "SettingController.OnBackClick",
+    kit::LocalizedCaption(kit::SpriteButton("ShowRule", panel, "button_blue", "HowToPlay", {-210, -440}, {380, 150},
+                                            "SettingController.OnShowRuleClick",
+                                            [setting] { setting->OnShowRuleClick(); }));
+    kit::SpriteButton("Back", panel, "button_green", "OK", {210, -440}, {380, 150}, "SettingController.OnBackClick",
                       [setting] { setting->OnBackClick(); });
     setting->HideSetting();
     return setting;
@@ -192,6 +196,7 @@ ThemeSettingsScreens BuildThemeSettings(GameObject* canvas, engine::Image* backg
     theme->home = setting->home = home;
     theme->stage = setting->stage = stage;
     theme->background = setting->background = look;
+    setting->rule = play ? play->gameObject()->GetComponentInChildren<RuleTip>(true) : nullptr;
     if (home) {
         home->showTheme = [theme] { theme->ShowTheme(); };
         home->showSetting = [setting] { setting->ShowSetting(false); };

@@ -34,6 +34,11 @@ void BubbleManager::OnDestroy()
     if (instance_ == this) instance_ = nullptr;
 }
 
+void BubbleManager::Update()
+{
+    if (tipsBG && tipsBG->enabled() && (!tipsAnim || !tipsAnim->IsActive())) Hide();
+}
+
 void BubbleManager::RemapReferences(const engine::CloneMap& map)
 {
     tipsText = map.Map(tipsText);

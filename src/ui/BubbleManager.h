@@ -24,6 +24,9 @@ public:
     // Replaces an earlier toast, sizes the strip to the screen and hides it.
     void Awake() override;
     void OnDestroy() override;
+    // A rise cancelled from outside (a new board cancels every tween) ends the toast: left alone
+    // it would stand frozen over the screen.
+    void Update() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
     // Shows `tips` in the system language (a text of the language files is shown as its twin,

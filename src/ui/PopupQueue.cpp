@@ -7,14 +7,14 @@
 #include "engine/Event.h"
 #include "engine/Log.h"
 
-void PopupQueue::Request(const std::string& key, Opener open, Showing showing)
+void PopupQueue::Request(const std::string& key, Opener open, Showing showing, bool coversBoard)
 {
     if (!open) return;
     if (!instance) {
         engine::GuardedCall("PopupQueue " + key, open);
         return;
     }
-    instance->Add({.key = key, .open = std::move(open), .showing = std::move(showing)});
+    instance->Add({.key = key, .open = std::move(open), .showing = std::move(showing), .coversBoard = coversBoard});
 }
 
 void PopupQueue::Withdraw(const std::string& key)
@@ -23,6 +23,11 @@ void PopupQueue::Withdraw(const std::string& key)
     auto& waiting = instance->waiting_;
     waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [&](const Entry& e) { return e.key == key; }),
                   waiting.end());
+}
+
+bool PopupQueue::Covered()
+{
+    return instance && ((instance->current_.coversBoard && instance->CurrentShowing()) || instance->Busy());
 }
 
 void PopupQueue::Awake()
@@ -56,12 +61,18 @@ bool PopupQueue::Busy() const
     return busy;
 }
 
+bool PopupQueue::CurrentShowing() const
+{
+    if (current_.key.empty()) return false;
+    bool up = false;
+    if (current_.showing) engine::GuardedCall("PopupQueue " + current_.key, [&] { up = current_.showing(); });
+    return up;
+}
+
 void PopupQueue::Advance()
 {
     if (!current_.key.empty()) {
-        bool up = false;
-        if (current_.showing) engine::GuardedCall("PopupQueue " + current_.key, [&] { up = current_.showing(); });
-        if (up) return;
+        if (CurrentShowing()) return;
         current_ = {};
     }
     // A pop-up the player opened (or one of ours still closing) keeps the rest waiting.
@@ -69,9 +80,7 @@ void PopupQueue::Advance()
         current_ = std::move(waiting_.front());
         waiting_.pop_front();
         engine::GuardedCall("PopupQueue " + current_.key, current_.open);
-        bool up = false;
-        if (current_.showing) engine::GuardedCall("PopupQueue " + current_.key, [&] { up = current_.showing(); });
-        if (up) return;
+        if (CurrentShowing()) return;
         // It found nothing to show (a packet opened meanwhile from its icon): the next one's turn.
         current_ = {};
     }

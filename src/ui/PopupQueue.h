@@ -24,10 +24,14 @@ public:
 
     // Asks for pop-up `key`: opens it at once when nothing is showing, else queues it behind the
     // others. A key already showing or waiting is not queued twice. Without a queue in the scene
-    // the pop-up opens at once, as it did before pop-ups took turns.
-    static void Request(const std::string& key, Opener open, Showing showing);
+    // the pop-up opens at once, as it did before pop-ups took turns. `coversBoard` false: a card
+    // that leaves the board playable beside it (it still takes its turn).
+    static void Request(const std::string& key, Opener open, Showing showing, bool coversBoard = true);
     // Drops a waiting pop-up that has nothing left to show; the one showing stays.
     static void Withdraw(const std::string& key);
+    // Whether a pop-up covers the board: one opened through the queue that covers it and is still
+    // up, or one the player opened. False without a queue in the scene.
+    static bool Covered();
 
     void Awake() override;
     void OnDestroy() override;
@@ -45,12 +49,15 @@ private:
         std::string key;
         Opener open;
         Showing showing;
+        bool coversBoard = true;
     };
 
     void Add(Entry entry);
     // Forgets the current pop-up when it closed; then opens the next when the screen is free.
     void Advance();
     bool Busy() const;
+    // Whether the pop-up opened through the queue is still up.
+    bool CurrentShowing() const;
 
     Entry current_;
     std::deque<Entry> waiting_;

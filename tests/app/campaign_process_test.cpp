@@ -219,15 +219,30 @@ TEST_F(CampaignProcessTest, WithoutLivesALevelOffersTheirRefillForAVideo)
     EXPECT_TRUE(Visible(game, "MainCanvas/Popups/StartGamePopup"));
 }
 
-TEST_F(CampaignProcessTest, TheBackKeyLeavesARoundForTheMapThenTheHomeScreenThenTheGame)
+TEST_F(CampaignProcessTest, TheBackKeyAsksBeforeLeavingARoundThenLeavesTheMapThenTheGame)
 {
     ChildProcess game;
     ASSERT_TRUE(game.Start(Args()));
     Launch(game);
     Start(game, 1);
+    // In a round back asks, as the settings' Exit does; back again stays in the round.
     EXPECT_TRUE(Ask(game, "back")["ok"]);
-    Ask(game, "wait 0.5");
+    Ask(game, "wait 1");
+    EXPECT_TRUE(Visible(game, "MainCanvas/Popups/ExitGamePopup"));
+    EXPECT_TRUE(Ask(game, "back")["ok"]);
+    Ask(game, "wait 1");
+    EXPECT_FALSE(Ask(game, "find MainCanvas/Popups/ExitGamePopup")["exists"]);
     json screens = Ask(game, "screens")["screens"];
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "PlayGame"), screens.end()) << screens.dump();
+    EXPECT_EQ(Ask(game, "pref get num_lives")["value"], 5);
+
+    // Leaving costs a life, whichever way it was asked.
+    EXPECT_TRUE(Ask(game, "back")["ok"]);
+    Ask(game, "wait 1");
+    EXPECT_TRUE(Ask(game, "press ExitGamePopup.OnExitClick")["ok"]);
+    Ask(game, "wait 0.5");
+    EXPECT_EQ(Ask(game, "pref get num_lives")["value"], 4);
+    screens = Ask(game, "screens")["screens"];
     EXPECT_EQ(std::find(screens.begin(), screens.end(), "PlayGame"), screens.end()) << screens.dump();
     EXPECT_NE(std::find(screens.begin(), screens.end(), "StageScreen"), screens.end()) << screens.dump();
 

@@ -110,6 +110,42 @@ TEST_F(DailyProcessTest, TodaysBoardIsWonItsCellShowsSolvedAndAFutureDayIsRefuse
     EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
 }
 
+// A day's board is drawn from its date: the same layout and faces at every play of that day,
+// whatever the game's generator did in between, and another board on another day. The board
+// is labelled with its date.
+TEST_F(DailyProcessTest, ADaysBoardIsTheSameAtEveryPlayAndIsLabelledWithItsDate)
+{
+    ChildProcess game;
+    ASSERT_TRUE(Start(game));
+    OpenDaily(game);
+    // The tiles of day `day` of March as (layer, cell, face), dealt after seeding the game's
+    // generator with `seed`; back on the daily screen afterwards.
+    auto deal = [&](int day, int seed) {
+        EXPECT_TRUE(Ask(game, "seed " + std::to_string(seed))["ok"]);
+        EXPECT_TRUE(Tap(game, day)["ok"]);
+        EXPECT_TRUE(Ask(game, "press DailyController.onButtonPlayClick")["ok"]);
+        Ask(game, "wait 1.2");
+        json board = Ask(game, "board");
+        EXPECT_EQ(board["mode"], "Daily") << board.dump();
+        EXPECT_EQ(Ask(game, "text MainCanvas/PlayGame/levelNum")["text"], "Daily 3/" + std::to_string(day));
+        json tiles = json::array();
+        for (const json& tile : board["tiles"]) tiles.push_back({tile["layer"], tile["cell"], tile["face"]});
+        // Leaving the round asks first; its exit goes back to the daily screen.
+        EXPECT_TRUE(Ask(game, "back")["ok"]);
+        Ask(game, "wait 0.5");
+        EXPECT_TRUE(Ask(game, "press ExitGamePopup.OnExitClick")["ok"]);
+        Ask(game, "wait 1");
+        EXPECT_TRUE(Daily(game)["showing"]);
+        return tiles;
+    };
+    const json first = deal(3, 1);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(deal(3, 99), first) << "the same day deals the same board";
+    EXPECT_NE(deal(4, 1), first) << "another day, another board";
+    EXPECT_TRUE(Ask(game, "quit")["ok"]);
+    EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+}
+
 TEST_F(DailyProcessTest, TheMonthsCupFollowsTheSolvedDays)
 {
     ChildProcess game;

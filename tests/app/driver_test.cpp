@@ -17,6 +17,7 @@
 #include "engine/Time.h"
 #include "engine/Toggle.h"
 #include "engine/WallClock.h"
+#include "support/FixtureRoot.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -24,14 +25,11 @@ using nlohmann::json;
 namespace {
 
 // A screen with a visible "Play" button, a hidden "Shop" button and a label.
-class DriverTest : public ::testing::Test {
+class DriverTest : public FixtureRoot {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("driver_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        Preferences::Open((dir / "prefs.db").string());
-        Preferences::DeleteAll();
+        FixtureRoot::SetUp();
         Screen::SetSize(1080, 1920);
         GameObject* canvas = GameObject::CreateUI("Canvas", nullptr);
         canvas->AddComponent<Canvas>();
@@ -51,16 +49,8 @@ protected:
         cover->AddComponent<Image>();
         cover->SetActive(false);
     }
-    void TearDown() override
-    {
-        Engine::Reset();
-        WallClock::UseSystemClock();
-        Preferences::Close();
-        std::filesystem::remove_all(dir);
-    }
     json Run(const std::string& line) { return json::parse(driver.Execute(line)); }
 
-    std::filesystem::path dir;
     app::Driver driver;
     GameObject* cover = nullptr;
     int plays = 0;

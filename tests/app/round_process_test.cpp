@@ -119,6 +119,28 @@ TEST_F(RoundProcessTest, TheBackActionOverAPauseLetsTheClockRunAgain)
     EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
 }
 
+// Next on the win starts the next level the way the map's button does: that level becomes the
+// map's selection, so winning it moves the frontier on.
+TEST_F(RoundProcessTest, NextOnTheWinStartsTheNextLevelWhoseWinMovesTheFrontier)
+{
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(Args()));
+    ASSERT_EQ(Start(game, 1)["status"], "Normal");
+    EXPECT_EQ(WinRound(game)["status"], "Win");
+    EXPECT_EQ(Ask(game, "pref get next_level")["value"], 2);
+    EXPECT_TRUE(Ask(game, "press WinGameController.OnNextLevel")["ok"]);
+    Ask(game, "wait 1.2");
+    json board = Ask(game, "board");
+    EXPECT_EQ(board["level"], 2) << board.dump();
+    EXPECT_EQ(board["status"], "Normal");
+    EXPECT_EQ(Ask(game, "text MainCanvas/PlayGame/levelNum")["text"], "LEVEL 2");
+    EXPECT_EQ(WinRound(game)["status"], "Win");
+    EXPECT_EQ(Ask(game, "pref get next_level")["value"], 3) << "the map's current level is 3 now";
+    EXPECT_EQ(Ask(game, "pref get level_stars_2")["value"], 3);
+    EXPECT_TRUE(Ask(game, "quit")["ok"]);
+    EXPECT_EQ(game.Wait(), 0) << game.ErrorLog();
+}
+
 TEST_F(RoundProcessTest, UndoHintAndShuffleThroughTheirButtons)
 {
     ChildProcess game;

@@ -1,22 +1,31 @@
 // The reference server under red-packet and rob traffic: the real server binary on loopback, many
-// simulated players asking for packets, opening them (some opens sent twice, as the game re-sends an
-// unanswered one), logging in, reading their withdrawal record and withdrawing, and, for a third of
-// the requests, robbing each other (status, result, trigger, buying attempts, new lists, records). The server's clock
-// is moved on quickly the whole time, so intervals pass and daily caps are reached and lifted as in real play. Reports
-// requests per second and the latency percentiles, and fails when the ledger no longer adds up to the balances
-// afterwards.
+// simulated players (tests/server/RedTraffic.h) asking for packets, opening them, logging in,
+// withdrawing and robbing each other, on SQLite (one node) and on PostgreSQL with one node and with
+// three nodes on one database, each connection sending its requests to the nodes in turn as a
+// round-robin balancer does. The server's clock is moved on quickly the whole time, so intervals pass
+// and daily caps are reached and lifted as in real play. Reports requests per second and the latency
+// percentiles, and fails when the ledger no longer adds up to the balances afterwards.
+//
+// The PostgreSQL cluster is the benchmark's own (PostgresCluster: fsync off, as for the tests), so the
+// figures leave out the disk flushes a durable database adds to every commit.
+#include <signal.h>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "server/RedClient.h"
 #include "server/RedLedger.h"
-#include "support/ServerProcess.h"
+#include "server/RedTraffic.h"
+#include "server/ServerNodes.h"
 
 namespace {
 
@@ -26,149 +35,61 @@ using Clock = std::chrono::steady_clock;
 struct WorkerResult {
     std::vector<double> latenciesMs;
     int64_t failures = 0;
-    int64_t opened = 0;
-    int64_t withdrawals = 0;
-    int64_t robs = 0;
+    TrafficResult traffic;
 };
 
-using Timed = std::function<nlohmann::json(const std::function<nlohmann::json()>&)>;
-
-// What a simulated player keeps between its steps.
-struct BenchPlayer {
-    std::string udid;
-    int64_t id = 0;
-    int64_t step = 0;
-    int64_t robStep = 0;
-    nlohmann::json target;  // picked for the attempt whose result was asked for
-    int64_t attemptsLeft = 0;
-};
-
-// One rob request of the player, going round status, result and trigger as the game does, with a
-// bought attempt when none are left, and now and then a new list or the record.
-void RobStep(RedClient& client, BenchPlayer& p, WorkerResult& result, const Timed& timed)
-{
-    const int64_t n = p.robStep++;
-    if (!p.target.is_null()) {
-        ++result.robs;
-        const auto reply = timed([&] {
-            return client.Rob("rob/trigger", p.udid, p.id, {{"robID", p.target["robID"]}});
-        });
-        p.target = nullptr;
-        if (reply.is_object()) p.attemptsLeft = reply["surplusRobNum"].get<int64_t>();
-        return;
-    }
-    if (n % 16 == 7) {
-        timed([&] { return client.Rob("rob/record", p.udid, p.id, {{"type", 1}}); });
-        return;
-    }
-    if (n % 16 == 11) {
-        timed([&] { return client.Rob("rob/change", p.udid, p.id); });
-        return;
-    }
-    if (n % 2 == 0) {
-        const auto status = timed([&] { return client.Rob("rob", p.udid, p.id); });
-        if (!status.is_object()) return;
-        p.attemptsLeft = status["surplusRobNum"].get<int64_t>();
-        if (status["todaySuccessNum"].get<int64_t>() > 9) p.attemptsLeft = 0;
-        for (const auto& target : status["robList"])
-            if (target["state"] == 3) {
-                p.target = target;
-                break;
-            }
-        return;
-    }
-    if (p.attemptsLeft <= 0 || p.target.is_null()) {
-        p.target = nullptr;
-        timed([&] { return client.Rob("rob/add", p.udid, p.id); });
-        return;
-    }
-}
-
-// One simulated player's next step; a third of them are rob requests.
-nlohmann::json PlayerStep(RedClient& client, BenchPlayer& p, WorkerResult& result, const Timed& timed)
-{
-    const int64_t step = p.step++;
-    const std::string& udid = p.udid;
-    if (step == 0 || step % 50 == 0) {
-        const auto login = timed([&] { return client.Login(udid); });
-        if (login.is_object()) p.id = login["id"].get<int64_t>();
-        return login;
-    }
-    if (step % 3 == 2 && p.id != 0) {
-        // A picked target waits for its result first, then the trigger follows on the next rob step.
-        if (!p.target.is_null() && !p.target.contains("asked")) {
-            if (p.attemptsLeft <= 0) {
-                p.target = nullptr;
-            } else {
-                timed([&] { return client.Rob("rob/result", udid, p.id); });
-                p.target["asked"] = true;
-                return nullptr;
-            }
-        }
-        RobStep(client, p, result, timed);
-        return nullptr;
-    }
-    if (step % 10 == 3) return timed([&] { return client.Record(udid); });
-    if (step % 10 == 5) {
-        ++result.withdrawals;
-        // The whole threshold is more than any of these players holds (refused); the small ones are taken.
-        const double yuan = step % 20 == 15 ? 30.0 : 0.5;
-        return timed([&] { return client.Withdraw(udid, yuan, "玩家" + std::to_string(step)); });
-    }
-    const nlohmann::json asked = timed([&] { return client.Ask(udid); });
-    if (asked.is_object() && asked["hasRedPacket"] == true) {
-        ++result.opened;
-        timed([&] { return client.Open(udid); });
-        if (step % 5 == 1) timed([&] { return client.Open(udid); });
-    }
-    return asked;
-}
+// What a row drives: the bare HTTP round trip (GET /health) or the players' traffic on a store.
+enum Load { kHealthOnly = 0, kSqlite = 1, kPostgres = 2 };
 
 void BM_RedServerMixedTraffic(benchmark::State& state)
 {
     const int threads = static_cast<int>(state.range(0));
     const int players = static_cast<int>(state.range(1));
     const auto duration = std::chrono::milliseconds(state.range(2));
-    // The baseline: the same connections asking only GET /health, the HTTP round trip alone.
-    const bool healthOnly = state.range(3) != 0;
+    const Load load = static_cast<Load>(state.range(3));
+    const int nodeCount = static_cast<int>(state.range(4));
     for (auto _ : state) {
         state.PauseTiming();
-        ServerProcess server;
-        if (!server.StartFresh({"--clock", "2026-12-23T02:00:00"})) {
-            state.SkipWithError(("server did not start: " + server.Error()).c_str());
+        ServerNodes nodes;
+        if (!nodes.Start(load == kPostgres ? ServerNodes::kPostgres : ServerNodes::kSqlite, nodeCount,
+                         {"--clock", "2026-12-23T02:00:00"}, "bench")) {
+            state.SkipWithError(("server did not start: " + nodes.Error()).c_str());
             return;
         }
+        const std::vector<int> ports = nodes.Ports();
         // Ten seconds of server time every 2 ms: a player's interval passes between two of its steps.
-        MovingClock clock(server.Port(), 10, std::chrono::milliseconds(2));
+        MovingClock clock(ports, 10, std::chrono::milliseconds(2));
         std::vector<WorkerResult> results(threads);
         std::vector<std::thread> workers;
         state.ResumeTiming();
         const auto started = Clock::now();
         for (int t = 0; t < threads; ++t) {
             workers.emplace_back([&, t] {
-                RedClient client(server.Port());
+                std::vector<std::unique_ptr<RedClient>> clients;
+                for (int port : ports) clients.push_back(std::make_unique<RedClient>(port));
+                size_t next = static_cast<size_t>(t);
                 WorkerResult& result = results[t];
-                const auto timed = [&](const std::function<nlohmann::json()>& call) {
+                const Timed timed = [&](const RedCall& call) {
+                    RedClient& client = *clients[next++ % clients.size()];
                     const auto before = Clock::now();
-                    nlohmann::json reply = call();
+                    nlohmann::json reply = call(client);
                     result.latenciesMs.push_back(
                         std::chrono::duration<double, std::milli>(Clock::now() - before).count());
                     if (!reply.is_object()) ++result.failures;
                     return reply;
                 };
                 // Each worker plays its own slice of the players in turn.
-                std::vector<BenchPlayer> slice(players / threads);
+                std::vector<TrafficPlayer> slice(players / threads);
                 for (size_t slot = 0; slot < slice.size(); ++slot)
                     slice[slot].udid = "bench-" + std::to_string(t) + "-" + std::to_string(slot);
                 for (size_t i = 0; Clock::now() - started < duration; ++i) {
-                    BenchPlayer& player = slice[i % slice.size()];
-                    if (healthOnly)
-                        timed([&] {
+                    if (load == kHealthOnly)
+                        timed([](RedClient& client) {
                             const auto reply = client.Http().Get("/health");
                             return reply && reply->status == 200 ? nlohmann::json::object() : nlohmann::json();
                         });
                     else
-                        PlayerStep(client, player, result, timed);
+                        PlayerStep(slice[i % slice.size()], result.traffic, timed);
                 }
             });
         }
@@ -182,25 +103,35 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
         for (const auto& r : results) {
             all.insert(all.end(), r.latenciesMs.begin(), r.latenciesMs.end());
             total.failures += r.failures;
-            total.opened += r.opened;
-            total.withdrawals += r.withdrawals;
-            total.robs += r.robs;
+            total.traffic.opened += r.traffic.opened;
+            total.traffic.robs += r.traffic.robs;
         }
         std::sort(all.begin(), all.end());
         const auto percentile = [&](double p) {
             return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(p * all.size()))];
         };
+        state.counters["nodes"] = nodeCount;
         state.counters["requests"] = static_cast<double>(all.size());
         state.counters["req_per_s"] = static_cast<double>(all.size()) / elapsed;
         state.counters["p50_ms"] = percentile(0.50);
         state.counters["p99_ms"] = percentile(0.99);
         state.counters["max_ms"] = all.empty() ? 0.0 : all.back();
-        state.counters["opened"] = static_cast<double>(total.opened);
-        state.counters["robs"] = static_cast<double>(total.robs);
+        state.counters["opened"] = static_cast<double>(total.traffic.opened);
+        state.counters["robs"] = static_cast<double>(total.traffic.robs);
         state.counters["failures"] = static_cast<double>(total.failures);
 
-        server.Stop();
-        const RedAudit audit = AuditRed(server.DbPath());
+        nodes.Stop();
+        if (load == kPostgres) {
+            // Changes that lost a race and were run again (each run again is one rolled-back transaction).
+            mahjong::server::PostgresDatabase db(nodes.Where(), 1);
+            const auto row = db.Query(
+                "SELECT xact_commit, xact_rollback FROM pg_stat_database WHERE datname = current_database()", {});
+            if (!row.empty()) {
+                state.counters["commits"] = static_cast<double>(mahjong::server::Database::Int(row[0], 0));
+                state.counters["rollbacks"] = static_cast<double>(mahjong::server::Database::Int(row[0], 1));
+            }
+        }
+        const RedAudit audit = AuditRed(nodes.Where());
         state.counters["players"] = static_cast<double>(audit.players);
         state.counters["paid_yuan"] = static_cast<double>(audit.paidFen) / 100.0;
         state.counters["withdrawn_yuan"] = static_cast<double>(audit.withdrawnFen) / 100.0;
@@ -210,15 +141,136 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-// Arguments: client connections, simulated players, milliseconds of traffic, health-only baseline.
+// Arguments: client connections, simulated players, milliseconds of traffic, load (0 health only, 1
+// SQLite, 2 PostgreSQL), server nodes.
 BENCHMARK(BM_RedServerMixedTraffic)
-    ->Args({8, 2000, 2000, 1})
-    ->Args({1, 100, 2000, 0})
-    ->Args({8, 400, 2000, 0})
-    ->Args({16, 1000, 3000, 0})
-    ->Args({32, 1000, 3000, 0})
+    ->Args({8, 2000, 2000, kHealthOnly, 1})
+    ->Args({1, 100, 2000, kSqlite, 1})
+    ->Args({8, 400, 2000, kSqlite, 1})
+    ->Args({16, 1000, 3000, kSqlite, 1})
+    ->Args({32, 1000, 3000, kSqlite, 1})
+    // One store beside the other, with ten players a connection so that every player reaches the
+    // rob triggers and withdrawals within the run.
+    ->Args({32, 320, 3000, kSqlite, 1})
+    ->Args({32, 320, 3000, kPostgres, 1})
+    ->Args({32, 320, 3000, kPostgres, 3})
+    ->Args({96, 960, 3000, kPostgres, 1})
+    ->Args({96, 960, 3000, kPostgres, 3})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// Sustained traffic, measured by hand (tools/measure/server_sustained.sh): 50 connections of mixed
+// money traffic on SQLite for MAHJONG_SUSTAINED_SECONDS (default 600), printing per minute the
+// requests per second, p50/p99 and the largest journal (WAL) size seen; then the server is killed
+// with SIGKILL and started again on the same file, and the time to its first answer is printed (lines
+// are flushed as they are printed). Only
+// registered when MAHJONG_SUSTAINED_SECONDS is set, so that `./dev bench` stays short.
+void BM_RedServerSustained(benchmark::State& state)
+{
+    const char* setting = std::getenv("MAHJONG_SUSTAINED_SECONDS");
+    const int seconds = setting ? std::max(1, std::atoi(setting)) : 600;
+    const int period = std::min(60, seconds);
+    const int periods = (seconds + period - 1) / period;
+    constexpr int kThreads = 50, kPlayers = 5000;
+    for (auto _ : state) {
+        ServerProcess server;
+        if (!server.StartFresh({"--clock", "2026-12-23T02:00:00"})) {
+            state.SkipWithError(("server did not start: " + server.Error()).c_str());
+            return;
+        }
+        MovingClock clock(server.Port(), 10, std::chrono::milliseconds(2));
+        // Per thread and period: the latencies; per period: the largest journal seen.
+        std::vector<std::vector<std::vector<double>>> latencies(kThreads, std::vector<std::vector<double>>(periods));
+        std::vector<int64_t> failures(kThreads, 0);
+        std::vector<std::atomic<int64_t>> journal(static_cast<size_t>(periods));
+        const auto started = Clock::now();
+        const auto periodOf = [&] {
+            return std::min<int64_t>(
+                periods - 1, std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started).count() / period);
+        };
+        std::atomic<bool> done{false};
+        std::thread sampler([&] {
+            const std::string wal = server.DbPath() + "-wal";
+            while (!done) {
+                std::error_code ec;
+                const auto size = std::filesystem::exists(wal, ec) ? std::filesystem::file_size(wal, ec) : 0;
+                auto& biggest = journal[static_cast<size_t>(periodOf())];
+                biggest = std::max<int64_t>(biggest.load(), static_cast<int64_t>(ec ? 0 : size));
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+        });
+        std::vector<std::thread> workers;
+        for (int t = 0; t < kThreads; ++t)
+            workers.emplace_back([&, t] {
+                RedClient client(server.Port());
+                TrafficResult traffic;
+                const Timed timed = [&](const RedCall& call) {
+                    const auto before = Clock::now();
+                    nlohmann::json reply = call(client);
+                    latencies[t][static_cast<size_t>(periodOf())].push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+                    if (!reply.is_object()) ++failures[t];
+                    return reply;
+                };
+                std::vector<TrafficPlayer> slice(kPlayers / kThreads);
+                for (size_t slot = 0; slot < slice.size(); ++slot)
+                    slice[slot].udid = "sustained-" + std::to_string(t) + "-" + std::to_string(slot);
+                for (size_t i = 0; Clock::now() - started < std::chrono::seconds(seconds); ++i)
+                    PlayerStep(slice[i % slice.size()], traffic, timed);
+            });
+        for (auto& worker : workers) worker.join();
+        done = true;
+        sampler.join();
+        clock.Stop();
+
+        std::printf("%-8s %10s %9s %9s %12s\n", "minute", "req/s", "p50 ms", "p99 ms", "WAL MiB");
+        int64_t failed = 0;
+        for (int t = 0; t < kThreads; ++t) failed += failures[t];
+        for (int p = 0; p < periods; ++p) {
+            std::vector<double> all;
+            for (int t = 0; t < kThreads; ++t) all.insert(all.end(), latencies[t][p].begin(), latencies[t][p].end());
+            std::sort(all.begin(), all.end());
+            const auto at = [&](double q) {
+                return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))];
+            };
+            const int length = std::min(period, seconds - p * period);
+            std::printf("%-8d %10.0f %9.2f %9.2f %12.1f\n", p + 1, static_cast<double>(all.size()) / length, at(0.5),
+                        at(0.99), static_cast<double>(journal[static_cast<size_t>(p)].load()) / (1024.0 * 1024.0));
+        }
+        std::error_code ec;
+        std::fflush(stdout);
+        std::printf("database file %.1f MiB, failed requests %lld\n",
+                    static_cast<double>(std::filesystem::file_size(server.DbPath(), ec)) / (1024.0 * 1024.0),
+                    static_cast<long long>(failed));
+
+        // A crash under load, and the start after it.
+        kill(server.Pid(), SIGKILL);
+        server.Stop();
+        const auto restarting = Clock::now();
+        if (!server.Start(server.DbPath(), {"--clock", "2026-12-23T02:00:00"})) {
+            state.SkipWithError(("the server did not start again: " + server.Error()).c_str());
+            return;
+        }
+        const double restartMs = std::chrono::duration<double, std::milli>(Clock::now() - restarting).count();
+        std::printf("start after SIGKILL: first answer after %.0f ms\n", restartMs);
+        std::fflush(stdout);
+        server.Stop();
+        // The ledger is checked by the short rows and the tests: the audit's per-row sums take hours
+        // on the ten minutes' million rows.
+        state.counters["restart_ms"] = restartMs;
+        state.counters["failures"] = static_cast<double>(failed);
+        if (failed != 0) state.SkipWithError("some requests failed");
+    }
+}
+
+const bool kSustainedRegistered = [] {
+    if (std::getenv("MAHJONG_SUSTAINED_SECONDS"))
+        benchmark::RegisterBenchmark("BM_RedServerSustained", BM_RedServerSustained)
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace

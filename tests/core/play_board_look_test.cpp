@@ -48,6 +48,9 @@ TEST_F(PlayBoardLookTest, TilesAreDrawnAsLargeAsTheWindowAllowsAndNeverBelowAFin
         {.name = "one pair, 540 x 960", .layout = Pair(), .width = 540, .height = 960},
         {.name = "tall board, 540 x 960", .layout = Block(1, 11, 1, 29), .width = 540, .height = 960},
         {.name = "tall board, 1080 x 1920", .layout = Block(1, 11, 1, 29), .width = 1080, .height = 1920},
+        // Landscape and short desktop windows.
+        {.name = "daily board, 1000 x 700", .layout = Block(1, 13, 1, 11), .width = 1000, .height = 700},
+        {.name = "tall board, 1200 x 800", .layout = Block(1, 11, 1, 29), .width = 1200, .height = 800},
     };
     for (const Case& c : cases) {
         engine::Screen::SetSize(c.width, c.height);
@@ -57,7 +60,9 @@ TEST_F(PlayBoardLookTest, TilesAreDrawnAsLargeAsTheWindowAllowsAndNeverBelowAFin
         EXPECT_NEAR(DrawnWidth(0), fit.scale * G::TileWidth * pixelsPerUnit, 0.5f) << c.name;
         EXPECT_GE(DrawnWidth(0), G::FingerTileWidth * pixelsPerUnit - 0.5f) << c.name;
         // A daily-sized board, drawn about 40 px wide in a 540 px window before, now fills the width.
-        if (c.layout.x.size() == 42 && c.width == 540) EXPECT_GT(DrawnWidth(0), 65) << c.name;
+        if (c.layout.x.size() == 42 && c.width == 540) {
+            EXPECT_GT(DrawnWidth(0), 65) << c.name;
+        }
         auto* pan = play_->TableCard->GetComponent<BoardPan>();
         ASSERT_NE(pan, nullptr);
         EXPECT_EQ(pan->enabled(), fit.panX > 0 || fit.panY > 0) << c.name;

@@ -221,6 +221,23 @@ TEST_F(PlayRoundTest, DailyWinHidesThePlayScreenAndKeepsCampaignRecords)
     EXPECT_EQ(play_->indexDaily, 1);
 }
 
+// A faker level (past the layouts' end) deals a real level's layout but is the player's level
+// N: the title shows N, and the win keeps its stars and time under N, not under the real level.
+TEST_F(PlayRoundTest, AFakerLevelIsTitledAndRecordedUnderItsOwnNumber)
+{
+    PuzzleMatchManager::instance->lastSelectedFakerLevel = 601;  // as its start pop-up sets it
+    StartRound(Pair());                                          // real level 1
+    EXPECT_EQ(play_->levelNum->text, "LEVEL 601");
+    ClearPair();
+    Seconds(1.2f);
+    Step(2);
+    ASSERT_EQ(play_->CurrentStatus, Status::Win);
+    EXPECT_EQ(engine::Preferences::GetInt("level_stars_601", 0), 3);
+    EXPECT_TRUE(engine::Preferences::HasKey("level_time_601"));
+    EXPECT_FALSE(engine::Preferences::HasKey("level_stars_1")) << "the real level's button keeps its own stars";
+    EXPECT_FALSE(engine::Preferences::HasKey("level_time_1"));
+}
+
 // Boosters won on the map (the start pop-up's reward box, the wheel) are the next round's: held
 // hints join its hints, and a held shuffle is spent by the first shuffle asked for.
 TEST_F(PlayRoundTest, BoostersWonOnTheMapAreUsableInTheNextRound)

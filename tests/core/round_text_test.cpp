@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/RoundTime.h"
+#include "core/RoundTitle.h"
 
 namespace {
 
@@ -38,6 +39,25 @@ TEST(RoundTime, LoadingPercentRoundsHalvesToEven)
         {1.5f, "100%"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatLoadingPercent(c.value), c.text) << c.value;
+}
+
+TEST(RoundTitle, NamesTheLevelOrTheDailyBoardsDate)
+{
+    EXPECT_EQ(roundtitle::Level(7), "LEVEL 7");
+    EXPECT_EQ(roundtitle::Level(601), "LEVEL 601") << "a faker level's own number";
+    struct Case {
+        int year, day;
+        bool chinese;
+        const char* text;
+    };
+    const std::vector<Case> cases{
+        {2026, 102, false, "Daily 4/12"}, {2026, 102, true, "每日挑战 4月12日"},
+        {2027, 1, false, "Daily 1/1"},    {2024, 366, true, "每日挑战 12月31日"},
+        {2024, 60, false, "Daily 2/29"},  {2027, 0, false, "Daily"},
+        {0, 5, true, "每日挑战"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(roundtitle::Daily(c.year, c.day, c.chinese), c.text) << c.year << " " << c.day;
 }
 
 }  // namespace

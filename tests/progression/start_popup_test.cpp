@@ -69,8 +69,12 @@ TEST_F(StartPopupTest, AFakerLevelKeepsTheRealLevelItWasGivenFirst)
     popup->OnCloseButtonPressed();
     Step(60);
 
-    Preferences::SetInt("level_stars_" + std::to_string(real), 2);
-    Preferences::SetFloat("level_time_" + std::to_string(real), 59.6f);
+    // The faker level's stars and time are its own, kept under 301: those of the real level it
+    // plays belong to that level's button.
+    Preferences::SetInt("level_stars_301", 2);
+    Preferences::SetFloat("level_time_301", 59.6f);
+    Preferences::SetInt("level_stars_" + std::to_string(real), 3);
+    Preferences::SetFloat("level_time_" + std::to_string(real), 20.0f);
     for (int reopen = 0; reopen < 3; ++reopen) {
         popup = OpenStart(301, true);
         ASSERT_NE(popup, nullptr);

@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -109,15 +111,21 @@ inline int64_t Fen(const nlohmann::json& yuan)
     return static_cast<int64_t>(yuan.get<double>() * 100.0 + (yuan.get<double>() >= 0 ? 0.5 : -0.5));
 }
 
-// Moves the clock of a server started with --clock on by `seconds` every `every`, on a thread of its
-// own, until Stop() or the end of its scope.
+// Moves the clock of servers started with --clock on by `seconds` every `every`, all of them
+// together, on a thread of its own, until Stop() or the end of its scope.
 class MovingClock {
 public:
     MovingClock(int port, double seconds, std::chrono::milliseconds every)
-        : thread_([this, port, seconds, every] {
-              RedClient client(port);
+        : MovingClock(std::vector<int>{port}, seconds, every)
+    {
+    }
+    MovingClock(std::vector<int> ports, double seconds, std::chrono::milliseconds every)
+        : thread_([this, ports, seconds, every] {
+              std::vector<std::unique_ptr<RedClient>> clients;
+              for (int port : ports) clients.push_back(std::make_unique<RedClient>(port));
+              for (auto& client : clients) client->Http().set_connection_timeout(0, 200'000);
               while (!stop_) {
-                  client.AdvanceClock(seconds);
+                  for (auto& client : clients) client->AdvanceClock(seconds);
                   std::this_thread::sleep_for(every);
               }
           })

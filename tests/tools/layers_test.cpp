@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -171,6 +172,36 @@ TEST(LayerRootsTest, ALibraryFindsNoHeaderOfTheFoldersAboveIt)
             << c.library << " and " << c.header << ": " << run.output;
     }
     fs::remove(probe);
+}
+
+// `./dev check-format` over a copy of the script in a tree of its own (no git checkout: every file
+// counts): it passes a formatted tree, names each file that differs with the command that formats
+// it, and fails when clang-format cannot check at all instead of passing.
+TEST(FormatCheckTest, NamesTheFilesThatDifferAndNeverPassesWhenItCannotCheck)
+{
+    const struct {
+        const char* what;
+        const char* clangFormat;  // the tree's .clang-format
+        const char* source;       // src/Planted.cpp
+        int status;               // exit status of the check
+        const char* output;       // a line the check prints
+    } cases[] = {
+        {"formatted", "BasedOnStyle: Google\n", "int x;\n", 0, ""},
+        {"unformatted", "BasedOnStyle: Google\n", "int  x;\n", 1, "clang-format -i ./src/Planted.cpp"},
+        {"unreadable style", "BasedOnStyle: [\n", "int x;\n", 1, "clang-format could not check"},
+    };
+    fs::path tree = fs::temp_directory_path() / ("mahjong-format-" + std::to_string(::getpid()));
+    for (const auto& c : cases) {
+        fs::remove_all(tree);
+        Write(tree / ".clang-format", c.clangFormat);
+        Write(tree / "src/Kept.h", "#pragma once\n");
+        Write(tree / "src/Planted.cpp", c.source);
+        fs::copy_file(MAHJONG_SOURCE_DIR "/dev", tree / "dev");
+        Outcome run = Shell((tree / "dev").string() + " check-format");
+        EXPECT_EQ(WEXITSTATUS(run.status), c.status) << c.what << ": " << run.output;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << c.what << ": " << run.output;
+    }
+    fs::remove_all(tree);
 }
 
 }  // namespace

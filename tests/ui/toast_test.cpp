@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "scene/Builders.h"
 #include "support/FrontendFixture.h"
 #include "support/SystemLanguage.h"
@@ -63,6 +64,20 @@ TEST_F(Toast, ASecondToastRestartsTheRiseWithItsText)
     EXPECT_TRUE(Showing());
     Engine::StepFrames(65);
     EXPECT_FALSE(Showing());
+}
+
+// A board set-up cancels every tween, the toast's rise with it: the toast goes instead of
+// standing frozen over the board.
+TEST_F(Toast, ARiseCancelledFromOutsideEndsTheToast)
+{
+    bubble_->ShowTips("first");
+    Engine::StepFrames(30);
+    engine::Tweens::KillAll();
+    Engine::StepFrames(1);
+    EXPECT_FALSE(Showing());
+    bubble_->ShowTips("second");
+    Engine::StepFrames(1);
+    EXPECT_TRUE(Showing()) << "the next toast shows as always";
 }
 
 TEST_F(Toast, SurvivesSceneLoadsAndTheNewestComponentWins)

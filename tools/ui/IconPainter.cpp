@@ -218,9 +218,9 @@ const std::vector<std::string>& IconPainter::ToolIcons()
 
 const std::vector<std::string>& IconPainter::PictureIcons()
 {
-    static const std::vector<std::string> n = {"gift",       "lock",       "star_on",    "star_off",
-                                               "cup_none",   "cup_bronze", "cup_silver", "cup_gold",
-                                               "red_packet", "tick",       "badge_new",  "day_done"};
+    static const std::vector<std::string> n = {"gift",       "lock",       "star_on",  "star_off",   "cup_none",
+                                               "cup_bronze", "cup_silver", "cup_gold", "red_packet", "tick",
+                                               "badge_new",  "day_done",   "heart"};
     return n;
 }
 
@@ -317,6 +317,18 @@ Canvas IconPainter::Icon(const std::string& name)
                 return std::min(sdf::Capsule(x, y, 64, 36, 64, 70, 8), sdf::Circle(x, y, 64, 92, 8.5f));
             },
             Hex(0xFFFFFF));
+    }
+    if (name == "heart") {
+        auto heart = [](float x, float y) {
+            const float lobes = std::min(sdf::Circle(x, y, 42, 48, 28), sdf::Circle(x, y, 86, 48, 28));
+            return std::min(lobes, sdf::Polygon(x, y, {{17, 58}, {111, 58}, {64, 112}}) - 4);
+        };
+        draw::Shadow(c, heart, 0, 4, 5, 0.3f);
+        draw::Shape(c, heart, paint::Vertical{20, 114, Hex(0xFF6B7A), Hex(0xD21F3C)});
+        draw::Shape(
+            c, [&](float x, float y) { return sdf::Ring(heart(x, y), 3); }, Hex(0x9C1430));
+        draw::Shape(
+            c, [](float x, float y) { return sdf::Ellipse(x, y, 40, 40, 12, 7, -0.6f); }, Color{1, 1, 1, 0.45f});
     }
     if (name == "red_packet") {
         auto env = [](float x, float y) { return sdf::RoundRect(x, y, 64, 66, 40, 54, 9); };

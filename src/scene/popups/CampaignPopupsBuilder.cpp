@@ -7,6 +7,7 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "progression/BuyLivesPopup.h"
+#include "progression/LivesBadge.h"
 #include "progression/StartGamePopup.h"
 #include "scene/CampaignBuilders.h"
 #include "scene/RoundLook.h"
@@ -75,6 +76,26 @@ void CloseButton(GameObject* panel, engine::Vec2 size, const std::string& label,
                       std::move(fn));
 }
 
+}  // namespace
+
+void BuildLivesBadge(GameObject* parent, engine::Vec2 pos, float height, const engine::Color& color)
+{
+    GameObject* row = kit::Node("Lives", parent, pos, {height * 6, height});
+    kit::Picture("Heart", row, "UI/heart", {-height * 2.2f, 0}, {height * 1.1f, height * 1.1f})->preserveAspect = true;
+    engine::Text* count = kit::Label("Count", row, "5", {-height * 2.2f, height * 0.02f}, {height, height * 0.8f},
+                                     height * 0.5f, engine::Color::White(), engine::TextAnchor::MiddleCenter, true);
+    engine::Text* wait = kit::Label("Wait", row, "", {height * 0.75f, 0}, {height * 4.3f, height * 0.9f}, height * 0.6f,
+                                    color, engine::TextAnchor::MiddleLeft, true);
+    wait->bestFit = true;
+    wait->minSize = height * 0.35f;
+    row->AddComponentWith<LivesBadge>([&](LivesBadge& b) {
+        b.count = count;
+        b.wait = wait;
+    });
+}
+
+namespace {
+
 Popup* BuildStartGamePopup(GameObject* parent)
 {
     const engine::Vec2 size{820, 900};
@@ -128,8 +149,9 @@ Popup* BuildStartGamePopup(GameObject* parent)
         b.targetGraphic = gift;
         b.onClick.AddListener("StartGamePopup.OnGetRewardAdPressed", [popup] { popup->OnGetRewardAdPressed(); });
     });
-    kit::SpriteButton("PlayButton", root, "button_green", "Play", {0, -300}, {380, 150},
+    kit::SpriteButton("PlayButton", root, "button_green", "Play", {0, -255}, {380, 140},
                       "StartGamePopup.OnPlayButtonPressed", [popup] { popup->OnPlayButtonPressed(); });
+    BuildLivesBadge(root, {0, -368}, 60, kBrown);
     CloseButton(root, size, "StartGamePopup.OnCloseButtonPressed", [popup] { popup->OnCloseButtonPressed(); });
     return popup;
 }
@@ -140,8 +162,9 @@ Popup* BuildBuyLivesPopup(GameObject* parent)
     GameObject* root = Panel("BuyLivesPopup", parent, {0, 0}, size, "");
     AddCloseAnimation(root);
     Ribbon(root, size, "Out of Lives");
-    kit::Label("Message", root, "You have no lives left.\nWatch a video to refill them to 5.", {0, 60}, {660, 200}, 42,
+    kit::Label("Message", root, "You have no lives left.\nWatch a video to refill them to 5.", {0, 80}, {660, 180}, 42,
                kBrown, engine::TextAnchor::MiddleCenter, true);
+    BuildLivesBadge(root, {0, -40}, 64, kBrown);
     auto* popup = root->AddComponent<BuyLivesPopup>();
     kit::SpriteButton("RefillButton", root, "button_green", "Refill", {0, -170}, {380, 150},
                       "BuyLivesPopup.OnRefillClick", [popup] { popup->OnRefillClick(); });

@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/board/Board.h"
 #include "support/BoardSamples.h"
@@ -149,6 +150,35 @@ TEST(BoardDeal, StrayRandomSourceStaysInsideThePool)
         board.PairFaces(c.random);
         EXPECT_EQ(board.RandomRemainCard(c.random, 5) == Board::Reaction::Empty, false) << c.name;
         EXPECT_EQ(board.TilesOnBoard(), 144) << c.name;
+    }
+}
+
+// A seeded source deals the same board everywhere: its sequence is pinned (a change would deal
+// every stored day's board anew), copies share it, and every draw stays in its range.
+TEST(SeededRange, DrawsAFixedSequenceInsideEachRange)
+{
+    RandomRange random = SeededRange(0);
+    std::vector<int> drawn;
+    for (int i = 0; i < 3; ++i) drawn.push_back(random(0, 1000));
+    EXPECT_EQ(drawn, (std::vector<int>{883, 431, 26}));
+
+    RandomRange a = SeededRange(2027062), copy = a, b = SeededRange(2027062);
+    EXPECT_EQ(a(0, 1000), 644);
+    EXPECT_EQ(copy(0, 1000), 760) << "a copy goes on with the same sequence";
+    EXPECT_EQ(b(0, 1000), 644);
+    EXPECT_NE(SeededRange(2027063)(0, 1000), 644);
+
+    struct Case {
+        int min, max;
+    };
+    for (const Case& c : {Case{0, 1}, Case{-5, 5}, Case{INT_MIN, INT_MAX}, Case{7, 7}, Case{9, 3}}) {
+        for (int i = 0; i < 200; ++i) {
+            const int v = random(c.min, c.max);
+            if (c.max <= c.min)
+                ASSERT_EQ(v, c.min) << "an empty range answers its lower end";
+            else
+                ASSERT_TRUE(v >= c.min && v < c.max) << v << " in [" << c.min << ", " << c.max << ")";
+        }
     }
 }
 
