@@ -91,7 +91,10 @@ test("the browser's back on a round returns to the map", async () => {
   await G.launch(page);
   await G.startFromMap(page, 1);
   assert.ok(await G.shows(page, "PlayGame"));
+  // The back asks first, as the desktop's back key does; its exit leaves the round.
   await page.evaluate("history.back(), true");
+  check(page, await G.until(page, () => G.visible(page, "MainCanvas/Popups/ExitGamePopup")), "the back asks to leave");
+  assert.ok((await page.drive("press ExitGamePopup.OnExitClick")).ok);
   check(page, await G.until(page, async () => !(await G.shows(page, "PlayGame"))), "the round is left");
   assert.ok(await G.shows(page, "StageScreen"));
   assert.match(await page.evaluate("location.pathname"), /\/play\/$/, "the page stays");

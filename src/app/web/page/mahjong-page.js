@@ -125,7 +125,15 @@
   // The browser's back (button or gesture) is the game's back: a history entry of our own is kept
   // on top, and each time the browser goes back past it the game's back action runs. When that
   // ends the game (the home screen's back) the page goes back for real.
-  history.pushState({ mahjong: true }, "");
+  // The entry is made on the first touch, click or key: browsers skip, on their back, entries a page
+  // made before the person did anything.
+  let kept = false;
+  const keepEntry = () => {
+    if (kept) return;
+    kept = true;
+    history.pushState({ mahjong: true }, "");
+  };
+  for (const type of ["pointerdown", "keydown"]) document.addEventListener(type, keepEntry, { capture: true, once: true });
   window.addEventListener("popstate", () => {
     if (started && Module._mahjong_page_back()) {
       status.textContent = "";
