@@ -240,6 +240,7 @@ private:
                 parsed->error = e.what();
             }
             parsed->done.store(true);
+            engine::Engine::Wake();  // the routine that waits for it may be resting
         });
         {
             auto ready = engine::Until([parsed] { return parsed->done.load(); });

@@ -4,7 +4,6 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -53,9 +52,10 @@ void Animator::Update()
     if (it == states.end() || !gameObject()) return;
     const State& state = it->second;
     if (state.length <= 0) return;
-    // The pose moves on in the next frame too; one nobody can see (a screen faded out behind
-    // another) does not keep a resting window awake, and catches up in whatever frame comes.
-    if (speed != 0 && InputSystem::IsVisible(gameObject())) Engine::RequestFrame();
+    // The pose moves on in the next frame too. An endless loop nobody can see (on a screen faded
+    // out or covered by another) does not keep a resting window awake: it catches up in whatever
+    // frame comes. A state that ends runs its course at the full rate, seen or not.
+    if (speed != 0 && (!state.loop || Engine::ShownInLastDraw(gameObject()))) Engine::RequestFrame();
     time_ = std::max(0.0f, time_ + Time::deltaTime() * speed);
     if (state.loop) {
         if (state.pose) state.pose(*gameObject(), std::fmod(time_, state.length) / state.length);
@@ -104,7 +104,7 @@ bool SkeletonAnimation::SetAnimationToEnd(const std::string& name)
 void SkeletonAnimation::Update()
 {
     if (current_.empty() || complete_) return;
-    if (timeScale != 0 && InputSystem::IsVisible(gameObject())) Engine::RequestFrame();
+    if (timeScale != 0 && (loopsLeft_ >= 0 || Engine::ShownInLastDraw(gameObject()))) Engine::RequestFrame();
     time_ = std::max(0.0f, time_ + Time::deltaTime() * timeScale);
     if (time_ < length_) return;
     if (loopsLeft_ < 0) {

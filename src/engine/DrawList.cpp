@@ -189,24 +189,46 @@ DrawList Engine::BuildDrawList()
     out.screenWidth = Screen::width();
     out.screenHeight = Screen::height();
     Rect screen{0, 0, float(Screen::width()), float(Screen::height())};
+    // The objects that emitted items, each with the index of its first.
+    std::vector<std::pair<size_t, GameObject*>> emitted;
     WalkUi([&](const UiNode& n) {
         if (n.alpha <= 0.001f) return false;  // nothing below can show
         if (!n.obj->hasRect()) return true;
         Rect bounds = ScreenBounds(n.localToWorld, n.LocalRect());
         bool onScreen = bounds.Intersect(screen).w > 0 && bounds.Intersect(screen).h > 0;
         if (onScreen && (!n.clipped || n.clip.Intersect(bounds).w > 0)) {
+            const size_t first = out.items.size();
             if (auto* img = n.obj->GetComponentRemembered<Image>(); img && img->enabled()) EmitImage(n, *img, out);
             if (auto* txt = n.obj->GetComponentRemembered<Text>(); txt && txt->enabled()) EmitText(n, *txt, out);
+            if (out.items.size() > first) emitted.emplace_back(first, n.obj);
         }
         return true;
     });
     // Screens stacked under a full-screen opaque picture (a round over the map) are not drawn.
+    size_t cut = 0;
     for (size_t i = out.items.size(); i-- > 0;) {
         if (!CoversScreen(out.items[i], screen)) continue;
         out.items.erase(out.items.begin(), out.items.begin() + std::ptrdiff_t(i));
+        cut = i;
         break;
     }
+    ++GameObject::drawLists_;
+    for (auto& [first, obj] : emitted)
+        if (first >= cut) obj->drawnIn_ = GameObject::drawLists_;
     return out;
+}
+
+bool Engine::ShownInLastDraw(const GameObject* obj)
+{
+    const uint64_t list = GameObject::drawLists_;
+    if (list == 0) return true;
+    auto shown = [list](const GameObject& o, auto& self) -> bool {
+        if (o.drawnIn_ == list) return true;
+        for (size_t i = 0; i < o.childCount(); ++i)
+            if (const GameObject* child = o.GetChild(i); child->activeSelf() && self(*child, self)) return true;
+        return false;
+    };
+    return obj && shown(*obj, shown);
 }
 
 }  // namespace engine

@@ -251,8 +251,12 @@ void Engine::Step(float dt)
     st.frameRequested = false;
     st.requestedIn = std::numeric_limits<double>::infinity();
     const bool loading = SceneSystem::LoadsNeedFrames();
+    // A tween that plays in this frame is activity too: what it shows (a screen faded in) is
+    // seen by the frames after it. (A delayed call that fires is not: the clock's tick is drawn
+    // in its own frame and needs no more.)
+    const bool tweening = Tweens::NextDue() <= 0;
     SceneSystem::StepLoads();
-    bool active = ProcessInput();
+    bool active = ProcessInput() || tweening;
     active |= HandleFailedUrls();
 
     // First-active hooks, then per-frame updates, in hierarchy order. The components of the

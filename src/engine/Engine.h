@@ -61,6 +61,10 @@ public:
 
     static void SetRenderer(Renderer* renderer);
     static Renderer* GetRenderer();
+    // Whether anything of `obj` or of the objects below it was in the last draw list built: on
+    // the screen, not faded out, clipped away or covered by a full-screen picture. True before
+    // any draw list was built (headless runs draw none), so it never holds anything back there.
+    static bool ShownInLastDraw(const GameObject* obj);
     // Builds the frame's draw list (what the renderer gets).
     static struct DrawList BuildDrawList();
 

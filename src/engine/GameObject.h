@@ -228,6 +228,8 @@ private:
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
     static inline uint64_t hierarchyChanges_ = 0;
+    static inline uint64_t drawLists_ = 0;  // draw lists built so far
+    uint64_t drawnIn_ = 0;                  // the last draw list that showed something of this object
     static constexpr int kRemembered = 4;
     struct Remembered {
         const std::type_info* kind;

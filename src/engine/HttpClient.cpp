@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/HttpWire.h"
 #include "engine/Log.h"
 #include "engine/ThreadPool.h"
@@ -581,6 +582,7 @@ std::shared_ptr<HttpGet> HttpClient::Get(const std::string& url, long timeoutMs,
             request->response_.error = e.what();
         }
         request->done_.store(true);
+        Engine::Wake();  // whoever polls it may be resting
     });
     return request;
 }

@@ -236,6 +236,10 @@ double RoutineScheduler::NextDue()
             case RoutineWait::Kind::RealSeconds:
                 due = std::min(due, std::max(0.0, w.until - Time::realtimeSinceStartup()));
                 break;
+            case RoutineWait::Kind::Until:
+                // Polled in whatever frame comes: a condition turned true by another thread (a
+                // reply, a parse) wakes the loop, a child routine's own wait counts for itself.
+                break;
             default:
                 return 0;
         }

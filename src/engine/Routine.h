@@ -94,8 +94,9 @@ public:
     static void StopAll(Component* owner);
     static bool IsRunning(int id);
     static size_t Count();
-    // Real seconds until a routine next resumes: 0 when one waits for a frame (or polls a
-    // condition), the shortest timed wait left otherwise, infinity with none.
+    // Real seconds until a routine next resumes: 0 when one waits for a frame, the shortest timed
+    // wait left otherwise, infinity with none. A condition counts for nothing: it is checked in
+    // whatever frame comes, and a thread that makes one true calls Engine::Wake.
     static double NextDue();
     // Frame phases.
     static void ResumeFrame();

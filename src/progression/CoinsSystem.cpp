@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdint>
 
+#include "config/Lang.h"
 #include "engine/Preferences.h"
+#include "engine/StateJson.h"
 
 int CoinsSystem::GetCoins() const
 {
@@ -27,4 +29,24 @@ void CoinsSystem::Subscribe(const std::string& label, std::function<void(int)> l
 void CoinsSystem::Unsubscribe(const std::string& label)
 {
     onCoinsUpdated_.RemoveListener(label);
+}
+
+void CoinsLabel::Update()
+{
+    if (++frames_ < everyFrames) return;
+    frames_ = 0;
+    Refresh();
+}
+
+void CoinsLabel::Refresh()
+{
+    int coins = CoinsSystem().GetCoins();
+    if (!text || coins == shown_) return;
+    shown_ = coins;
+    text->text = TovrelGames::i18n::Lang::Format(pattern, coins);
+}
+
+std::string CoinsLabel::DescribeJson() const
+{
+    return engine::StateText({{"coins", shown_}, {"text", text ? text->text : ""}});
 }

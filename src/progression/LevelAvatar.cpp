@@ -18,7 +18,8 @@ void LevelAvatar::Awake()
 void LevelAvatar::Update()
 {
     if (!floating) return;
-    engine::Engine::RequestFrame();
+    // It floats for as long as it is shown; behind a round it rests with the window.
+    if (engine::Engine::ShownInLastDraw(gameObject())) engine::Engine::RequestFrame();
     float dt = engine::Time::deltaTime();
     engine::Vec3 p = gameObject()->position();
     p.y += std::sin(t + dt) * 0.002f;

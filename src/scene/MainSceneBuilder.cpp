@@ -217,6 +217,7 @@ void BuildMainScene()
     });
     WireRoundResume(game, popups, home, stage, daily, gift, achi, play, loading);
     HideRobEntryUnder(game, [popups, gift] { return !popups->currentPopups.empty() || gift->isShow; });
+    KeepFloatingButtonsClear(game);
     game->AddComponentWith<SceneManager>([&](SceneManager& s) {
         s.LoadingController = loading;
         s.PlayGameController = play;

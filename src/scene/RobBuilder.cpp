@@ -9,10 +9,12 @@
 #include "engine/Canvas.h"
 #include "engine/ScrollRect.h"
 #include "rewards/RedManager.h"
+#include "rewards/RedPacketManager.h"
 #include "rewards/rob/RobManager.h"
 #include "rewards/rob/RobScreens.h"
 #include "scene/RoundLook.h"
 #include "scene/SceneKit.h"
+#include "ui/StepAside.h"
 
 namespace scene {
 
@@ -264,6 +266,21 @@ void HideRobEntryUnder(GameObject* owner, std::function<bool()> covered)
     owner->AddComponentWith<HideWhileCovered>([&](HideWhileCovered& h) {
         h.target = entryCanvas;
         h.covered = std::move(covered);
+    });
+}
+
+void KeepFloatingButtonsClear(GameObject* owner)
+{
+    auto* red = tovrel::RedPacketManager::Instance();
+    auto* rob = TR::Rob::RobManager::Instance();
+    if (!owner) return;
+    owner->AddComponentWith<StepAside>([&](StepAside& s) {
+        // The packet and its balance first: the rob entry keeps clear of them too.
+        if (red && red->getCash) s.items.push_back(red->getCash);
+        if (rob && rob->openRob) s.items.push_back(rob->openRob->gameObject());
+        // Down the right side, then down the left, every 50 units clear of the screen's edges.
+        for (float x : {430.0f, -430.0f})
+            for (float y = 800; y >= -800; y -= 50) s.places.push_back({x, y});
     });
 }
 

@@ -17,5 +17,8 @@ void WireRob(PlayGameController* play);
 // The entry button steps aside while `covered` answers true (a pop-up of the screens is up), so it
 // never lies over that pop-up's own buttons. `owner` runs the check each frame.
 void HideRobEntryUnder(engine::GameObject* owner, std::function<bool()> covered);
+// The red packet and the rob entry, which float over every screen, step aside from what the
+// screen beneath shows (StepAside on `owner`), down or across the screen's sides.
+void KeepFloatingButtonsClear(engine::GameObject* owner);
 
 }  // namespace scene

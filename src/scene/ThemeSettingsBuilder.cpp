@@ -163,7 +163,9 @@ SettingController* BuildSettingScreen(GameObject* canvas)
     GameObject* panel = Panel("Panel", screen, {0, 0}, {960, 1140}, "Settings");
     GameObject* rows = kit::Node("Rows", panel, {0, 0}, {0, 0});
     const char* keys[] = {"BG_SOUND", "EFFECT_SOUND", "LIGHT", "SHUFFLE"};
-    const char* captions[] = {"Music", "Sound effects", "Light", "Shuffle"};
+    // Each caption says what its switch does: "LIGHT" keeps the background at full brightness
+    // (dimmed while off), "SHUFFLE" offers the round's shuffle button.
+    const char* captions[] = {"Music", "Sound effects", "Bright background", "Shuffle button"};
     for (int row = 0; row < SettingController::kRows; ++row) BuildRow(rows, setting, row, keys[row], captions[row]);
     kit::LocalizedCaption(kit::SpriteButton("ShowRule", panel, "button_blue", "HowToPlay", {-210, -440}, {380, 150},
                                             "SettingController.OnShowRuleClick",

@@ -130,8 +130,10 @@ TEST_F(RobProcessTest, ThePlayScreensButtonOpensTheListAndAWonAttemptIsPaidRecor
     LaunchAndReachRob(game);
     EXPECT_EQ(Body("rob"), R"({"userID":42})");
     ASSERT_TRUE(Start(game, 1)["ok"]);
-    const json entry = Ask(game, "find RobEntryCanvas/OpenRob");
-    EXPECT_EQ(entry["localPosition"][1], 330.0) << "the play screen's place";
+    // The play screen gives the entry its place; over a board it may have stepped aside from it.
+    const json floating = Component(game, "GameManager", "StepAside");
+    ASSERT_EQ(floating["items"].size(), 2u) << floating.dump();
+    EXPECT_EQ(floating["items"][1]["home"][1], 330.0) << "the play screen's place";
     OpenPopup(game);
     EXPECT_EQ(Text(game, kPopup + "RobContent/RobItem2/PlayerName"), "小红");
     EXPECT_EQ(Text(game, kPopup + "RobContent/RobSurplusRobNum"), "今日剩余抢夺次数：1");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -14,6 +15,9 @@
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/HttpClient.h"
+#include "engine/Image.h"
+#include "engine/Renderer.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -29,6 +33,10 @@ class Waiter : public Component {
 public:
     bool moving = false;
     Routine WaitSeconds(float s) { co_await Seconds(s); }
+    Routine WaitUntil()
+    {
+        co_await Until([] { return false; });
+    }
     Routine WaitFrames()
     {
         for (;;) co_await NextFrame();
@@ -85,6 +93,12 @@ TEST_F(FrameDemandTest, RestsUntilTheNextThingDue)
          },
          0},
         {"a scheduled call", [] { MakeWaiter()->Invoke([] {}, 1.5f); }, 1.5},
+        {"a routine waiting for a condition",
+         [] {
+             auto* w = MakeWaiter();
+             w->StartRoutine(w->WaitUntil());
+         },
+         never},
         {"a component asking for frames", [] { MakeWaiter()->moving = true; }, 0},
         {"a delayed destroy", [] { GameObject::Destroy(GameObject::Create("d"), 4); }, 4},
         {"scaled time at half speed",
@@ -130,24 +144,40 @@ TEST_F(FrameDemandTest, ActivityKeepsTheFramesComingForTwoMore)
     EXPECT_TRUE(Engine::NextFrame().now);
 }
 
-TEST_F(FrameDemandTest, AnAnimatorAsksForFramesOnlyWhileItCanBeSeen)
+TEST_F(FrameDemandTest, AnEndlessAnimationAsksForFramesOnlyWhileItIsShown)
 {
-    GameObject* group = GameObject::Create("group");
-    auto* alpha = group->AddComponent<CanvasGroup>();
-    GameObject* shown = GameObject::Create("shown", group);
-    shown->AddComponentWith<Animator>([](Animator& a) {
-        a.states["Spin"] = {
-            .length = 1, .loop = true, .pose = [](GameObject& o, float t) { o.SetLocalRotation(t); }, .next = ""};
+    Screen::SetSize(1080, 1920);
+    GameObject* canvas = GameObject::CreateUI("Canvas", nullptr, {1080, 1920});
+    canvas->AddComponent<Canvas>();
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    GameObject* spinner = GameObject::CreateUI("Spinner", canvas, {100, 100});
+    spinner->AddComponent<Image>();
+    auto* animator = spinner->AddComponentWith<Animator>([](Animator& a) {
+        auto spin = [](GameObject& o, float t) { o.SetLocalRotation(t * 360); };
+        a.states["Spin"] = {.length = 1, .loop = true, .pose = spin, .next = ""};
+        a.states["Once"] = {.length = 5, .loop = false, .pose = spin, .next = ""};
         a.defaultState = "Spin";
     });
-    Settle();
-    EXPECT_TRUE(Engine::NextFrame().now) << "a visible looping animation";
-    alpha->alpha = 0;
-    Settle();
+    // The frames a window draws: a step, then its picture.
+    auto drawnFrames = [](int n) {
+        for (int i = 0; i < n; ++i) {
+            Engine::Step(kFrame);
+            Engine::BuildDrawList();
+        }
+    };
+    drawnFrames(4);
+    EXPECT_TRUE(Engine::NextFrame().now) << "shown and spinning";
+    group->alpha = 0;
+    drawnFrames(4);
     EXPECT_FALSE(Engine::NextFrame().now) << "faded out";
-    alpha->alpha = 1;
-    Engine::Step(kFrame);
-    EXPECT_TRUE(Engine::NextFrame().now) << "shown again";
+    animator->Play("Once");
+    drawnFrames(4);
+    EXPECT_TRUE(Engine::NextFrame().now) << "a state that ends runs its course, seen or not";
+    animator->Play("Spin");
+    Tweens::Fade(group, 1, 0.1f);
+    drawnFrames(10);
+    ASSERT_EQ(group->alpha, 1);
+    EXPECT_TRUE(Engine::NextFrame().now) << "faded in again";
 }
 
 TEST_F(FrameDemandTest, WorkFromOtherThreadsWakesTheLoop)
@@ -161,9 +191,15 @@ TEST_F(FrameDemandTest, WorkFromOtherThreadsWakesTheLoop)
         Application::ReportUrlFailure("https://example.invalid/");
     }).join();
     EXPECT_EQ(wakes, 3);
+    // A request polled by a routine: its end wakes the loop (nothing listens on port 1).
+    auto get = HttpClient::Get("http://127.0.0.1:1/", 2000);
+    for (int i = 0; i < 400 && !get->IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(get->IsDone());
+    for (int i = 0; i < 400 && wakes < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(wakes, 4);
     Engine::SetWakeHandler(nullptr);
     Engine::Wake();  // no handler: nothing happens
-    EXPECT_EQ(wakes, 3);
+    EXPECT_EQ(wakes, 4);
 }
 
 }  // namespace

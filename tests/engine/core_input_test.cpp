@@ -193,7 +193,13 @@ TEST_F(InputTest, AFullScreenOpaquePictureHidesWhatLiesBeneathIt)
         for (const DrawItem& item : list.items)
             beneathDrawn = beneathDrawn || item.vertices[0].color == Color{1, 0, 0, 1};
         EXPECT_EQ(beneathDrawn, !c.hides);
+        EXPECT_EQ(Engine::ShownInLastDraw(beneath), !c.hides);
+        EXPECT_TRUE(Engine::ShownInLastDraw(above));
+        EXPECT_TRUE(Engine::ShownInLastDraw(panel)) << "something below it is shown";
     }
+    beneath->SetActive(false);
+    Engine::BuildDrawList();
+    EXPECT_FALSE(Engine::ShownInLastDraw(beneath)) << "switched off";
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ SdlAudioDevice::SdlAudioDevice()
     }
     if (!OpenDevice()) {
         Log::Info(std::string("No audio device, sound is off: ") + SDL_GetError());
+        // Nothing to play on: SDL's watch for devices would only wake the processor for nothing.
+        if (ownsAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     available_ = true;
@@ -48,11 +50,12 @@ SdlAudioDevice::SdlAudioDevice()
 SdlAudioDevice::~SdlAudioDevice()
 {
     if (device_) SDL_CloseAudioDevice(device_);  // the audio thread has ended when this returns
-    if (ownsAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (ownsAudioInit_ && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioDevice::OpenDevice()
 {
+    if (ownsAudioInit_ && !SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = MixFormat::kRate;
     want.format = AUDIO_S16SYS;
@@ -81,6 +84,8 @@ void SdlAudioDevice::Tick(double seconds)
     if (silentFor_ < kCloseAfter) return;
     SDL_CloseAudioDevice(device_);  // the audio thread has ended when this returns
     device_ = 0;
+    // SDL's watch for devices plugged in wakes ten times a second; it starts again with the device.
+    if (ownsAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioDevice::ResumeIfAudible()

@@ -74,6 +74,12 @@ void BuildWheel(GameObject* screen, float x, float y)
     button->onClick.RemoveAllListeners();
     kit::ShadowLabel("Caption", button->gameObject(), Lang::Text("转盘"), {0, -95}, {200, 50}, 34, kGold);
     button->gameObject()->AddComponent<WheelButton>();
+    // What the wheel pays in coins shows where the wheel is.
+    engine::Text* coins = kit::ShadowLabel("Coins", button->gameObject(), "", {0, -140}, {260, 44}, 30, kGold);
+    button->gameObject()->AddComponentWith<CoinsLabel>([&](CoinsLabel& c) {
+        c.text = coins;
+        c.pattern = "金币：{0}";
+    });
 }
 
 }  // namespace scene
