@@ -1,8 +1,10 @@
-// The server's SQLite access: changes that queue up are committed together, and a change that fails
-// among them undoes only itself.
+// The server's SQLite access: changes that queue up are committed together, a change that fails
+// among them undoes only itself, and the write-ahead journal stays bounded under steady writing.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -14,14 +16,28 @@
 
 namespace {
 
+// Removes the database at `path` with its journal files.
+void RemoveFile(const std::string& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+}
+
 using mahjong::server::Database;
 using mahjong::server::SqliteDatabase;
 
-TEST(Database, ConcurrentChangesCommitTogetherAndAFailingOneUndoesOnlyItself)
+// A database file of this test program's own in the test folder, none of it there yet.
+std::string FreshFile(const std::string& tag)
 {
     const std::string path =
-        (std::filesystem::path(::testing::TempDir()) / ("mahjong-db-" + std::to_string(getpid()) + ".db")).string();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+        (std::filesystem::path(::testing::TempDir()) / ("mahjong-" + tag + "-" + std::to_string(getpid()) + ".db"))
+            .string();
+    RemoveFile(path);
+    return path;
+}
+
+TEST(Database, ConcurrentChangesCommitTogetherAndAFailingOneUndoesOnlyItself)
+{
+    const std::string path = FreshFile("db");
     {
         SqliteDatabase db(path);
         db.Execute("CREATE TABLE rows (thread INTEGER NOT NULL, n INTEGER NOT NULL)");
@@ -54,7 +70,46 @@ TEST(Database, ConcurrentChangesCommitTogetherAndAFailingOneUndoesOnlyItself)
     // Everything reported as done is in the file for another connection.
     SqliteDatabase reader(path);
     EXPECT_EQ(Database::Int(reader.Query("SELECT COUNT(*) FROM rows", {})[0], 0), 2 * 16 * 60 * 4 / 5);
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    RemoveFile(path);
+}
+
+TEST(Database, TheJournalStaysBoundedWhileChangesAndReadsGoOn)
+{
+    const std::string path = FreshFile("wal");
+    {
+        SqliteDatabase db(path);
+        db.Execute("CREATE TABLE rows (id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT NOT NULL)");
+        // Some 100 MB written in small changes, about six times the journal's bound, while readers
+        // keep reading (a reader in the journal is what held its copying back).
+        constexpr int kWriters = 4, kChanges = 1500;
+        const std::string text(16000, 'x');
+        std::atomic<bool> done{false};
+        std::atomic<uintmax_t> largest{0};
+        std::thread reader([&] {
+            while (!done) {
+                db.Query("SELECT COUNT(*), MAX(id) FROM rows", {});
+                std::error_code ec;
+                const uintmax_t size = std::filesystem::file_size(path + "-wal", ec);
+                if (!ec) largest = std::max(largest.load(), size);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        std::vector<std::thread> writers;
+        for (int t = 0; t < kWriters; ++t)
+            writers.emplace_back([&] {
+                for (int n = 0; n < kChanges; ++n)
+                    db.Transaction([&] { db.Run("INSERT INTO rows (text) VALUES (?1)", {text}); });
+            });
+        for (auto& writer : writers) writer.join();
+        done = true;
+        reader.join();
+        EXPECT_EQ(Database::Int(db.Query("SELECT COUNT(*) FROM rows", {})[0], 0), kWriters * kChanges);
+        // The bound, and what one batch of changes may add past it before the journal starts over.
+        EXPECT_LE(largest.load(), static_cast<uintmax_t>(SqliteDatabase::kJournalLimitBytes + 8 * 1024 * 1024))
+            << "the journal grew to " << largest.load() / (1024 * 1024) << " MiB";
+        EXPECT_GT(largest.load(), 0u);
+    }
+    RemoveFile(path);
 }
 
 }  // namespace

@@ -56,11 +56,33 @@ fi
 
 now_ms() { date +%s%3N; }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
-wakes() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'; }
-# game_data DIR MUSIC: a fresh data folder for the game with the music volume set (0 or 1).
+# thread_wakes PID: "TID COUNT" for every thread of the process, its voluntary context switches.
+thread_wakes() {
+    local t
+    for t in /proc/"$1"/task/*; do
+        awk -v tid="${t##*/}" '/^voluntary_ctxt_switches/ {print tid, $2}' "$t/status" 2>/dev/null
+    done
+}
+# sample_wakes PID FILE SECONDS: appends the threads' counts to FILE four times a second, so that a
+# thread that ends (the sound output closing) or begins in the window is counted for its share.
+sample_wakes() {
+    local end=$(($(now_ms) + $3 * 1000))
+    while [ "$(now_ms)" -lt "$end" ]; do
+        echo "sample" >>"$2"
+        thread_wakes "$1" >>"$2"
+        sleep 0.25
+    done
+}
+# wakes_of FILE: the switches of every thread seen, from the first sample (or its birth) to its last.
+wakes_of() {
+    awk '/^sample/ {n++; next} {if (!($1 in first)) first[$1] = (n == 1 ? $2 : 0); last[$1] = $2}
+        END {for (t in last) sum += last[t] - first[t]; print sum + 0}' "$1"
+}
+# game_data DIR MUSIC: a fresh data folder for the game with its music switch set (0 off, 1 on), as
+# the settings switch stores it.
 game_data() {
     mkdir -p "$1"
-    printf 'pref set float MUSIC_VOLUME %s\nquit\n' "$2" | "$GAME" --headless --data-dir "$1" >/dev/null 2>&1
+    printf 'pref set int music_enabled %s\nquit\n' "$2" | "$GAME" --headless --data-dir "$1" >/dev/null 2>&1
 }
 # Turns the consent switch on and presses PLAY in the game's window (540 x 960 points: half the
 # 1080 x 1920 canvas), which opens the level map.
@@ -105,16 +127,16 @@ run() {
         fi
         sleep 0.005
     done
-    local rss3 rss9 c5 c15 w5 w15
+    local rss3 rss9 c5 c15 samples="$WORK/wakes-$name-$RANDOM"
     sleep_until() { local left=$(($1 - ($(now_ms) - t0))); [ $left -gt 0 ] && sleep "$(awk -v l=$left 'BEGIN{print l/1000}')"; true; }
     if [ "$name" = game-map ]; then sleep_until 1200; open_map "$pid"; fi
     # Windows mapped later during start-up (a second window replacing the first) count too.
     sleep_until 1500
     seen=$(printf '%s\n%s\n' "$seen" "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true)" | grep -v '^$' | sort -u)
     sleep_until 3000; rss3=$(hwm_mib "$pid")
-    sleep_until 5000; c5=$(ticks "$pid"); w5=$(wakes "$pid")
+    sleep_until 5000; c5=$(ticks "$pid"); sample_wakes "$pid" "$samples" 10 &
     sleep_until 9000; rss9=$(hwm_mib "$pid")
-    sleep_until 15000; c15=$(ticks "$pid"); w15=$(wakes "$pid")
+    sleep_until 15000; c15=$(ticks "$pid"); wait $!
     local hz
     hz=$(getconf CLK_TCK)
     local idle
@@ -124,7 +146,7 @@ run() {
     [ "${name#game}" != "$name" ] && cat "$WORK/out-$name.log" >>"$WORK/out-$name-all.log"
     local peak
     peak=$(awk -F: '/Maximum resident set size/ {printf "%.1f", $2 / 1024}' "$timing")
-    echo "$name $start $(echo "$seen" | grep -c . || true) $rss3 $rss9 $peak $idle $(((w15 - w5) / 10))" >>"$WORK/results"
+    echo "$name $start $(echo "$seen" | grep -c . || true) $rss3 $rss9 $peak $idle $(($(wakes_of "$samples") / 10))" >>"$WORK/results"
 }
 
 PROGRAMS=(game-launcher game-map game-board game-board-music)
