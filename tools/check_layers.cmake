@@ -7,7 +7,9 @@
 # compiler looks for them (a quoted name first beside the including file, then the include roots of
 # the file's tree), and the folder of the file found is checked against the including folder's rules:
 # - src/: a folder includes itself and the folders below it (the lists are closed under "below");
-#   only engine/sdl includes SDL, only the app uses the SDL backend, the board model nothing else;
+#   only engine/sdl includes SDL, and engine/web, the browser platform built on SDL's browser port
+#   and on the SDL backend; only the app and engine/web use the SDL backend; the board model nothing
+#   else;
 # - tests/: nothing of fuzz/; the reference server's tests no game code, and
 #   only the app's tests, the benchmarks and the shared support reach the app;
 # - tools/: the generators are built without the game and may use only the board model;
@@ -19,7 +21,7 @@ endif()
 
 set(below_engine "")
 set(below_engine_sdl engine)
-set(below_engine_web engine)
+set(below_engine_web engine_sdl engine)
 set(below_board "")
 set(below_common engine)
 set(below_config common engine)
@@ -118,8 +120,8 @@ foreach(tree src tests tools fuzz)
       endif()
       set(form "${CMAKE_MATCH_1}")
       set(name "${CMAKE_MATCH_2}")
-      if(name MATCHES "^SDL" AND tree STREQUAL "src" AND NOT layer STREQUAL "engine_sdl")
-        list(APPEND errors "${rel}: only engine/sdl may include SDL (${name})")
+      if(name MATCHES "^SDL" AND tree STREQUAL "src" AND NOT layer MATCHES "^engine_(sdl|web)$")
+        list(APPEND errors "${rel}: only engine/sdl and engine/web may include SDL (${name})")
         continue()
       endif()
       resolve(${tree} "${dir}" "${form}" "${name}" place)
@@ -139,8 +141,10 @@ foreach(tree src tests tools fuzz)
           list(APPEND errors "${rel}: game code may not include ${place}/ (${name})")
         elseif(layer STREQUAL "board" AND NOT target STREQUAL "board")
           list(APPEND errors "${rel}: the board model includes nothing outside core/board (${name})")
-        elseif(target MATCHES "^engine_" AND NOT layer STREQUAL target AND NOT layer STREQUAL "app")
-          list(APPEND errors "${rel}: only the app uses the SDL backend (${name})")
+        elseif(target STREQUAL "engine_sdl" AND NOT layer MATCHES "^(engine_sdl|engine_web|app)$")
+          list(APPEND errors "${rel}: only the app and the browser platform use the SDL backend (${name})")
+        elseif(target STREQUAL "engine_web" AND NOT layer MATCHES "^(engine_web|app)$")
+          list(APPEND errors "${rel}: only the app uses the browser platform (${name})")
         elseif(NOT target IN_LIST allowed)
           string(REGEX MATCH "^[a-z]+" folder "${inSrc}")
           list(APPEND errors "${rel}: ${folder} may not include ${name}")

@@ -14,6 +14,7 @@
 #include "routes/ClockRoutes.h"
 #include "routes/ConfigRoutes.h"
 #include "routes/HealthRoutes.h"
+#include "routes/PlayRoutes.h"
 #include "routes/RedConfigRoutes.h"
 #include "routes/RedRoutes.h"
 #include "routes/ReportRoutes.h"
@@ -165,6 +166,7 @@ void ServerApp::InstallHandlers()
     RedRoutes::Register(http_, *context_);
     RobRoutes::Register(http_, *context_);
     ClockRoutes::Register(http_, *context_);
+    if (!options_.webDir.empty()) PlayRoutes::Register(http_, options_.webDir);
 }
 
 int ServerApp::Bind()

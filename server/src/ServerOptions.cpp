@@ -43,7 +43,8 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
         }
         const bool takesValue = name == "--port" || name == "--bind" || name == "--db" || name == "--port-file" ||
                                 name == "--config" || name == "--clock" || name == "--withdrawals-per-device" ||
-                                name == "--withdrawals-per-account" || name == "--cert" || name == "--key";
+                                name == "--withdrawals-per-account" || name == "--cert" || name == "--key" ||
+                                name == "--web";
         if (!takesValue) {
             error = fmt::format("unknown option '{}'", args[i]);
             return false;
@@ -76,6 +77,8 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
             out.dbPath = value;
         } else if (name == "--port-file") {
             out.portFile = value;
+        } else if (name == "--web") {
+            out.webDir = value;
         } else if (name == "--clock") {
             int64_t ms = 0;
             if (!ServerClock::ParseUtc(value, ms)) {
@@ -118,6 +121,7 @@ std::string ServerOptions::Usage()
            "                    POST /test/clock\n"
            "  --withdrawals-per-device N   withdrawals one device may make a day (default 1)\n"
            "  --withdrawals-per-account N  withdrawals to one payment account a day (default 1)\n"
+           "  --web DIR         serve the browser build in DIR at /play/\n"
            "  --help            show this text\n";
 }
 

@@ -16,6 +16,7 @@ struct ServerOptions {
     std::string certFile;               // --cert: serve https with this PEM certificate chain...
     std::string keyFile;                // --key: ...and this PEM private key (both or neither)
     std::optional<int64_t> clockMs;     // --clock: the server's time stands still here (Unix ms)
+    std::string webDir;                 // --web: the browser build served at /play/; empty: none
     int64_t withdrawalsPerDevice = 1;   // withdrawals one device may make in a day
     int64_t withdrawalsPerAccount = 1;  // withdrawals to one payment account in a day
     bool help = false;

@@ -49,6 +49,15 @@ void ForegroundWatcher::WaitForPlatformThread()
 void ForegroundWatcher::OnApplicationFocus(bool focused)
 {
     if (!focused) return;
+#ifdef __EMSCRIPTEN__
+    // The browser build has no platform thread: the page's own show event is the notice.
+    std::shared_ptr<ApplicationStateListener> listener;
+    {
+        std::lock_guard lock(Platform().mutex);
+        listener = Platform().listener;
+    }
+    if (listener) engine::GuardedCall("ApplicationStateListener.onForeground", [&] { listener->onForeground(); });
+#else
     WaitForPlatformThread();
     std::lock_guard lock(Platform().mutex);
     auto listener = Platform().listener;
@@ -56,4 +65,5 @@ void ForegroundWatcher::OnApplicationFocus(bool focused)
     Platform().thread = std::thread([listener] {
         engine::GuardedCall("ApplicationStateListener.onForeground", [&] { listener->onForeground(); });
     });
+#endif
 }

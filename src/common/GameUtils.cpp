@@ -1,6 +1,10 @@
 #include "common/GameUtils.h"
 
+#ifdef __EMSCRIPTEN__
+#include <md5.h>  // libmd: the browser build carries no OpenSSL
+#else
 #include <openssl/evp.h>
+#endif
 
 #include <cctype>
 #include <charconv>
@@ -103,9 +107,18 @@ std::optional<std::string> Encode(const std::string& utf8, const std::string& en
 
 std::string Md5Hex(const std::string& bytes)
 {
+#ifdef __EMSCRIPTEN__
+    unsigned char digest[MD5_DIGEST_LENGTH];
+    unsigned int length = MD5_DIGEST_LENGTH;
+    MD5_CTX context;
+    MD5Init(&context);
+    MD5Update(&context, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    MD5Final(digest, &context);
+#else
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+#endif
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (unsigned int i = 0; i < length; ++i) {

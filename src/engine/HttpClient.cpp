@@ -587,6 +587,14 @@ std::shared_ptr<HttpGet> HttpClient::Get(const std::string& url, long timeoutMs,
     return request;
 }
 
+void HttpClient::Send(const std::string& method, const std::string& url,
+                      const std::map<std::string, std::string>& headers, const std::string& body, long timeoutMs,
+                      size_t maxBodyBytes, const std::function<void(const HttpResponse&)>& completion)
+{
+    HttpResponse response = Perform(method, url, headers, body, timeoutMs, maxBodyBytes);
+    if (completion) completion(response);
+}
+
 void HttpClient::Post(const std::string& url, const std::map<std::string, std::string>& headers, std::string body,
                       long timeoutMs, std::function<void(const HttpResponse&)> completion)
 {

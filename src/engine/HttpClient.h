@@ -47,7 +47,14 @@ public:
     // POSTs `body` with `headers`; `completion` runs on a worker thread with the response.
     static void Post(const std::string& url, const std::map<std::string, std::string>& headers, std::string body,
                      long timeoutMs, std::function<void(const HttpResponse&)> completion);
-    // Synchronous exchange, used by the two above and by tools. timeoutMs 0: the default limit.
+    // One exchange whose response goes to `completion`: on the desktop at once, on the calling
+    // thread (a worker's, as for Perform); in the browser, which has no synchronous HTTP, on the
+    // page's thread once the fetch ended. timeoutMs 0: the default limit.
+    static void Send(const std::string& method, const std::string& url,
+                     const std::map<std::string, std::string>& headers, const std::string& body, long timeoutMs,
+                     size_t maxBodyBytes, const std::function<void(const HttpResponse&)>& completion);
+    // Synchronous exchange, used by the three above and by tools (not in the browser, where it
+    // fails at once). timeoutMs 0: the default limit.
     static HttpResponse Perform(const std::string& method, const std::string& url,
                                 const std::map<std::string, std::string>& headers, const std::string& body,
                                 long timeoutMs, size_t maxBodyBytes = DefaultMaxBodyBytes);

@@ -1,6 +1,9 @@
 #include "engine/Log.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define MAHJONG_HAS_BACKTRACE 1
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -42,9 +45,10 @@ thread_local bool insideSubscriber = false;
 
 std::string CaptureStackTrace()
 {
+    std::string trace;
+#ifdef MAHJONG_HAS_BACKTRACE
     void* frames[TraceFrames];
     int count = backtrace(frames, TraceFrames);
-    std::string trace;
     char** symbols = backtrace_symbols(frames, count);
     if (!symbols) return trace;
     for (int i = SkippedFrames; i < count; ++i) {
@@ -52,6 +56,7 @@ std::string CaptureStackTrace()
         trace += '\n';
     }
     std::free(symbols);
+#endif
     return trace;
 }
 

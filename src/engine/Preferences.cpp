@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 
 namespace engine {
 
@@ -49,9 +49,7 @@ bool IsDamageCode(int code)
 
 std::string FloatText(double value)
 {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
-    return std::string(buffer, result.ptr);
+    return NumberText::Shortest(static_cast<float>(value));
 }
 
 int64_t SystemUnixMillis()
@@ -664,7 +662,25 @@ auto WithStore(Action action)
     }
 }
 
+std::function<void()>& WriteHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Passes a write's answer through, running the write hook after one that reached the database.
+bool Written(bool ok)
+{
+    if (ok && WriteHook()) WriteHook()();
+    return ok;
+}
+
 }  // namespace
+
+void Preferences::SetWriteHook(std::function<void()> hook)
+{
+    WriteHook() = std::move(hook);
+}
 
 bool Preferences::Open(const std::string& path)
 {
@@ -683,17 +699,17 @@ std::string Preferences::Path()
 
 bool Preferences::SetInt(const std::string& key, int value)
 {
-    return WithStore([&](Store& store) { return store.Set(key, Type::Int, value, 0, nullptr); });
+    return Written(WithStore([&](Store& store) { return store.Set(key, Type::Int, value, 0, nullptr); }));
 }
 
 bool Preferences::SetFloat(const std::string& key, float value)
 {
-    return WithStore([&](Store& store) { return store.Set(key, Type::Float, 0, value, nullptr); });
+    return Written(WithStore([&](Store& store) { return store.Set(key, Type::Float, 0, value, nullptr); }));
 }
 
 bool Preferences::SetString(const std::string& key, const std::string& value)
 {
-    return WithStore([&](Store& store) { return store.Set(key, Type::String, 0, 0, &value); });
+    return Written(WithStore([&](Store& store) { return store.Set(key, Type::String, 0, 0, &value); }));
 }
 
 int Preferences::GetInt(const std::string& key, int defaultValue)
@@ -731,12 +747,12 @@ bool Preferences::HasKey(const std::string& key)
 
 bool Preferences::DeleteKey(const std::string& key)
 {
-    return WithStore([&](Store& store) { return store.Delete(key); });
+    return Written(WithStore([&](Store& store) { return store.Delete(key); }));
 }
 
 bool Preferences::DeleteAll()
 {
-    return WithStore([](Store& store) { return store.DeleteAll(); });
+    return Written(WithStore([](Store& store) { return store.DeleteAll(); }));
 }
 
 bool Preferences::InMemoryOnly()

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,10 @@ public:
     static bool InMemoryOnly();
     // The largest value the store takes.
     static constexpr int MaxValueBytes = 16 << 20;
-    static void Save() {}              // every set is already on disk
+    static void Save() {}  // every set is already on disk
+    // Runs on the thread that wrote, after every set or delete that reached the database: the
+    // browser build copies the database to the page's persistent store there. None by default.
+    static void SetWriteHook(std::function<void()> hook);
     static std::vector<Entry> Dump();  // sorted by key
 };
 

@@ -238,8 +238,12 @@ std::vector<std::vector<std::pair<std::string, std::string>>> Resources::LoadAll
     auto work = [&] {
         for (size_t i; (i = next++) < folders.size();) texts[i] = LoadAllText(folders[i]);
     };
+#ifdef __EMSCRIPTEN__
+    const unsigned helpers = 0;  // the browser build has no threads
+#else
     unsigned helpers =
         std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u), unsigned(folders.size())) - 1;
+#endif
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();

@@ -1,6 +1,5 @@
 #include "rewards/RedPacketRecords.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/NumberText.h"
 #include "engine/WallClock.h"
 
 namespace tovrel {
@@ -150,9 +150,8 @@ std::optional<GCCashRecord> GCCashRecord::Parse(const std::string& text)
 std::string MoneyText(float value)
 {
     if (!std::isfinite(value)) return "0";
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buf, end) : fmt::format("{}", value);
+    std::string text = engine::NumberText::Fixed(value);
+    return text.empty() ? fmt::format("{}", value) : text;
 }
 
 std::optional<std::string> CashDateText(const std::string& createTime)

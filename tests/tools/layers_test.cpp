@@ -79,8 +79,13 @@ TEST_F(LayerCheckTest, EveryIncludeFormThatRunsTheWrongWayFailsTheCheck)
         {"src/core/Planted.cpp", "#  include \"../../tests/support/Fixture.h\"\n", "game code may not include tests/"},
         {"src/core/board/Planted.cpp", "#include \"core/Play.h\"\n",
          "the board model includes nothing outside core/board"},
-        {"src/ui/Planted.cpp", "#include \"engine/sdl/Window.h\"\n", "only the app uses the SDL backend"},
-        {"src/ui/Planted.cpp", "#include <SDL.h>\n", "only engine/sdl may include SDL"},
+        {"src/ui/Planted.cpp", "#include \"engine/sdl/Window.h\"\n",
+         "only the app and the browser platform use the SDL backend"},
+        {"src/ui/Planted.cpp", "#include <SDL.h>\n", "only engine/sdl and engine/web may include SDL"},
+        {"src/engine/sdl/Planted.cpp", "#include \"engine/web/WebPage.h\"\n", "only the app uses the browser platform"},
+        {"src/ui/Planted.cpp", "#include \"engine/web/WebPage.h\"\n", "only the app uses the browser platform"},
+        // The browser platform is built on SDL's browser port and the SDL backend.
+        {"src/engine/web/Planted.cpp", "#include <SDL.h>\n#include \"engine/sdl/Letterbox.h\"\n", ""},
         {"src/core/Planted.cpp", "#include \"ui/Toast.h\"\n#include \"core/board/Layout.h\"\n", ""},
         {"src/app/Planted.cpp", "#include \"engine/sdl/Window.h\"\n", ""},
         // Tests.

@@ -1,12 +1,15 @@
 #include "engine/sdl/FontLibrary.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace engine::sdl {
 
@@ -41,11 +44,19 @@ FontLibrary::~FontLibrary()
 {
     for (auto& [family, font] : fonts_)
         if (font) TTF_CloseFont(font);
+#ifndef __EMSCRIPTEN__
     if (--liveLibraries == 0) FcFini();
+#endif
 }
 
 std::string FontLibrary::FindFile(const std::string& family)
 {
+#ifdef __EMSCRIPTEN__
+    // The browser has no font lookup: every family is the bundled font, cut down by the build to
+    // the characters the game's texts use.
+    (void)family;
+    return Resources::FindFile("Fonts/Sans", {".ttf"}).value_or("");
+#else
     if (!FcInit()) return "";
     std::string file;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -65,6 +76,7 @@ std::string FontLibrary::FindFile(const std::string& family)
     }
     FcPatternDestroy(pattern);
     return file;
+#endif
 }
 
 TTF_Font* FontLibrary::Open(const std::string& family)

@@ -17,6 +17,13 @@ struct Store {
     std::map<Key, std::shared_future<PngFile::Picture>> pending;
 };
 
+// The browser build runs on one thread: there a prefetched picture decodes when it is taken.
+#ifdef __EMSCRIPTEN__
+constexpr auto kDecodeLaunch = std::launch::deferred;
+#else
+constexpr auto kDecodeLaunch = std::launch::async;
+#endif
+
 Store& PendingDecodes()
 {
     static Store store;
@@ -37,7 +44,7 @@ void PicturePrefetch::Start(const std::vector<Request>& requests)
         Key key{r.file, std::max(0, r.width), std::max(0, r.height)};
         if (r.file.empty() || PendingDecodes().pending.count(key)) continue;
         PendingDecodes().pending[key] =
-            std::async(std::launch::async, Decode, r.file, std::get<1>(key), std::get<2>(key)).share();
+            std::async(kDecodeLaunch, Decode, r.file, std::get<1>(key), std::get<2>(key)).share();
     }
 }
 

@@ -24,6 +24,7 @@
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/PngFile.h"
+#include "engine/sdl/PointerEvents.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/WindowRenderer.h"
 
@@ -166,12 +167,6 @@ struct Loop {
         if (viewport.w > 0 && viewport.h > 0) Screen::SetSize(viewport.w, viewport.h);
         drawer->SetViewport(viewport);
     }
-    // Window points -> screen pixels of the game area.
-    Vec2 ToScreen(float x, float y) const
-    {
-        return {x * pixelsPerPoint - float(viewport.x), y * pixelsPerPoint - float(viewport.y)};
-    }
-    void Pointer(PointerInput::Type type, Vec2 at, int id) { Engine::QueuePointer({type, at, id}); }
 
     void Key(const SDL_KeyboardEvent& k)
     {
@@ -225,32 +220,14 @@ struct Loop {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                mouseDown = true;
-                Pointer(PointerInput::Type::Down, ToScreen(float(e.button.x), float(e.button.y)), 0);
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-                Pointer(PointerInput::Type::Move, ToScreen(float(e.motion.x), float(e.motion.y)), 0);
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                mouseDown = false;
-                Pointer(PointerInput::Type::Up, ToScreen(float(e.button.x), float(e.button.y)), 0);
-                break;
+            case SDL_MOUSEMOTION:
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                int dw = 0, dh = 0;
-                SDL_GetRendererOutputSize(renderer, &dw, &dh);
-                Vec2 at{e.tfinger.x * float(dw) - float(viewport.x), e.tfinger.y * float(dh) - float(viewport.y)};
-                auto type = e.type == SDL_FINGERDOWN ? PointerInput::Type::Down
-                            : e.type == SDL_FINGERUP ? PointerInput::Type::Up
-                                                     : PointerInput::Type::Move;
-                // Fingers after the mouse pointer's id 0.
-                Pointer(type, at, 1 + int(e.tfinger.fingerId & 0xFFFF));
+            case SDL_FINGERUP:
+                if (auto pointer = PointerEvents::From(e, renderer, viewport, pixelsPerPoint, mouseDown))
+                    Engine::QueuePointer(*pointer);
                 break;
-            }
             case SDL_TEXTINPUT:
                 Engine::QueueText(e.text.text);
                 break;

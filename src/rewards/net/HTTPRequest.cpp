@@ -29,24 +29,31 @@ void HTTPRequest::Start()
         if (!sent.count("Accept")) sent["Accept"] = "";
         const std::string body(postBytes.begin(), postBytes.end());
         const size_t limit = maxReplyBytes != 0 ? maxReplyBytes : engine::HttpClient::DefaultMaxBodyBytes;
-        engine::HttpResponse r =
-            engine::HttpClient::Perform(method, url, sent, method == "POST" ? body : "", timeout, limit);
-        if (!r.error.empty()) {
-            CallBack(ERR_EXCEPTION, r.error);
-            return;
-        }
-        if (r.status != 200) {
-            CallBack(static_cast<int>(r.status), std::string());
-            return;
-        }
-        if (method == "HEAD") {
-            CallBack(200, std::to_string(r.body.size()));
-            return;
-        }
-        CallBack(200, std::vector<uint8_t>(r.body.begin(), r.body.end()));
+        // The request lives until its answer: the completion holds it when a shared_ptr owns it
+        // (a request of no shared_ptr is answered before Send returns, off the browser).
+        std::shared_ptr<HTTPRequest> owner = weak_from_this().lock();
+        engine::HttpClient::Send(method, url, sent, method == "POST" ? body : "", timeout, limit,
+                                 [this, owner](const engine::HttpResponse& r) { Answered(r); });
     } catch (const std::exception& e) {
         CallBack(ERR_EXCEPTION, e.what());
     }
+}
+
+void HTTPRequest::Answered(const engine::HttpResponse& r)
+{
+    if (!r.error.empty()) {
+        CallBack(ERR_EXCEPTION, r.error);
+        return;
+    }
+    if (r.status != 200) {
+        CallBack(static_cast<int>(r.status), std::string());
+        return;
+    }
+    if (method == "HEAD") {
+        CallBack(200, std::to_string(r.body.size()));
+        return;
+    }
+    CallBack(200, std::vector<uint8_t>(r.body.begin(), r.body.end()));
 }
 
 void HTTPRequest::CallBack(int code, const std::string& text)

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+struct HttpResponse;
+}
+
 namespace tovrel {
 
 // The outcome of one request: the HTTP status (or -1 for a failure), the body of a status-200
@@ -20,8 +24,9 @@ struct HTTPResponse {
 
 // One HTTP exchange over the engine's HTTP client. Start runs the exchange on the calling
 // thread (the transport calls it on a thread-pool worker) and delivers the outcome only through
-// `callback`, on that same thread.
-class HTTPRequest {
+// `callback`, on that same thread; in the browser the outcome comes later, on the page's thread,
+// and a request owned by a shared_ptr lives until then.
+class HTTPRequest : public std::enable_shared_from_this<HTTPRequest> {
 public:
     static constexpr int ERR_EXCEPTION = -1;
 
@@ -47,6 +52,7 @@ public:
     void Start();
 
 private:
+    void Answered(const engine::HttpResponse& response);
     void CallBack(int code, const std::string& text);
     void CallBack(int code, std::vector<uint8_t> bytes);
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/Lang.h"
+#include "engine/NumberText.h"
 
 namespace TR::Rob {
 
@@ -229,9 +229,8 @@ std::unique_ptr<GCData> ParseReply(const std::string& replyType, const std::stri
 std::string AmountText(double value)
 {
     if (!std::isfinite(value)) return "0";
-    char buf[400];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+    std::string text = engine::NumberText::Fixed(value);
+    return text.empty() ? "0" : text;
 }
 
 std::string ShownPlayerName(const std::string& username)
