@@ -72,6 +72,17 @@ Vec2 FaceCentre(const PlayGameController& play, int id)
     return face->LocalToWorld().Apply({r.x + r.w / 2, r.y + r.h / 2});
 }
 
+// Taps a tile as a player would. The rate question may open over the board in a round; the
+// player answers it ("Don't ask again") and then taps the tile.
+void TapTile(PlayGameController& play, int id)
+{
+    const Vec2 at = FaceCentre(play, id);
+    GameObject* hit = InputSystem::Raycast(at);
+    while (hit && hit != play.TableCard) hit = hit->parent();
+    if (!hit) LabelPress::Press("RateGameController.DontAskAgain");
+    InputSystem::Tap(at);
+}
+
 // The first free pair in free-list order, as a player scanning the board would find it.
 std::optional<std::pair<int, int>> FirstFreePair(const board::Board& board)
 {
@@ -111,8 +122,8 @@ RoundCount PlayLevel(PlayGameController& play, int level)
         shuffling = play.isCheckShuffle();
         auto pair = play.canClick && !play.isCheckShuffle() ? FirstFreePair(play.Board()) : std::nullopt;
         if (pair) {
-            InputSystem::Tap(FaceCentre(play, pair->first));
-            InputSystem::Tap(FaceCentre(play, pair->second));
+            TapTile(play, pair->first);
+            TapTile(play, pair->second);
             ++count.matches;
         }
         Engine::Step(kFrame);
