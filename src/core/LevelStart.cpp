@@ -8,6 +8,7 @@
 #include "core/PlayGameController.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/SceneManager.h"
+#include "core/TileSets.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
 #include "tracking/DataTrackingManager.h"
@@ -57,6 +58,10 @@ Refusal Examine(const RoundRequest& request, std::string* why)
             return Refusal::Range;
         }
     }
+    if (request.tileSet && (*request.tileSet < 0 || *request.tileSet >= tilesets::kCount)) {
+        Refuse(why, "tile style " + std::to_string(*request.tileSet) + " is unknown");
+        return Refusal::Range;
+    }
     if (request.saved ? !play->CheckRound(*request.saved, why) : !play->CanDeal(request, why)) return Refusal::Layout;
     return Refusal::None;
 }
@@ -80,6 +85,8 @@ bool LevelStart::Start(const RoundRequest& request, std::string* why)
         return Refuse(why, reason);
     }
     SceneManager* game = SceneManager::instance;
+    RoundRequest round = request;
+    if (!round.tileSet) round.tileSet = tilesets::StyleOf(game->GetCurrentTile());
     if (request.IsDaily()) {
         game->SelectDaily();
     } else {
@@ -90,7 +97,7 @@ bool LevelStart::Start(const RoundRequest& request, std::string* why)
             match->lastSelectedLevel = request.level;
         }
     }
-    game->PlayGameController->InitTable(request);
+    game->PlayGameController->InitTable(round);
     if (request.reveal == RoundRequest::Reveal::AtOnce)
         LoadingController::instance->HideLoading(LoadingController::SwitchScene::PlayGame);
     else

@@ -13,7 +13,8 @@ public:
     // Starts the round `request` asks for. Refuses (false, `why` set, nothing changed, the refusal
     // logged) a scene without its screens, a campaign level outside 1..Config.MaxLevel or without
     // a progress record, a level whose layout is missing or damaged (toasted too), a daily day
-    // outside its year, or a kept round that no longer fits its layout.
+    // outside its year, a tile style outside 0..6, or a kept round that no longer fits its layout.
+    // A request without a tile style is drawn with the player's choice at this moment.
     static bool Start(const RoundRequest& request, std::string* why = nullptr);
     // Whether Start would take `request`; `why` says why not. Nothing is shown or logged.
     static bool Check(const RoundRequest& request, std::string* why);

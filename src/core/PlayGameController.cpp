@@ -160,7 +160,7 @@ void PlayGameController::InitTable(const RoundRequest& request)
     // Another board replaces the round that was kept for a later start.
     roundstore::Drop();
     played_ = false;
-    UseTileSet(tilesets::StyleOf(SceneManager::instance->GetCurrentTile()));
+    UseTileSet(request.tileSet ? *request.tileSet : tilesets::StyleOf(SceneManager::instance->GetCurrentTile()));
     PrepareRound();
 
     int faces = MainSpriteCard.empty() ? kFallbackFaces : static_cast<int>(MainSpriteCard.size());

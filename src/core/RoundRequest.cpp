@@ -33,6 +33,7 @@ RoundRequest RoundRequest::Again() const
 {
     RoundRequest again = *this;
     again.saved.reset();
+    again.tileSet.reset();
     again.followsOn = false;
     again.reveal = Reveal::Loading;
     return again;

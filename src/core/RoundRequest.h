@@ -27,6 +27,9 @@ struct RoundRequest {
     std::optional<SavedRound> saved;
     // The deal's random seed; none: the game's generator draws it.
     std::optional<uint64_t> seed;
+    // The tile style 0..6 the board is drawn with; none: the player's choice ("TILES") as the
+    // round starts, filled in by LevelStart. A kept board keeps its own.
+    std::optional<int> tileSet;
     // How the play screen comes up: behind the one-second loading pass, or at once (the win
     // pop-up's retry).
     Reveal reveal = Reveal::Loading;
@@ -38,11 +41,12 @@ struct RoundRequest {
     // The kept round `round`, selected as it was when it was kept.
     static RoundRequest Resume(const SavedRound& round);
 
-    // The number shown after "LEVEL " and stored with the stars: shownLevel, or the real level.
+    // The number the map showed for the level (the faker level's N): shownLevel, or the real level.
     int ShownLevel() const { return shownLevel > 0 ? shownLevel : level; }
     // levelForView, or the real level.
     int LevelForView() const { return levelForView > 0 ? levelForView : level; }
     bool IsDaily() const { return mode == Mode::Daily; }
-    // The same round dealt afresh (retry): no kept board, the same level or day and seed.
+    // The same round dealt afresh (retry): no kept board, the same level or day and seed, the
+    // tile style the player chose by then.
     RoundRequest Again() const;
 };
