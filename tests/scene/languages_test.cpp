@@ -54,10 +54,10 @@ bool HasChinese(const std::string& text)
 }
 
 // True when `text` holds an English word: two Latin letters in a row, outside rich-text tags.
-// "VS" between two players reads the same in both languages.
+// "VS" between two players and the game's name on its logo read the same in both languages.
 bool HasEnglish(const std::string& text)
 {
-    if (text == "VS") return false;
+    if (text == "VS" || text == "Mahjong Garden") return false;
     int run = 0;
     bool inTag = false;
     for (char c : text) {
@@ -105,6 +105,13 @@ protected:
         FrontendTest::SetUp();
         scene::RegisterAll();
     }
+    // The launcher scene, as before the player taps play.
+    static void LoadLauncher()
+    {
+        ASSERT_TRUE(SceneSystem::LoadScene("HomeScene"));
+        GameConfigManager::Instance()->isInit = true;  // no configuration fetch here
+        Engine::StepFrames(3);
+    }
     // The main scene after start-up, with the money, rob and wheel screens filled in.
     void LoadMainScene()
     {
@@ -143,32 +150,28 @@ protected:
     struct Screen {
         const char* name;
         std::function<GameObject*()> show;  // opens it when it is a pop-up; answers its root
-        // Its texts are Chinese on a Chinese system (the puzzle, calendar, trophy and achievement
-        // screens of the main canvas are English in both languages).
-        bool chinese;
     };
     // Every screen of the main scene, opened in turn: `check` looks at each (in the table's order)
     // while it shows.
     void WalkScreens(const std::function<void(const Screen&, GameObject*)>& check)
     {
         const Screen screens[] = {
-            {"every screen of the main canvas", [] { return FindAny("MainCanvas"); }, false},
-            {"red packet, balance, withdrawal form, records", [] { return FindAny("RedCanvas"); }, true},
-            {"marquee", [] { return FindAny("PaoMaDeng"); }, true},
-            {"rob list, history and stop window", [] { return FindAny("RobCanvas"); }, true},
-            {"rob entry", [] { return FindAny("RobEntryCanvas"); }, true},
+            {"every screen of the main canvas", [] { return FindAny("MainCanvas"); }},
+            {"red packet, balance, withdrawal form, records", [] { return FindAny("RedCanvas"); }},
+            {"marquee", [] { return FindAny("PaoMaDeng"); }},
+            {"rob list, history and stop window", [] { return FindAny("RobCanvas"); }},
+            {"rob entry", [] { return FindAny("RobEntryCanvas"); }},
             {"start pop-up",
              [] {
                  return Open(StartGamePopup::Path, [](Popup* p) {
                      if (auto* start = dynamic_cast<StartGamePopup*>(p)) start->LoadLevelData(3, false);
                  });
-             },
-             true},
-            {"lucky wheel", [] { return Open("Popups/WheelPopUp"); }, true},
-            {"booster reward", [] { return Open("Popups/GetRewardPopup"); }, true},
-            {"buy lives", [] { return Open(BuyLivesPopup::Path); }, true},
-            {"exit pop-up", [] { return Open(ExitGamePopup::Path); }, true},
-            {"win panel", [] { return Open(WinPopup::Path); }, true},
+             }},
+            {"lucky wheel", [] { return Open("Popups/WheelPopUp"); }},
+            {"booster reward", [] { return Open("Popups/GetRewardPopup"); }},
+            {"buy lives", [] { return Open(BuyLivesPopup::Path); }},
+            {"exit pop-up", [] { return Open(ExitGamePopup::Path); }},
+            {"win panel", [] { return Open(WinPopup::Path); }},
         };
         for (const Screen& s : screens) {
             GameObject* root = s.show();
@@ -192,9 +195,7 @@ protected:
 
 TEST_F(Languages, AnEnglishSystemShowsNoChineseOnAnyScreen)
 {
-    ASSERT_TRUE(SceneSystem::LoadScene("HomeScene"));
-    GameConfigManager::Instance()->isInit = true;  // no configuration fetch here
-    Engine::StepFrames(3);
+    ASSERT_NO_FATAL_FAILURE(LoadLauncher());
     EXPECT_EQ(ChineseTexts(FindAny("HomeCanvas")), "") << "the launcher";
 
     ASSERT_NO_FATAL_FAILURE(LoadMainScene());
@@ -231,6 +232,8 @@ TEST_F(Languages, TheToastsOfEveryFeatureAreEnglish)
 TEST_F(Languages, AChineseSystemKeepsTheChineseTextsAsWritten)
 {
     testsupport::SystemLanguage chinese = testsupport::SystemLanguage::Chinese();
+    ASSERT_NO_FATAL_FAILURE(LoadLauncher());
+    EXPECT_EQ(TextsOf(FindAny("HomeCanvas"), HasEnglish), "") << "the launcher";
     ASSERT_NO_FATAL_FAILURE(LoadMainScene());
     auto* toast = tovrel::BubbleManager::Instance();
     toast->ShowTips("请同意隐私政策");
@@ -253,9 +256,7 @@ TEST_F(Languages, AChineseSystemKeepsTheChineseTextsAsWritten)
     written.erase(std::unique(written.begin(), written.end()), written.end());
     EXPECT_EQ(lines, written);
 
-    WalkScreens([](const Screen& s, GameObject* root) {
-        if (s.chinese) EXPECT_EQ(TextsOf(root, HasEnglish), "") << s.name;
-    });
+    WalkScreens([](const Screen& s, GameObject* root) { EXPECT_EQ(TextsOf(root, HasEnglish), "") << s.name; });
 }
 
 TEST_F(Languages, EachLanguageWritesEveryDateOneWay)
