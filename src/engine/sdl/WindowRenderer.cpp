@@ -115,6 +115,7 @@ void WindowRenderer::DrawSoftware(const DrawList& list)
     }
     SDL_RenderSetViewport(renderer_, &vp);
     std::vector<SDL_Rect> update;
+    painter_->BeginRegions();
     for (const PixelRect& r : rects) {
         painter_->PaintRegion(list, damage_.bounds(), r);
         PixelRect in = r.Intersect({0, 0, viewport_.w, viewport_.h});
