@@ -168,8 +168,10 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
     }
     ++base.sizesMade;
     std::string error;
-    if (keepPixels_ && base.loaded && !base.pixels && base.sizesMade > 1) {
-        // Drawn at more than one size (a pulsing button): keep the source for the next ones.
+    // A few sizes of one picture are each read straight at their size (tiles on layers of
+    // slightly different scale). Drawn at more sizes than are kept (a pulsing button), the source
+    // is kept for the next ones.
+    if (keepPixels_ && base.loaded && !base.pixels && base.sizesMade > int(kSizesKept)) {
         PngFile::Picture whole = Decode(file, 0, 0, error, base.width, base.height);
         if ((base.pixels = whole.surface)) {
             base.opaque = whole.opaque;

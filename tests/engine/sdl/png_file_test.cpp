@@ -353,6 +353,27 @@ TEST_F(PngFileTest, ABackdropDrawnSmallerNeverHoldsItsFullSizePixels)
     }
 }
 
+TEST_F(PngFileTest, APictureDrawnAtAFewSizesHoldsOnlyThoseCopiesNotItsSource)
+{
+    std::string file = Flat("face.png", 128, 160, 0xFF996633u);
+    SoftwareRenderer software;
+    {
+        engine::sdl::TextureCache cache(software.renderer);
+        cache.KeepPixels(true);
+        // One face on a board whose layers stand at slightly different scales, in every frame.
+        const int sizes[][2] = {{62, 77}, {61, 77}, {62, 78}, {61, 78}};
+        for (int frame = 0; frame < 3; ++frame)
+            for (const auto& size : sizes) {
+                const auto& e = cache.Scaled(file, size[0], size[1]);
+                ASSERT_NE(e.pixels, nullptr);
+                EXPECT_EQ(e.pixels->w, size[0]);
+                EXPECT_EQ(Pixels(e.pixels)[0], 0xFF996633u);
+            }
+        EXPECT_EQ(cache.resized(), 4u);
+        EXPECT_EQ(cache.bytes(), size_t((62 * 77 + 61 * 77 + 62 * 78 + 61 * 78) * 4)) << "no full-size pixels held";
+    }
+}
+
 TEST_F(PngFileTest, AnAnimationDrawingAPictureAtEverySizeKeepsOnlyAFewOfThem)
 {
     std::string file = Flat("tile.png", 64, 80, 0xFF336699u);

@@ -158,7 +158,7 @@ TEST(FramePacer, FullRateForInputAndLargeChangesLessForSmallOnesLeastWhenStill)
         {"unchanged for a moment: still half rate", false, 0.3, false, 0, 2 * full},
         {"unchanged for longer: a few checks a second", false, 0.3, false, 0, FramePacer::kStillInterval},
         {"a new change wakes it up", false, 0.1, true, 0.05, 2 * full},
-        {"left alone for longer: small changes ten times a second", false, 3.5, true, 0.05, FramePacer::kRestInterval},
+        {"left alone for longer: small changes five times a second", false, 3.5, true, 0.05, FramePacer::kRestInterval},
         {"but large ones still at the full rate", false, full, true, 0.9, full},
         {"and the moment after a change as often", false, 0.1, false, 0, FramePacer::kRestInterval},
         {"then a still picture is looked at seldom", false, 0.5, false, 0, FramePacer::kStillInterval},
@@ -176,7 +176,7 @@ TEST(FramePacer, NothingMovingSleepsToTheNextThingDueEvenAfterAFrameThatDrew)
     using engine::sdl::FramePacer;
     FramePacer pacer(60);
     pacer.Next(6, false, 0);  // long left alone
-    // The clock's new second was drawn: the pacer alone would look again a tenth of a second later.
+    // The clock's new second was drawn: the pacer alone would look again a moment later.
     const double interval = pacer.Next(1, true, 0.01);
     EXPECT_DOUBLE_EQ(interval, FramePacer::kRestInterval);
     struct Case {
