@@ -103,9 +103,9 @@ void RobStore::Grant(int64_t playerId, int64_t amountFen, int64_t nowMs)
     const int64_t grantId =
         db_.Insert("INSERT INTO house_grants (player_id, amount_fen, created_at) VALUES (?1, ?2, ?3) RETURNING id",
                    {playerId, amountFen, nowMs});
-    db_.Run("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1", {playerId, amountFen});
+    db_.RunLater("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1", {playerId, amountFen});
     const int64_t after = Database::Int(db_.Query("SELECT balance_fen FROM players WHERE id = ?1", {playerId})[0], 0);
-    db_.Run(
+    db_.RunLater(
         "INSERT INTO ledger (player_id, delta_fen, balance_after_fen, reason, grant_id, created_at)"
         " VALUES (?1, ?2, ?3, 'grant', ?4, ?5)",
         {playerId, amountFen, after, grantId, nowMs});
@@ -131,7 +131,7 @@ RobStore::Day RobStore::LoadDay(int64_t playerId, int64_t nowMs)
         {playerId});
     Day day;
     if (rows.empty()) {
-        db_.Run("INSERT INTO rob_players (player_id, day) VALUES (?1, ?2)", {playerId, today});
+        db_.RunLater("INSERT INTO rob_players (player_id, day) VALUES (?1, ?2)", {playerId, today});
         return day;
     }
     const auto& row = rows[0];
@@ -144,8 +144,8 @@ RobStore::Day RobStore::LoadDay(int64_t playerId, int64_t nowMs)
         day.bought = Database::Int(row, 2);
         day.successes = Database::Int(row, 3);
     } else {
-        db_.Run("UPDATE rob_players SET day = ?2, used = 0, bought = 0, successes = 0 WHERE player_id = ?1",
-                {playerId, today});
+        db_.RunLater("UPDATE rob_players SET day = ?2, used = 0, bought = 0, successes = 0 WHERE player_id = ?1",
+                     {playerId, today});
     }
     return day;
 }
@@ -196,11 +196,11 @@ void RobStore::DrawList(int64_t playerId, Day& day, int64_t nowMs)
     ++day.listNo;
     for (const auto& [id, balance] : picked) {
         const int64_t money = RobPolicy::OfferFen(balance, Draw(RobPolicy::kOfferShareMin, RobPolicy::kOfferShareMax));
-        db_.Run(
+        db_.RunLater(
             "INSERT INTO rob_offers (player_id, list_no, target_id, money_fen, created_at) VALUES (?1, ?2, ?3, ?4, ?5)",
             {playerId, day.listNo, id, money, nowMs});
     }
-    db_.Run("UPDATE rob_players SET list_no = ?2 WHERE player_id = ?1", {playerId, day.listNo});
+    db_.RunLater("UPDATE rob_players SET list_no = ?2 WHERE player_id = ?1", {playerId, day.listNo});
 }
 
 RobStore::Status RobStore::StatusOf(int64_t playerId, const Day& day, int64_t nowMs)
@@ -260,7 +260,8 @@ bool RobStore::Result(const Caller& caller, int64_t nowMs)
             day.successes >= RobPolicy::kMaxSuccessesPerDay)
             throw RobRefusal("no attempts left today");
         success = Draw(1, 1000) <= RobPolicy::kSuccessPerMille;
-        db_.Run("UPDATE rob_players SET pending_outcome = ?2 WHERE player_id = ?1", {me, int64_t{success ? 1 : 0}});
+        db_.RunLater("UPDATE rob_players SET pending_outcome = ?2 WHERE player_id = ?1",
+                     {me, int64_t{success ? 1 : 0}});
     });
     return success;
 }
@@ -291,39 +292,40 @@ RobStore::TriggerResult RobStore::Trigger(const Caller& caller, int64_t robId, i
             if (result.amountFen == 0) {
                 // The target was emptied since the list was drawn: no success worth nothing. The row is
                 // closed, the attempt is not spent and the decided outcome waits for another target.
-                db_.Run("UPDATE rob_offers SET state = 1 WHERE id = ?1", {robId});
+                db_.RunLater("UPDATE rob_offers SET state = 1 WHERE id = ?1", {robId});
                 result.success = false;
                 result.status = StatusOf(me, day, nowMs);
                 return;
             }
         }
-        const int64_t attempt = db_.Insert(
+        // The ledger rows find their attempt by its offer (one attempt per offer), so nothing here waits
+        // for an answer but the balances after the move.
+        db_.RunLater(
             "INSERT INTO rob_attempts (player_id, target_id, offer_id, success, amount_fen, created_at)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6) RETURNING id",
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
             {me, target, robId, int64_t{result.success ? 1 : 0}, result.amountFen, nowMs});
         if (result.amountFen > 0) {
             for (const auto& [player, delta] :
                  {std::pair{target, -result.amountFen}, std::pair{me, result.amountFen}}) {
-                const int64_t changed =
-                    db_.Run("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1 AND balance_fen + ?2 >= 0",
-                            {player, delta});
-                if (changed != 1) throw std::runtime_error("rob store: a balance would go below zero");
+                db_.RunLater(
+                    "UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1 AND balance_fen + ?2 >= 0",
+                    {player, delta}, 1, "rob store: a balance would go below zero");
                 const int64_t after =
                     Database::Int(db_.Query("SELECT balance_fen FROM players WHERE id = ?1", {player})[0], 0);
-                db_.Run(
+                db_.RunLater(
                     "INSERT INTO ledger (player_id, delta_fen, balance_after_fen, reason, rob_id, created_at)"
-                    " VALUES (?1, ?2, ?3, 'rob', ?4, ?5)",
-                    {player, delta, after, attempt, nowMs});
+                    " VALUES (?1, ?2, ?3, 'rob', (SELECT id FROM rob_attempts WHERE offer_id = ?4), ?5)",
+                    {player, delta, after, robId, nowMs});
             }
         }
-        db_.Run("UPDATE rob_offers SET state = ?2 WHERE id = ?1", {robId, int64_t{result.success ? 2 : 1}});
+        db_.RunLater("UPDATE rob_offers SET state = ?2 WHERE id = ?1", {robId, int64_t{result.success ? 2 : 1}});
         ++day.used;
         if (result.success) {
             ++day.successes;
             ++day.totalSuccesses;
         }
         day.pending = -1;
-        db_.Run(
+        db_.RunLater(
             "UPDATE rob_players SET used = ?2, successes = ?3, total_successes = ?4, pending_outcome = NULL"
             " WHERE player_id = ?1",
             {me, day.used, day.successes, day.totalSuccesses});
@@ -345,8 +347,8 @@ RobStore::AddResult RobStore::Add(const Caller& caller, int64_t nowMs)
         if (result.accepted) {
             ++day.bought;
             day.lastAddAt = nowMs;
-            db_.Run("UPDATE rob_players SET bought = ?2, last_add_at = ?3 WHERE player_id = ?1",
-                    {me, day.bought, nowMs});
+            db_.RunLater("UPDATE rob_players SET bought = ?2, last_add_at = ?3 WHERE player_id = ?1",
+                         {me, day.bought, nowMs});
         }
         result.status = StatusOf(me, day, nowMs);
     });
