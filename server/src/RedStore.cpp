@@ -194,12 +194,15 @@ bool RedStore::Ask(const Device& device, int64_t nowMs)
             return;
         }
         const int64_t day = RedPolicy::DayOf(nowMs);
-        // Both lookups go through an index, so an ask costs the same however long the player's history.
+        // The last packet and today's count, both through an index, so an ask costs the same however long
+        // the player's history.
         const auto last = db_.Query(
-            "SELECT seq, offered_at FROM red_packets WHERE player_id = ?1 ORDER BY seq DESC LIMIT 1", {player.id});
+            "SELECT seq, offered_at, (SELECT COUNT(*) FROM red_packets d WHERE d.player_id = ?1 AND d.offered_day = ?2)"
+            " FROM red_packets WHERE player_id = ?1 ORDER BY seq DESC LIMIT 1",
+            {player.id, day});
         if (!last.empty()) {
             if (nowMs - Database::Int(last[0], 1) < RedPolicy::kOfferIntervalMs) return;
-            if (OffersOnDay(player.id, day) >= RedPolicy::kDailyOfferCap) return;
+            if (Database::Int(last[0], 2) >= RedPolicy::kDailyOfferCap) return;
         }
         const int64_t seq = last.empty() ? 1 : Database::Int(last[0], 0) + 1;
         db_.RunLater("INSERT INTO red_packets (player_id, seq, offered_at, offered_day) VALUES (?1, ?2, ?3, ?4)",

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "server/CoreLayout.h"
+#include "server/ProcessCpu.h"
 #include "server/RedClient.h"
 #include "server/RedLedger.h"
 #include "server/RedTraffic.h"
@@ -83,6 +85,15 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
         MovingClock clock(ports, 10, std::chrono::milliseconds(2));
         std::vector<WorkerResult> results(threads);
         std::vector<std::thread> workers;
+        // Processor time of the nodes, the database and this program (the load), to tell each one's cost
+        // of a request apart.
+        const auto cpu = [&] {
+            std::array<double, 3> seconds{0, 0, ProcessCpu::Seconds(getpid())};
+            for (size_t n = 0; n < nodes.Size(); ++n) seconds[0] += ProcessCpu::Seconds(nodes.Node(n).Pid());
+            if (load == kPostgres) seconds[1] = ProcessCpu::Seconds(PostgresCluster::Shared().ServerPid(), true);
+            return seconds;
+        };
+        const std::array<double, 3> cpuBefore = cpu();
         state.ResumeTiming();
         const auto started = Clock::now();
         for (int t = 0; t < threads; ++t) {
@@ -118,6 +129,7 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
         for (auto& worker : workers) worker.join();
         const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
         state.PauseTiming();
+        const std::array<double, 3> cpuAfter = cpu();
         clock.Stop();
         if (coresPerNode > 0) {
             CoreLayout::PinThisThread(layout.All());
@@ -143,6 +155,10 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
         state.counters["p50_ms"] = percentile(0.50);
         state.counters["p99_ms"] = percentile(0.99);
         state.counters["max_ms"] = all.empty() ? 0.0 : all.back();
+        // Microseconds of processor time per request: in the nodes, in the database, in the load generator.
+        for (const auto& [at, name] : {std::pair{0, "node_us"}, std::pair{1, "db_us"}, std::pair{2, "load_us"}})
+            if (!all.empty())
+                state.counters[name] = (cpuAfter[at] - cpuBefore[at]) * 1e6 / static_cast<double>(all.size());
         state.counters["opened"] = static_cast<double>(total.traffic.opened);
         state.counters["robs"] = static_cast<double>(total.traffic.robs);
         state.counters["failures"] = static_cast<double>(total.failures);

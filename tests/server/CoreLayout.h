@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "server/ProcessCpu.h"
 
 namespace mahjong::testing {
 
@@ -73,7 +73,7 @@ public:
     {
         bool all = true;
         for (pid_t task : Entries("/proc/" + std::to_string(pid) + "/task")) all = Pin(task, cpus) && all;
-        for (pid_t child : Children(pid)) all = PinProcess(child, cpus) && all;
+        for (pid_t child : ProcessCpu::Children(pid)) all = PinProcess(child, cpus) && all;
         return all;
     }
 
@@ -96,26 +96,6 @@ private:
             closedir(dir);
         }
         return ids;
-    }
-
-    // The processes whose parent is `pid`.
-    static std::vector<pid_t> Children(pid_t pid)
-    {
-        std::vector<pid_t> children;
-        for (pid_t candidate : Entries("/proc")) {
-            std::ifstream stat("/proc/" + std::to_string(candidate) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            // pid (comm) state ppid ...: the name may hold spaces and parentheses, so read after the last ')'.
-            const size_t close = line.rfind(')');
-            if (close == std::string::npos) continue;
-            std::istringstream rest(line.substr(close + 1));
-            std::string state;
-            pid_t parent = 0;
-            rest >> state >> parent;
-            if (parent == pid) children.push_back(candidate);
-        }
-        return children;
     }
 
     static std::string Range(const std::vector<int>& cpus)
