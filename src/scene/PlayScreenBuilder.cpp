@@ -317,11 +317,11 @@ GameObject* BuildPlayScreen(GameObject* canvas)
                                         engine::TextAnchor::MiddleCenter, true);
     ruleLine->bestFit = true;
     ruleLine->minSize = 24;
-    rule->gameObject()->AddComponentWith<RuleTip>([&](RuleTip& r) {
-        r.play = play;
+    auto* ruleTip = rule->gameObject()->AddComponentWith<RuleTip>([&](RuleTip& r) {
         r.banner = rule->gameObject();
         r.line = ruleLine;
     });
+    play->UseRuleTip(*ruleTip);
 
     // The gift notice.
     GameObject* gift = Notice("PopUpGift", screen, {0, 0}, {700, 420}, "You got a gift!");
