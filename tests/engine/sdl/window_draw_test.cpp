@@ -21,7 +21,7 @@
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/WindowRenderer.h"
-#include "support/FrontendFixture.h"
+#include "support/EngineFrontendFixture.h"
 
 using namespace engine;
 using engine::sdl::DrawPath;
@@ -171,11 +171,11 @@ TEST(FramePacer, FullRateForInputAndLargeChangesLessForSmallOnesLeastWhenStill)
 
 // A window on the dummy video driver, drawn by the software path, compared with whole frames
 // painted offscreen.
-class WindowDraw : public FrontendTest {
+class WindowDraw : public EngineFrontendTest {
 protected:
     void SetUp() override
     {
-        FrontendTest::SetUp();
+        EngineFrontendTest::SetUp();
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         window_ = SDL_CreateWindow("test", 0, 0, kWindowW, kWindowH, SDL_WINDOW_HIDDEN);
@@ -194,7 +194,7 @@ protected:
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        FrontendTest::TearDown();
+        EngineFrontendTest::TearDown();
     }
     // A gradient picture written as PNG; `glassy`: soft round alpha, transparent corners.
     std::shared_ptr<const Sprite> Picture(const std::string& name, int w, int h, bool glassy)
