@@ -62,7 +62,9 @@ TEST_F(PlayRoundTest, TheWinPutsTheTrayAwayEvenWhenItCutsItsReturnShort)
     ClearPair();
     Seconds(3);  // the win comes before the tray's own return
     ASSERT_EQ(play_->CurrentStatus, Status::Win);
-    EXPECT_EQ(play_->AnimHolder->position(), play_->AnimStart->position())
+    engine::GameObject* parked = screen_->FindChild("AnimStart");
+    ASSERT_NE(parked, nullptr);
+    EXPECT_EQ(play_->AnimHolder()->position(), parked->position())
         << "the last pair must not sit in the tray over the win";
 }
 
