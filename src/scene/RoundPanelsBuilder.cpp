@@ -98,7 +98,11 @@ GameObject* BuildPausePanel(GameObject* playScreen, PlayScreenControls* controls
 
     // The tip switch shows "TIP_DATA" as it stands; reading it here must not store a default.
     GameObject* tipRow = kit::Node("TipRow", panel, {0, -320}, {600, 110});
-    kit::Label("Caption", tipRow, "Hide tips", {-110, 0}, {360, 70}, 44, kBrown, engine::TextAnchor::MiddleLeft, true);
+    kit::Label("Caption", tipRow, "Hide tips", {-110, 18}, {360, 60}, 44, kBrown, engine::TextAnchor::MiddleLeft, true);
+    // Which tips: the switch says what it takes away.
+    kit::Label("Detail", tipRow, "Rule line, hint pulse", {-110, -32}, {360, 40}, 30, kBrown,
+               engine::TextAnchor::MiddleLeft)
+        ->bestFit = true;
     auto onSprite = kit::SpriteOrNull("UI/toggle_on");
     auto offSprite = kit::SpriteOrNull("UI/toggle_off");
     auto tipsHidden = &SceneManager::TipsHidden;
