@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "ads/GameConfigManager.h"
+#include "core/ContinuePopup.h"
 #include "core/ExitGamePopup.h"
+#include "core/InGameSettingsPopup.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/WinPopup.h"
 #include "engine/Engine.h"
@@ -173,6 +175,8 @@ protected:
             {"buy lives", [] { return Open(BuyLivesPopup::Path); }},
             {"exit pop-up", [] { return Open(ExitGamePopup::Path); }},
             {"win panel", [] { return Open(WinPopup::Path); }},
+            {"round settings", [] { return Open(InGameSettingsPopup::Path); }},
+            {"continue offer", [] { return Open(ContinuePopup::Path); }},
         };
         for (const Screen& s : screens) {
             GameObject* root = s.show();
