@@ -51,9 +51,11 @@ void WinPopup::SetStars(int stars, int time, int numLevel)
     stars = std::clamp(stars, 0, 3);
     OfferReview(numLevel);
     // A daily board is not a campaign level: its win leaves the map's records alone.
-    if (!DailyRound())
+    if (!DailyRound()) {
         RecordCampaignWin(stars, time, numLevel);
-    else if (recordDailyWin)
+        // The map stays up under the rounds: draw it for this win now, whichever button leaves.
+        if (refreshLevelMap) refreshLevelMap();
+    } else if (recordDailyWin)
         recordDailyWin(stars, time);
     ShowTime(time);
     // The last level of a page has no next level on the win screen, nor here.

@@ -102,6 +102,30 @@ TEST_F(CampaignProcessTest, AFreshInstallPlaysLevelOneFromTheMapAndComesBackToLe
     EXPECT_EQ(Ask(game, "text MainCanvas/StageScreen/TopBar/Stars")["text"], std::to_string(stars));
 }
 
+// The map stays up under the rounds: a win followed by Next and then leaving the next round must
+// find the map drawn for that win, not as it was before it.
+TEST_F(CampaignProcessTest, LeavingTheRoundAfterAWinsNextShowsThatWinOnTheMap)
+{
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(Args()));
+    Launch(game);
+    Start(game, 1);
+    EXPECT_EQ(WinRound(game)["status"], "Win");
+    EXPECT_TRUE(Ask(game, "press WinGameController.OnNextLevel")["ok"]);
+    Ask(game, "wait 1.5");
+    EXPECT_EQ(Ask(game, "board")["level"], 2);
+    EXPECT_TRUE(Ask(game, "back")["ok"]);
+    Ask(game, "wait 1");
+    EXPECT_TRUE(Ask(game, "press ExitGamePopup.OnExitClick")["ok"]);
+    Ask(game, "wait 3");  // the avatar's walk
+    json map = Ask(game, "map");
+    EXPECT_EQ(map["now"], 2);
+    EXPECT_EQ(MapButton(map, 2)["state"], "current") << map.dump();
+    EXPECT_EQ(MapButton(map, 1)["state"], "played") << map.dump();
+    EXPECT_GE(MapButton(map, 1)["stars"].get<int>(), 1);
+    EXPECT_EQ(Ask(game, "text MainCanvas/StageScreen/TopBar/Lobster")["text"], "1");
+}
+
 TEST_F(CampaignProcessTest, OnlyTheFrontiersWinMovesItAndAReplayShowsTheOlderLevel)
 {
     ChildProcess game;

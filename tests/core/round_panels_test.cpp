@@ -13,6 +13,7 @@
 #include "core/PlayGameController.h"
 #include "core/PlayScreenControls.h"
 #include "core/RoundFixture.h"
+#include "core/RoundStore.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -126,10 +127,13 @@ TEST_F(RoundPanelsTest, ExitThroughTheExitPopupCostsALifeAndLeavesTheBoard)
     auto* exit = dynamic_cast<ExitGamePopup*>(TopPopup() ? TopPopup()->GetComponent<Popup>() : nullptr);
     ASSERT_NE(exit, nullptr);
     int lives = match_->GetLives();
+    roundstore::Write(SavedRound{});  // the round as a pause or a move keeps it
     Press(exit->gameObject(), "Exit", "ExitGamePopup.OnExitClick");
     EXPECT_EQ(match_->GetLives(), lives - 1);
     EXPECT_FALSE(play_->IsShowing);
     EXPECT_EQ(TopPopup(), nullptr);
+    // Left on purpose and paid for: the round is not offered back at the next start.
+    EXPECT_FALSE(roundstore::Has());
 }
 
 TEST_F(RoundPanelsTest, ExitPopupResumeAndCloseGoBackToTheBoard)
