@@ -119,6 +119,11 @@ void HintShow::Tick(float dt)
     if (!host_.RoundRunning()) return;
     timeCheckHint_ += dt;
     Parts parts = host_.HintParts();
+    if (host_.TipsHidden()) {
+        // Hidden while it played: the button comes back to rest at once.
+        if (parts.animator && parts.animator->currentState() == "Hint") ResetAnim();
+        return;
+    }
     if (timeCheckHint_ > kIdleReset) {
         ResetAnim();
     } else if (timeCheckHint_ > kIdleAnimate && parts.animator && parts.animator->currentState() != "Hint") {

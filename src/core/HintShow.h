@@ -34,6 +34,8 @@ public:
         virtual bool RoundRunning() const = 0;
         // The layer containers' scale, which the frames rest at.
         virtual float BoardScale() const = 0;
+        // The player hid the in-round tips: the idle animation, a nudge towards the hint, stays off.
+        virtual bool TipsHidden() const = 0;
     };
 
     explicit HintShow(Host& host) : host_(host) {}
@@ -50,6 +52,7 @@ public:
     // The button still, opaque white, back at its rest position; the idle count restarts.
     void ResetAnim();
     // Counts idle time while the round runs; switches the idle animation on, then resets it.
+    // With the tips hidden the button stays still, and an idle board is not woken for it.
     void Tick(float dt);
     // Remembers the button's rest position (the play screen's first activation).
     void RecordRest();

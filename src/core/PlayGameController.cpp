@@ -608,6 +608,17 @@ void PlayGameController::PointAtFreePair()
     freePointer_ = hintShow_.Showing();
 }
 
+bool PlayGameController::TipsHidden() const
+{
+    return SceneManager::TipsHidden();
+}
+
+void PlayGameController::TakeBackPointer()
+{
+    if (freePointer_ && hintShow_.Showing()) hintShow_.Off();
+    freePointer_ = false;
+}
+
 void PlayGameController::OffHint()
 {
     hintShow_.Off();

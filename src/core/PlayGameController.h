@@ -14,6 +14,7 @@
 #include "core/PlayScreenControls.h"
 #include "core/RoundClock.h"
 #include "core/RoundRequest.h"
+#include "core/RuleTip.h"
 #include "core/ShuffleRoutine.h"
 #include "core/TileSets.h"
 #include "core/board/Board.h"
@@ -45,7 +46,8 @@ class PlayGameController : public engine::Component,
                            private MatchFlight::Host,
                            private ShuffleRoutine::Host,
                            private RoundClock::Host,
-                           private PlayScreenControls::Host {
+                           private PlayScreenControls::Host,
+                           private RuleTip::Host {
 public:
     enum class GameStatus : int32_t { Normal = 0, Win = 1, Lose = 2, Pause = 3 };
 
@@ -158,6 +160,8 @@ public:
     // hide the round through this controller.
     void UseControls(PlayScreenControls* controls);
     PlayScreenControls* Controls() const { return controls_; }
+    // The first round's rule line (scene): it reads the round through this controller.
+    void UseRuleTip(RuleTip& tip) { tip.SetHost(this); }
     // The controls' actions under their own names (their buttons, the pop-ups, the back key).
     void OnPauseGameClick() { ForControls(&PlayScreenControls::OnPauseGameClick); }
     void OnPauseClick() { ForControls(&PlayScreenControls::OnPauseClick); }
@@ -191,7 +195,7 @@ public:
     void OnHightLightClick();
     // Points at a free pair as a hint does, without spending one (the first round's rule);
     // nothing once the round is over.
-    void PointAtFreePair();
+    void PointAtFreePair() override;
     void OffHint() override;
     void ResetHintAnim();
     void OnHideAdHint();
@@ -268,6 +272,10 @@ private:
     engine::GameObject* TileObject(int id) const override { return boardView_.Tile(id); }
     const SpriteList& Faces() const override { return MainSpriteCard; }
     bool RoundRunning() const override { return CurrentStatus == GameStatus::Normal; }
+    bool ScreenShown() const override { return IsShowing; }
+    bool RoundEnded() const override { return CurrentStatus == GameStatus::Win || CurrentStatus == GameStatus::Lose; }
+    bool TipsHidden() const override;
+    void TakeBackPointer() override;
     float BoardScale() const override { return boardView_.Scale(); }
     MatchFlight::Parts FlightParts() const override;
     void AcceptTaps(bool accept) override { canClick = accept; }

@@ -246,6 +246,11 @@ void SceneManager::SetTip()
     Preferences::SetString(Key::Tip, IsOffTip() ? "FALSE" : "TRUE");
 }
 
+bool SceneManager::TipsHidden()
+{
+    return Preferences::GetString(Key::Tip, "") == "TRUE";
+}
+
 int SceneManager::GetCurrentTile()
 {
     return Preferences::GetInt(Key::Tiles, 0);

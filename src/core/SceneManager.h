@@ -115,6 +115,10 @@ public:
     bool IsOffTip();
     // Toggles the tip switch: "FALSE" when IsOffTip answers true, else "TRUE".
     void SetTip();
+    // Whether the player hid the in-round tips (the pause panel's "Hide tips" is on: "TIP_DATA"
+    // is "TRUE"). Reads without storing: a fresh install shows them, where IsOffTip's very first
+    // answer would hide them from the player they are for.
+    static bool TipsHidden();
 
     int GetCurrentTile();
     void SetCurrentTile(int cur);

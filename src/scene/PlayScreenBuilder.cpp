@@ -1,11 +1,13 @@
 #include <cmath>
 #include <string>
 
+#include "config/Lang.h"
 #include "core/BoardPan.h"
 #include "core/CardTemplateController.h"
 #include "core/PlayGameController.h"
 #include "core/PlayScreenControls.h"
 #include "core/ProgressBar.h"
+#include "core/RoundTitle.h"
 #include "core/RuleTip.h"
 #include "core/TileSets.h"
 #include "core/board/BoardFit.h"
@@ -231,7 +233,7 @@ GameObject* BuildPlayScreen(GameObject* canvas)
 
     // Top bar: level, clock, star bar, the pause-panel and pause buttons.
     kit::Picture("TopBar", screen, "UI/bar_dark", {0, 870}, {1080, 180}, {0, 0, 0, 0.45f});
-    play->levelNum = kit::Label("levelNum", screen, "LEVEL 1", {-330, kTopRowY}, {340, 80}, 52, kText,
+    play->levelNum = kit::Label("levelNum", screen, roundtitle::Level(1), {-330, kTopRowY}, {340, 80}, 52, kText,
                                 engine::TextAnchor::MiddleLeft, true);
     play->Time = kit::Label("Time", screen, "00:00", {30, kTopRowY}, {300, 80}, 56, kText,
                             engine::TextAnchor::MiddleCenter, true);
@@ -317,11 +319,11 @@ GameObject* BuildPlayScreen(GameObject* canvas)
                                         engine::TextAnchor::MiddleCenter, true);
     ruleLine->bestFit = true;
     ruleLine->minSize = 24;
-    rule->gameObject()->AddComponentWith<RuleTip>([&](RuleTip& r) {
-        r.play = play;
+    auto* ruleTip = rule->gameObject()->AddComponentWith<RuleTip>([&](RuleTip& r) {
         r.banner = rule->gameObject();
         r.line = ruleLine;
     });
+    play->UseRuleTip(*ruleTip);
 
     // The gift notice.
     GameObject* gift = Notice("PopUpGift", screen, {0, 0}, {700, 420}, "You got a gift!");

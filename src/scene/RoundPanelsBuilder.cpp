@@ -8,10 +8,10 @@
 #include "core/PlayGameController.h"
 #include "core/PlayScreenControls.h"
 #include "core/RateGameController.h"
+#include "core/SceneManager.h"
 #include "core/WinGameController.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
-#include "engine/Preferences.h"
 #include "scene/RoundBuilders.h"
 #include "scene/RoundLook.h"
 #include "scene/SceneKit.h"
@@ -102,7 +102,7 @@ GameObject* BuildPausePanel(GameObject* playScreen, PlayScreenControls* controls
     kit::Label("Caption", tipRow, "Hide tips", {-110, 0}, {360, 70}, 44, kBrown, engine::TextAnchor::MiddleLeft, true);
     auto onSprite = kit::SpriteOrNull("UI/toggle_on");
     auto offSprite = kit::SpriteOrNull("UI/toggle_off");
-    auto tipsHidden = [] { return engine::Preferences::GetString("TIP_DATA", "") == "TRUE"; };
+    auto tipsHidden = &SceneManager::TipsHidden;
     auto tipImage = std::make_shared<engine::Image*>(nullptr);  // known once the button exists
     engine::Button* tip = kit::SpriteButton("TipChecker", tipRow, "toggle_off", "", {190, 0}, {180, 96},
                                             "PauseGameController.OnClickTipChecker", [=] {

@@ -5,7 +5,9 @@
 #include "core/PlayFixture.h"
 #include "core/PuzzleMatchManager.h"
 #include "core/RuleTip.h"
+#include "core/SceneManager.h"
 #include "core/WinPopup.h"
+#include "engine/Animator.h"
 #include "engine/Preferences.h"
 #include "ui/PopupQueue.h"
 
@@ -144,6 +146,100 @@ TEST_F(PlayCoverTest, TheFirstRoundExplainsTheRuleOnceAndPointsAtAFreePair)
     EXPECT_TRUE(play_->isAnimHightlight());
     play_->OnHightLightClick();
     EXPECT_EQ(game_->GetHint(), hints - 1) << "a hint already up is not paid twice";
+}
+
+// The pause panel's "Hide tips" covers the tips a round offers unasked: the first round's rule
+// with its pointer, and the hint button's idle pulse.
+class HideTipsTest : public PlayCoverTest {
+protected:
+    RuleTip* Rule() const { return play_->gameObject()->GetComponentInChildren<RuleTip>(true); }
+    engine::Animator* HintPulse() const
+    {
+        engine::GameObject* button = screen_->FindChild("BtnList/HintBtn");
+        return button ? button->GetComponent<engine::Animator>() : nullptr;
+    }
+    // Turns the switch to `hidden` from the pause panel, as the player does, and resumes.
+    void SwitchTips(bool hidden)
+    {
+        play_->OnPauseGameClick();
+        Step(1);
+        for (int presses = 0; SceneManager::TipsHidden() != hidden; ++presses) {
+            ASSERT_LT(presses, 2) << "the switch never reached " << hidden;
+            Press("PauseGameController.OnClickTipChecker");
+            Step(1);
+        }
+        Press("PauseGameController.OnResumeClick");
+        Step(1);
+    }
+};
+
+TEST_F(HideTipsTest, AHiddenTipIsNotOfferedAfterARestartUnlessTheSettingsAskForIt)
+{
+    // As a previous run left it: the switch on, the rule never seen.
+    engine::Preferences::SetString("TIP_DATA", "TRUE");
+    StartRound(Row4());
+    ASSERT_NE(Rule(), nullptr);
+    EXPECT_FALSE(Rule()->OfferIfDue());
+    EXPECT_FALSE(Rule()->Showing());
+    EXPECT_FALSE(play_->isAnimHightlight()) << "no pair pointed at";
+    EXPECT_FALSE(engine::Preferences::HasKey(RuleTip::SeenKey)) << "it is still due once tips show again";
+
+    // The player's own ask shows it all the same, and it stays up until the first match.
+    RuleTip::ShowAgain();
+    ASSERT_TRUE(Rule()->OfferIfDue());
+    Seconds(1);
+    EXPECT_TRUE(Rule()->Showing());
+    EXPECT_TRUE(play_->isAnimHightlight());
+    StartRound(Row4());
+    EXPECT_FALSE(Rule()->OfferIfDue()) << "asked once, shown once";
+}
+
+TEST_F(HideTipsTest, HidingTheTipsTakesTheRuleAndItsPointerAwayAtOnce)
+{
+    StartRound(Row4());
+    ASSERT_FALSE(SceneManager::TipsHidden()) << "a fresh install shows the tips";
+    ASSERT_TRUE(Rule()->OfferIfDue());
+    SwitchTips(true);
+    EXPECT_FALSE(Rule()->Showing());
+    EXPECT_FALSE(play_->isAnimHightlight());
+    EXPECT_FALSE(play_->HightLight1->activeSelf());
+
+    // A paid hint is not a tip: it shows with the tips hidden.
+    const int hints = game_->GetHint();
+    ASSERT_GT(hints, 0);
+    play_->OnHightLightClick();
+    EXPECT_EQ(game_->GetHint(), hints - 1);
+    EXPECT_TRUE(play_->isAnimHightlight());
+}
+
+TEST_F(HideTipsTest, TheHintButtonPulsesAfterTenIdleSecondsOnlyWhileTipsShow)
+{
+    ASSERT_NE(HintPulse(), nullptr);
+    struct Case {
+        const char* stored;  // "TIP_DATA" as stored, "" for absent
+        const char* state;   // the button's animation after 11 idle seconds
+    };
+    const Case cases[] = {{"", "Hint"}, {"FALSE", "Hint"}, {"TRUE", "Idle"}};
+    for (const Case& c : cases) {
+        if (*c.stored)
+            engine::Preferences::SetString("TIP_DATA", c.stored);
+        else
+            engine::Preferences::DeleteKey("TIP_DATA");
+        StartRound(Row4());
+        play_->ResetHintAnim();
+        Seconds(11);
+        EXPECT_EQ(HintPulse()->currentState(), c.state) << "TIP_DATA " << c.stored;
+    }
+
+    // Hidden while it pulses: the button is still at once.
+    engine::Preferences::DeleteKey("TIP_DATA");
+    StartRound(Row4());
+    play_->ResetHintAnim();
+    Seconds(11);
+    ASSERT_EQ(HintPulse()->currentState(), "Hint");
+    SwitchTips(true);
+    Step(2);
+    EXPECT_EQ(HintPulse()->currentState(), "Idle");
 }
 
 }  // namespace

@@ -37,14 +37,15 @@ try {
   const second = await visit();
   figures.secondVisitFirstFrameMs = Math.round(await second.evaluate("window.firstFrameMs"));
 
-  // Busy share of the page's main thread over 5 s of nothing happening.
+  // Busy share of the page's main thread over 10 s of nothing happening, from 5 s after the last
+  // touch on (as the desktop's figures are taken: the game paces itself down once left alone).
   const busy = async (page) => {
     await page.send("Performance.enable");
     const task = async () => (await page.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
-    await sleep(1000);
-    const before = await task();
     await sleep(5000);
-    return +(((await task()) - before) / 5 * 100).toFixed(2);
+    const before = await task();
+    await sleep(10000);
+    return +(((await task()) - before) / 10 * 100).toFixed(2);
   };
   figures.idleLauncherCorePercent = await busy(second);
   await G.launch(second);

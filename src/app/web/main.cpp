@@ -9,6 +9,7 @@
 #include "app/Driver.h"
 #include "app/GameCommands.h"
 #include "app/Options.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/web/WebPage.h"
 #include "engine/web/WebStorage.h"
@@ -45,6 +46,7 @@ void ShowNoticeWhenReady(void*)
     if (tovrel::BubbleManager* toast = tovrel::BubbleManager::Instance()) {
         toast->ShowTips(PendingNotice());
         PendingNotice().clear();
+        engine::Engine::Wake();  // shown between frames: the page's loop may be asleep
         return;
     }
     emscripten_async_call(ShowNoticeWhenReady, nullptr, 500);

@@ -236,6 +236,7 @@ void DrawListPainter::SetClip(const DrawItem& item)
 
 void DrawListPainter::Paint(const DrawList& list)
 {
+    textures_->NextFrame();
     regionOn_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
@@ -245,6 +246,11 @@ void DrawListPainter::Paint(const DrawList& list)
     SDL_FRect all{0, 0, float(list.screenWidth), float(list.screenHeight)};
     SDL_RenderFillRectF(renderer_, &all);
     PaintItems(list, nullptr);
+}
+
+void DrawListPainter::BeginRegions()
+{
+    textures_->NextFrame();
 }
 
 void DrawListPainter::PaintRegion(const DrawList& list, const std::vector<PixelRect>& bounds, const PixelRect& region)

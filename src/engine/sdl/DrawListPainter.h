@@ -35,6 +35,8 @@ public:
     void Paint(const DrawList& list);
     // Draws again only what lies in `region` of a surface that still holds the last frame:
     // the clear colour there, then every item whose `bounds` (one per item) meet it, clipped to it.
+    // The regions of one frame follow one BeginRegions.
+    void BeginRegions();
     void PaintRegion(const DrawList& list, const std::vector<PixelRect>& bounds, const PixelRect& region);
     // A cheap digest of everything that changes the picture of `list`.
     static uint64_t Hash(const DrawList& list);

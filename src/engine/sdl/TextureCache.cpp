@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Log.h"
@@ -146,15 +147,15 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
 {
     std::string key = file + "#" + std::to_string(w) + "x" + std::to_string(h);
     auto it = scaled_.find(key);
-    if (it != scaled_.end()) return it->second;
-    // Resampled sizes change only with the layout and short animations; past the bound start afresh.
-    constexpr size_t kMaxScaledBytes = 16u << 20;
-    if (scaledBytes_ > kMaxScaledBytes) {
-        for (auto& [k, e] : scaled_) Release(e);
-        scaled_.clear();
-        scaledBytes_ = 0;
-        for (auto& [k, e] : entries_) e.sizes.clear();
+    if (it != scaled_.end()) {
+        it->second.usedIn = frame_;
+        return it->second;
     }
+    // Resampled sizes change only with the layout and short animations; past the bound the copies
+    // this frame does not draw go, the longest unused first. What the frame draws stays: a
+    // phone's screen can draw more than the bound in resized backdrops and veils alone, and
+    // dropping them would read them again in every frame.
+    if (scaledBytes_ > kMaxScaledBytes) DropUnused();
     Entry& base = const_cast<Entry&>(Info(file));
     if (base.sizes.size() >= kSizesKept) {
         // An animation: the oldest size goes (and is made again from the kept source if needed).
@@ -218,7 +219,25 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
     // A picture drawn only at one other size (a backdrop) does not keep its full-size pixels.
     if (keepPixels_ && !base.drawnAsIs && base.sizesMade == 1) Release(base);
     if (e.loaded) base.sizes.push_back(key);
+    e.usedIn = frame_;
     return scaled_.emplace(key, e).first->second;
+}
+
+void TextureCache::DropUnused()
+{
+    std::vector<std::pair<uint64_t, std::string>> unused;
+    for (const auto& [key, e] : scaled_)
+        if (e.usedIn != frame_) unused.emplace_back(e.usedIn, key);
+    std::sort(unused.begin(), unused.end());
+    for (const auto& [used, key] : unused) {
+        if (scaledBytes_ <= kMaxScaledBytes) break;
+        auto it = scaled_.find(key);
+        scaledBytes_ -= BytesOf(it->second.width, it->second.height);
+        Release(it->second);
+        scaled_.erase(it);
+        auto base = entries_.find(key.substr(0, key.rfind('#')));
+        if (base != entries_.end()) std::erase(base->second.sizes, key);
+    }
 }
 
 }  // namespace engine::sdl

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,7 @@ public:
         bool drawnAsIs = false;          // drawn at its own size: its pixels stay
         int sizesMade = 0;               // resized copies made of it
         std::vector<std::string> sizes;  // keys of its resized copies held, oldest first
+        uint64_t usedIn = 0;             // the last frame a resized copy was drawn in
     };
     // The picture at `file`, ready to draw at its own size; not loaded when it cannot be read.
     const Entry& Get(const std::string& file);
@@ -37,7 +39,7 @@ public:
     const Entry& Info(const std::string& file);
     // The picture at `file` resampled to `w` x `h` (software drawing copies it without scaling);
     // kept, at most kSizesKept sizes of one picture (an animation draws it at a new size in every
-    // frame), all dropped past a bound.
+    // frame); past kMaxScaledBytes the copies the current frame has not drawn are dropped.
     const Entry& Scaled(const std::string& file, int w, int h);
     // Whether drawing the picture at `w` x `h` (0 x 0: its own size) needs nothing read from its
     // file: it is held at that size, its source is held, or it is known to be unreadable.
@@ -45,6 +47,9 @@ public:
     // The SDL texture of an entry, made on first use when only its pixels were kept.
     SDL_Texture* TextureOf(const Entry& e);
     static constexpr size_t kSizesKept = 4;
+    static constexpr size_t kMaxScaledBytes = 16u << 20;
+    // A new frame is being drawn: the copies drawn in the frames before it may be dropped.
+    void NextFrame() { ++frame_; }
     size_t size() const { return entries_.size(); }
     // Resized copies held (tests).
     size_t resized() const { return scaled_.size(); }
@@ -59,12 +64,14 @@ private:
     // Only the picture's size and whether it may have transparency.
     static Entry Header(const std::string& file);
     void Release(Entry& e);
+    void DropUnused();
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_map<std::string, Entry> scaled_;
     size_t scaledBytes_ = 0;
     size_t bytes_ = 0;
     bool keepPixels_ = false;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace engine::sdl

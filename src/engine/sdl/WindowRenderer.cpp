@@ -19,11 +19,37 @@ bool BlendsInto(const SDL_Surface* s)
     const SDL_PixelFormat* f = s->format;
     return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu;
 }
+// A window's own surface, shown through the window system.
+class WindowSurface : public SoftwareScreen {
+public:
+    explicit WindowSurface(SDL_Window* window) : window_(window) {}
+    SDL_Surface* Surface() override { return SDL_GetWindowSurface(window_); }
+    void Show(const std::vector<SDL_Rect>& rects, bool whole) override
+    {
+        if (whole)
+            SDL_UpdateWindowSurface(window_);
+        else
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+    }
+
+private:
+    SDL_Window* window_;
+};
+
 }  // namespace
 
 WindowRenderer::WindowRenderer(SDL_Renderer* renderer, SDL_Window* softwareWindow)
+    : WindowRenderer(renderer, static_cast<SoftwareScreen*>(nullptr))
+{
+    if (softwareWindow) {
+        windowScreen_ = std::make_unique<WindowSurface>(softwareWindow);
+        screen_ = windowScreen_.get();
+    }
+}
+
+WindowRenderer::WindowRenderer(SDL_Renderer* renderer, SoftwareScreen* screen)
     : renderer_(renderer),
-      window_(softwareWindow),
+      screen_(screen),
       fonts_(std::make_unique<FontLibrary>()),
       painter_(std::make_unique<DrawListPainter>(renderer, *fonts_))
 {
@@ -51,7 +77,7 @@ void WindowRenderer::SetViewport(const Viewport& viewport)
 
 void WindowRenderer::Draw(const DrawList& list)
 {
-    if (window_) {
+    if (screen_) {
         DrawSoftware(list);
         return;
     }
@@ -75,7 +101,7 @@ void WindowRenderer::Draw(const DrawList& list)
 void WindowRenderer::DrawSoftware(const DrawList& list)
 {
     presented_ = false;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = screen_->Surface();
     if (!surface || viewport_.w <= 0 || viewport_.h <= 0) return;
     // The window surface is made again when the window changes size.
     if (surface->pixels != viewPixels_ || surface->w != viewSurfaceW_ || surface->h != viewSurfaceH_) dirty_ = true;
@@ -115,6 +141,7 @@ void WindowRenderer::DrawSoftware(const DrawList& list)
     }
     SDL_RenderSetViewport(renderer_, &vp);
     std::vector<SDL_Rect> update;
+    painter_->BeginRegions();
     for (const PixelRect& r : rects) {
         painter_->PaintRegion(list, damage_.bounds(), r);
         PixelRect in = r.Intersect({0, 0, viewport_.w, viewport_.h});
@@ -123,10 +150,7 @@ void WindowRenderer::DrawSoftware(const DrawList& list)
     }
     SDL_RenderFlush(renderer_);
     if (PicturePrefetch::Pending()) PicturePrefetch::Clear();  // read ahead, not drawn after all
-    if (whole)
-        SDL_UpdateWindowSurface(window_);
-    else
-        SDL_UpdateWindowSurfaceRects(window_, update.data(), int(update.size()));
+    screen_->Show(update, whole);
     dirty_ = false;
     presented_ = true;
     lastDrawnArea_ = area;

@@ -7,6 +7,7 @@
 #include "engine/sdl/FrameDamage.h"
 #include "engine/sdl/Letterbox.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
@@ -17,14 +18,27 @@ class DrawListPainter;
 class FontLibrary;
 class OffscreenRenderer;
 
+// A surface that keeps its pixels between frames and the screen it is shown on: a window's own
+// surface, or the browser's canvas.
+class SoftwareScreen {
+public:
+    virtual ~SoftwareScreen() = default;
+    // The whole screen's pixels (null while there are none); made again when the screen changes size.
+    virtual SDL_Surface* Surface() = 0;
+    // Shows the rectangles of the surface drawn again; all of it when `whole`.
+    virtual void Show(const std::vector<SDL_Rect>& rects, bool whole) = 0;
+};
+
 // Draws frames into the window's letterboxed area and presents them. A frame whose draw list
 // hashes the same as the one on screen is not drawn again (unless the window asked for it).
 // With `softwareWindow` set the renderer is SDL's software one drawing into that window's own
 // surface, which keeps its pixels between frames: only the places where items changed are
-// drawn again and handed to the window system.
+// drawn again and handed to the window system. With a `screen` the renderer is a software one
+// drawing into the screen's surface, shown the same way.
 class WindowRenderer : public Renderer {
 public:
     explicit WindowRenderer(SDL_Renderer* renderer, SDL_Window* softwareWindow = nullptr);
+    WindowRenderer(SDL_Renderer* renderer, SoftwareScreen* screen);
     ~WindowRenderer() override;
 
     // The area the game draws into and the colour of the bars around it.
@@ -45,7 +59,8 @@ private:
     void DrawSoftware(const DrawList& list);
     void FreeView();
     SDL_Renderer* renderer_;
-    SDL_Window* window_;
+    std::unique_ptr<SoftwareScreen> windowScreen_;  // the window's own surface
+    SoftwareScreen* screen_ = nullptr;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<DrawListPainter> painter_;
     std::unique_ptr<OffscreenRenderer> offscreen_;

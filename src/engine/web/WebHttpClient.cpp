@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpWire.h"
@@ -90,6 +91,7 @@ void Finish(int id, HttpResponse response)
     Pending done = std::move(it->second);
     pending.erase(it);
     if (done.done) done.done(response);
+    Engine::Wake();  // whoever polls it may be resting
 }
 
 // Starts the page's fetch of request `id`; its end comes back through mahjong_http_done.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "engine/sdl/PointerEvents.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/WindowRenderer.h"
+#include "engine/web/WebCanvas.h"
 #include "engine/web/WebWork.h"
 
 namespace engine::web {
@@ -26,32 +28,104 @@ namespace {
 constexpr float kMaxFrameTime = 0.1f;
 // The longest the page goes without a step while nothing moves (as the desktop window).
 constexpr double kHeartbeat = 1.0;
+// A display frame, in ms: a step due sooner than this is asked of the next animation frame.
+constexpr double kFrameMs = 1000.0 / 60.0;
 
-// What the loop keeps between animation frames.
+struct Page;
+Page& ThePage();
+void OnAnimationFrame();
+
+// What the loop keeps between steps. The page steps on animation frames, and only on those it
+// asked for: while nothing is due it asks for none and sleeps on a timer until the next thing is
+// (as the desktop window sleeps), and input, replies and page events wake it at once.
 struct Page {
     WebPageOptions options;
-    SDL_Window* window = nullptr;
+    SDL_Window* window = nullptr;  // the canvas's input and size; its pixels are the canvas's
     SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<WebCanvas> canvas;
     std::unique_ptr<sdl::WindowRenderer> drawer;
     std::unique_ptr<sdl::SdlAudioDevice> audio;
     std::function<void()> backAction;
     sdl::Viewport viewport;
     sdl::FramePacer pacer;
-    double last = 0;     // ms of the last step
-    double nextDue = 0;  // ms before which no step is needed unless input arrives
+    double last = 0;      // ms of the last step
+    double nextDue = 0;   // ms before which no step is needed unless input arrives
+    long frameAsked = 0;  // the animation frame asked for
+    long timer = 0;       // the timer that asks for one later
     bool mouseDown = false;
     bool input = false;  // input arrived since the last step
     bool first = true;
     bool visible = true;
+    bool stopped = false;
+    bool polling = false;  // Frame is taking SDL's events
 
-    void Layout()
+    // An animation frame as soon as the browser draws again.
+    void AskFrame()
+    {
+        if (timer) emscripten_clear_timeout(timer);
+        timer = 0;
+        if (!frameAsked && !stopped)
+            frameAsked = emscripten_request_animation_frame(
+                [](double, void*) -> EM_BOOL {
+                    OnAnimationFrame();
+                    return EM_FALSE;
+                },
+                nullptr);
+    }
+
+    // The animation frame at page time `ms`: a timer until shortly before it.
+    void AskFrameAt(double ms)
+    {
+        if (frameAsked || stopped) return;
+        const double wait = ms - emscripten_get_now();
+        if (wait < kFrameMs) {
+            AskFrame();
+            return;
+        }
+        if (timer) emscripten_clear_timeout(timer);
+        timer = emscripten_set_timeout(
+            [](void*) {
+                ThePage().timer = 0;
+                ThePage().AskFrame();
+            },
+            wait - kFrameMs / 2, nullptr);
+    }
+
+    // Something for the game arrived: a step on the next animation frame.
+    void Wake()
+    {
+        input = true;
+        AskFrame();
+    }
+
+    // A surface and a software renderer of the canvas's size, and the frames' drawer on them.
+    bool OpenCanvas(int w, int h)
+    {
+        Engine::SetRenderer(nullptr);
+        drawer.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        canvas = std::make_unique<WebCanvas>(w, h);
+        if (canvas->Surface()) renderer = SDL_CreateSoftwareRenderer(canvas->Surface());
+        if (!renderer) {
+            Log::Error(std::string("Cannot draw into the canvas: ") + SDL_GetError());
+            return false;
+        }
+        drawer = std::make_unique<sdl::WindowRenderer>(renderer, canvas.get());
+        Engine::SetRenderer(drawer.get());
+        return true;
+    }
+
+    bool Layout()
     {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        viewport = sdl::Letterbox::Fit(w, h);
+        SDL_GetWindowSize(window, &w, &h);
+        if ((!canvas || canvas->width() != w || canvas->height() != h) && !OpenCanvas(w, h)) return false;
+        viewport = sdl::Letterbox::Fit(canvas->width(), canvas->height());
         if (viewport.w > 0 && viewport.h > 0) Screen::SetSize(viewport.w, viewport.h);
         drawer->SetViewport(viewport);
         drawer->Invalidate();
+        return true;
     }
 
     void Handle(const SDL_Event& e)
@@ -93,12 +167,21 @@ struct Page {
 
     void Frame()
     {
+        frameAsked = 0;
         WebWork::RunQueued();
         SDL_Event e;
+        polling = true;
         while (SDL_PollEvent(&e)) Handle(e);
+        polling = false;
         double now = emscripten_get_now();
-        // A hidden page steps nothing; an unchanged picture is looked at only when the pacer says.
-        if (!visible || (!input && now < nextDue)) return;
+        // A hidden page steps nothing (showing it wakes it); an unchanged picture is looked at
+        // only when the pacer says.
+        if (!visible || stopped || !drawer) return;
+        // An animation frame a little ahead of the step due is its frame: the next one would be late.
+        if (!input && now + kFrameMs / 2 < nextDue) {
+            AskFrameAt(nextDue);
+            return;
+        }
         input = false;
         // A sleep chosen because nothing moved is handed over whole, so what was due in it
         // comes on time; a stall of the page is cut short.
@@ -122,7 +205,14 @@ struct Page {
         // ends so that a full-rate step is never put off to the frame after.
         nextDue = last + interval * 1000.0 - 4.0;
         // The game ended itself (the home screen's back): the loop stops, the page script leaves.
-        if (Engine::QuitRequested()) emscripten_cancel_main_loop();
+        if (Engine::QuitRequested()) {
+            stopped = true;
+            return;
+        }
+        if (input)
+            AskFrame();  // woken during the step
+        else
+            AskFrameAt(nextDue);
     }
 };
 
@@ -130,6 +220,11 @@ Page& ThePage()
 {
     static Page* page = new Page;  // lives as long as the page
     return *page;
+}
+
+void OnAnimationFrame()
+{
+    ThePage().Frame();
 }
 
 }  // namespace
@@ -144,25 +239,28 @@ bool WebPage::Start(const WebPageOptions& options)
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return false;
     }
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The page keyboard stays the page's (its text fields, its shortcuts) outside the canvas.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     int w = Screen::width(), h = Screen::height();
     emscripten_get_canvas_element_size("#canvas", &w, &h);
     page.window = SDL_CreateWindow("", 0, 0, std::max(1, w), std::max(1, h), 0);
-    if (page.window) page.renderer = SDL_CreateRenderer(page.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!page.renderer) {
-        Log::Error(std::string("Cannot draw into the canvas: ") + SDL_GetError());
+    if (!page.window) {
+        Log::Error(std::string("Cannot open the canvas: ") + SDL_GetError());
         return false;
     }
-    page.drawer = std::make_unique<sdl::WindowRenderer>(page.renderer, page.window);
-    Engine::SetRenderer(page.drawer.get());
-    page.Layout();
+    if (!page.Layout()) return false;
     SDL_StartTextInput();
     page.last = emscripten_get_now();
-    // Work handed to the page's thread (replies, posted tasks) wakes the next animation frame.
-    Engine::SetWakeHandler([] { ThePage().input = true; });
-    emscripten_set_main_loop([] { ThePage().Frame(); }, 0, 0);
+    // What the page's handlers hand to SDL (input, a resize) wakes the loop for the next animation
+    // frame, and so does work handed to the page's thread (replies, posted tasks).
+    SDL_AddEventWatch(
+        [](void*, SDL_Event*) {
+            if (!ThePage().polling) ThePage().AskFrame();
+            return 1;
+        },
+        nullptr);
+    Engine::SetWakeHandler([] { ThePage().Wake(); });
+    page.AskFrame();
     return true;
 }
 
@@ -174,7 +272,7 @@ void WebPage::SetBackAction(std::function<void()> action)
 void WebPage::RunBackAction()
 {
     if (auto& action = ThePage().backAction) GuardedCall("WebPage.BackAction", action);
-    ThePage().input = true;
+    ThePage().Wake();
 }
 
 void WebPage::Resize(int width, int height)
@@ -183,7 +281,7 @@ void WebPage::Resize(int width, int height)
     if (!page.window || width <= 0 || height <= 0) return;
     SDL_SetWindowSize(page.window, width, height);
     page.Layout();
-    page.input = true;
+    page.Wake();
 }
 
 void WebPage::SetVisible(bool visible)
@@ -194,7 +292,7 @@ void WebPage::SetVisible(bool visible)
     Engine::SetFocus(visible);
     // The time spent hidden is no frame time.
     page.last = emscripten_get_now();
-    page.input = true;
+    page.Wake();
 }
 
 void WebPage::WithoutDrawing(const std::function<void()>& work)
@@ -206,7 +304,7 @@ void WebPage::WithoutDrawing(const std::function<void()>& work)
         Engine::SetRenderer(page.drawer.get());
         page.drawer->Invalidate();
     }
-    page.input = true;
+    page.Wake();
 }
 
 }  // namespace engine::web

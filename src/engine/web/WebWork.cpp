@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 
+#include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/ThreadPool.h"
 
@@ -20,7 +21,9 @@ std::deque<std::function<void()>>& Queue()
 
 void ThreadPool::QueueUserWorkItem(std::function<void()> work)
 {
-    if (work) Queue().push_back(std::move(work));
+    if (!work) return;
+    Queue().push_back(std::move(work));
+    Engine::Wake();  // the page's loop may be asleep
 }
 
 void ThreadPool::WaitIdle()

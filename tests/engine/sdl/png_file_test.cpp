@@ -375,4 +375,39 @@ TEST_F(PngFileTest, AnAnimationDrawingAPictureAtEverySizeKeepsOnlyAFewOfThem)
     }
 }
 
+// On a phone's screen a backdrop and a veil resized to it are more than the bound on resized
+// copies: the bound lets go of what the frame no longer draws, never of what it draws.
+TEST_F(PngFileTest, PastTheBoundOnlyCopiesTheFrameNoLongerDrawsAreDropped)
+{
+    using engine::sdl::TextureCache;
+    std::string backdrop = Flat("backdrop.png", 16, 16, 0xFF448844u);
+    std::string veil = Flat("veil.png", 16, 16, 0xFF000000u);
+    std::string button = Flat("button.png", 38, 15, 0xFF22AA22u);
+    const int big = 1500;  // 9 MB a copy: two of them pass the bound
+    static_assert(2 * size_t(big) * big * 4 > TextureCache::kMaxScaledBytes);
+    SoftwareRenderer software;
+    TextureCache cache(software.renderer);
+    cache.KeepPixels(true);
+    auto frame = [&](int size, int pulse) {
+        cache.NextFrame();
+        for (const std::string* file : {&backdrop, &veil}) {
+            const auto& e = cache.Scaled(*file, size, size);
+            ASSERT_TRUE(e.loaded);
+            ASSERT_NE(e.pixels, nullptr);
+        }
+        ASSERT_TRUE(cache.Scaled(button, 380 + pulse, 150 + pulse).loaded);  // a pulsing button
+    };
+    // The pulse makes a new size in every frame; the backdrop and the veil are made once.
+    for (int pulse = 0; pulse < 20; ++pulse) frame(big, pulse % 8);
+    EXPECT_EQ(cache.Info(backdrop).sizesMade, 1);
+    EXPECT_EQ(cache.Info(veil).sizesMade, 1);
+    EXPECT_LE(cache.resized(), 2 + TextureCache::kSizesKept);
+
+    // A new layout: the copies at the old size are no longer drawn and go.
+    frame(big - 100, 0);
+    EXPECT_EQ(cache.Info(backdrop).sizesMade, 2);
+    EXPECT_LE(cache.resized(), 2 + TextureCache::kSizesKept);
+    EXPECT_LE(cache.bytes(), 2 * size_t(big - 100) * (big - 100) * 4 + TextureCache::kMaxScaledBytes);
+}
+
 }  // namespace
