@@ -34,7 +34,8 @@ const PointerHandlers& Component::pointerHandlers() const
     if (!handlersKnown_) {
         auto* self = const_cast<Component*>(this);
         handlers_ = {dynamic_cast<IPointerDownHandler*>(self), dynamic_cast<IPointerUpHandler*>(self),
-                     dynamic_cast<IPointerClickHandler*>(self), dynamic_cast<IDragHandler*>(self)};
+                     dynamic_cast<IPointerClickHandler*>(self), dynamic_cast<IDragHandler*>(self),
+                     dynamic_cast<IScrollHandler*>(self)};
         handlersKnown_ = true;
     }
     return handlers_;

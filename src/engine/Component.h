@@ -20,6 +20,7 @@ class IPointerDownHandler;
 class IPointerUpHandler;
 class IPointerClickHandler;
 class IDragHandler;
+class IScrollHandler;
 
 // The pointer-event interfaces a component implements (null where it does not).
 struct PointerHandlers {
@@ -27,6 +28,7 @@ struct PointerHandlers {
     IPointerUpHandler* up = nullptr;
     IPointerClickHandler* click = nullptr;
     IDragHandler* drag = nullptr;
+    IScrollHandler* scroll = nullptr;
 };
 
 // Base of every behaviour attached to a GameObject. The engine calls the hooks in a fixed order:

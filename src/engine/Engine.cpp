@@ -151,6 +151,9 @@ bool ProcessInput()
             case PointerInput::Type::Up:
                 InputSystem::PointerUp(world, p.pointerId);
                 break;
+            case PointerInput::Type::Scroll:
+                InputSystem::Scroll(world, p.scroll);
+                break;
         }
     }
     auto* field = dynamic_cast<InputField*>(InputSystem::Focused());

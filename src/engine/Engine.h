@@ -12,11 +12,13 @@ class Renderer;
 class Component;
 class GameObject;
 
-// Pointer input from the backend or the driver, in screen pixels (origin top-left).
+// Pointer input from the backend or the driver, in screen pixels (origin top-left). A scroll
+// (a mouse wheel) carries its notches in `scroll`, y positive away from the user.
 struct PointerInput {
-    enum class Type { Down, Move, Up } type;
+    enum class Type { Down, Move, Up, Scroll } type;
     Vec2 screen;
     int pointerId = 0;
+    Vec2 scroll{};
 };
 
 // When the frame after the current one is needed. A loop that may sleep while nothing moves (the

@@ -51,6 +51,8 @@ H* HandlerOf(const Component& c)
         return h.up;
     else if constexpr (std::is_same_v<H, IPointerClickHandler>)
         return h.click;
+    else if constexpr (std::is_same_v<H, IScrollHandler>)
+        return h.scroll;
     else
         return h.drag;
 }
@@ -137,7 +139,7 @@ void InputSystem::PointerDown(Vec2 world, int pointerId)
     }
     ps.pressed = true;
     ps.eligibleForClick = true;
-    ps.event = PointerEvent{world, world, {0, 0}, pointerId, nullptr, false};
+    ps.event = PointerEvent{world, world, {0, 0}, pointerId, nullptr, false, {}};
     if (!hit) return;
     IPointerDownHandler* down = nullptr;
     GameObject* downObj = HandlerUp<IPointerDownHandler>(hit, &down);
@@ -192,6 +194,17 @@ void InputSystem::Tap(Vec2 world)
 {
     PointerDown(world);
     PointerUp(world);
+}
+
+void InputSystem::Scroll(Vec2 world, Vec2 notches)
+{
+    GameObject* hit = Raycast(world);
+    IScrollHandler* handler = nullptr;
+    if (!hit || !HandlerUp<IScrollHandler>(hit, &handler)) return;
+    PointerEvent e;
+    e.position = e.pressPosition = world;
+    e.scrollDelta = notches;
+    handler->OnScroll(e);
 }
 
 bool InputSystem::IsInteractable(const GameObject* obj)

@@ -26,6 +26,9 @@ public:
     static void PointerUp(Vec2 world, int pointerId = 0);
     // Down and up at the same point.
     static void Tap(Vec2 world);
+    // A wheel turned by `notches` at `world`: goes to the first scroll handler from the object
+    // hit up through its parents; nothing when none is there.
+    static void Scroll(Vec2 world, Vec2 notches);
 
     // Whether input reaches `obj` (active, enabled, every canvas group above interactable).
     static bool IsInteractable(const GameObject* obj);

@@ -13,6 +13,7 @@ struct PointerEvent {
     int pointerId = 0;
     GameObject* pressed = nullptr;  // object that received the down
     bool dragging = false;
+    Vec2 scrollDelta;  // wheel notches of a scroll, y positive away from the user
 };
 
 // Handler interfaces; a component implements those it needs. The input system delivers each
@@ -38,6 +39,12 @@ public:
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent& e) = 0;
     virtual void OnEndDrag(const PointerEvent&) {}
+};
+// A mouse wheel turned over the object.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(const PointerEvent& e) = 0;
 };
 
 }  // namespace engine

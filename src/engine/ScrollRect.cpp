@@ -227,6 +227,21 @@ void ScrollRect::OnEndDrag(const PointerEvent&)
     dragging_ = false;
 }
 
+void ScrollRect::OnScroll(const PointerEvent& e)
+{
+    if (!content || dragging_) return;
+    Vec2 notches = e.scrollDelta;
+    Vec2 move{horizontal ? -notches.x : 0, vertical ? -notches.y : 0};
+    // A list that runs sideways only takes the common wheel too: towards the user shows the right.
+    if (horizontal && !vertical && notches.x == 0) move.x = notches.y;
+    if (move == Vec2{}) return;
+    StopMovement();
+    Vec2 position = content->localPosition().XY() + move * scrollSensitivity;
+    if (movementType != MovementType::Unrestricted) position += Overshoot(position);
+    SetContentPosition(position);
+    prevPosition_ = content->localPosition().XY();
+}
+
 void ScrollRect::OnDisable()
 {
     dragging_ = false;

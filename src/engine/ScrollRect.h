@@ -10,7 +10,10 @@ class GameObject;
 
 // A scroll view: dragging moves `content` inside `viewport` (this object when unset) along the
 // enabled axes, with inertia after release and an elastic pull back past the edges.
-class ScrollRect : public Cloneable<ScrollRect>, public IDragHandler, public IPointerDownHandler {
+class ScrollRect : public Cloneable<ScrollRect>,
+                   public IDragHandler,
+                   public IPointerDownHandler,
+                   public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
     GameObject* content = nullptr;
@@ -21,6 +24,7 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
+    float scrollSensitivity = 160;  // content units a wheel notch moves
     Event<Vec2> onValueChanged;
 
     Vec2 velocity() const { return velocity_; }
@@ -35,6 +39,10 @@ public:
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
+    // A wheel notch away from the user shows what lies above (or, on a horizontal-only view,
+    // to the right), `scrollSensitivity` units a notch; the wheel never pulls past the content's
+    // edges (unrestricted views excepted) and stops a glide.
+    void OnScroll(const PointerEvent& e) override;
     void LateUpdate() override;
     // A hidden scroll view lets go of its drag and stops moving.
     void OnDisable() override;

@@ -15,13 +15,14 @@ class ScrollRect;
 namespace TRFramework {
 
 // The scrolling level map: builds the list of chunk entries for a level count, scrolls to a
-// level and walks the avatar to the current level. Only one object per chunk design exists; the
-// manager moves and renumbers them as the view moves.
+// level and walks the avatar to the current level. A handful of chunk objects exist: each design's
+// own object, and a copy of it only while a view tall enough to hold two entries of that design
+// needs one. The manager moves and renumbers them as the view moves.
 class MapList : public engine::Component {
 public:
     static inline MapList* Instance = nullptr;
 
-    std::vector<engine::GameObject*> mapPrefabList;  // chunk designs, used in place
+    std::vector<engine::GameObject*> mapPrefabList;  // chunk designs, each its pool's first object
     engine::GameObject* avatarPrefab = nullptr;
     std::vector<engine::GameObject*> mapSpriteList;  // one decoration per design; may hold nulls
     engine::GameObject* avatar = nullptr;
@@ -56,7 +57,7 @@ public:
     void OnRectValueChanged(engine::Vec2 position);
     // Shows or hides the clouds.
     void ShowOrHide(bool state);
-    // Items are never pooled.
+    // No effect: the manager hands freed objects back to their pool itself.
     void RecycleItem(MapListItemData* item);
 
     // Button count of design `index` (0 for a missing design).

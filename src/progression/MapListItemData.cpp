@@ -18,6 +18,9 @@ MapListItemData::MapListItemData(engine::GameObject* obj, bool copy)
 void MapListItemData::RefreshUI()
 {
     if (!listData || !itemObj) return;
+    // The components cached for the entry belong to the object that showed it last; another
+    // object of the pool would otherwise fog or clear the wrong chunk.
+    if (listData->listObj != itemObj) listData->UIDic.clear();
     listData->listObj = itemObj;
     int maxReal = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->gameMaxLevel : 600;
     std::vector<LevelButton*> buttons;

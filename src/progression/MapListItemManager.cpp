@@ -16,7 +16,7 @@ void MapListItemManager::InitData(engine::ScrollRect* scroll)
     selfRect = scroll ? scroll->gameObject() : nullptr;
     scrollContent = scroll ? scroll->content : nullptr;
     listDatas.clear();
-    listItems.clear();
+    ClearList();
 }
 
 void MapListItemManager::AddListItem(std::unique_ptr<MapData> entry)
@@ -30,7 +30,11 @@ void MapListItemManager::RemoveListItem(int index)
 {
     if (index < 0 || index >= static_cast<int>(listDatas.size())) return;
     // Items still pointing at the removed entry would bind a dangling record.
-    std::erase_if(listItems, [&](const auto& item) { return item->listData == listDatas[index].get(); });
+    std::erase_if(listItems, [&](const auto& item) {
+        if (item->listData != listDatas[index].get()) return false;
+        chunkPool.Release(item->itemObj);
+        return true;
+    });
     listDatas.erase(listDatas.begin() + index);
     for (int i = index; i < static_cast<int>(listDatas.size()); ++i) --listDatas[i]->index_;
     InitList();
@@ -111,42 +115,37 @@ void MapListItemManager::ClearPartList(int startIndex, int overIndex)
 {
     for (int i = static_cast<int>(listItems.size()) - 1; i >= 0; --i) {
         int index = listItems[i]->listData ? listItems[i]->listData->index_ : -1;
-        if (index < startIndex || index > overIndex) listItems.erase(listItems.begin() + i);
+        if (index >= startIndex && index <= overIndex) continue;
+        chunkPool.Release(listItems[i]->itemObj);
+        listItems.erase(listItems.begin() + i);
     }
 }
 
 void MapListItemManager::RenderList()
 {
     ++renderCount;
-    ClearPartList(currFirstItemIndex, currLastItemIndex);
+    // The window's end is exclusive: the entry just past it gives its object back too, or a view
+    // scrolled down would make a copy for an entry while the design's own object sits unseen.
+    ClearPartList(currFirstItemIndex, currLastItemIndex - 1);
     MapList* owner = MapList::Instance;
     for (int k = currFirstItemIndex; k < currLastItemIndex; ++k) {
         if (GetListObjByIndex(k)) continue;
         MapData* entry = listDatas[k].get();
-        engine::GameObject* design = owner ? owner->GetMapListItem(entry->mapIndex) : nullptr;
-        if (!design) continue;
-        // One object per design: the entry that takes it over is the one it shows, so an older
-        // entry still counted as rendered by it would stay blank when scrolled back to.
-        std::erase_if(listItems, [&](const auto& item) { return item->itemObj == design; });
-        design->SetActive(true);
-        auto item = std::make_unique<MapListItemData>(design);
+        engine::GameObject* obj = chunkPool.Take(owner ? owner->GetMapListItem(entry->mapIndex) : nullptr);
+        if (!obj) continue;
+        obj->SetActive(true);
+        auto item = std::make_unique<MapListItemData>(obj);
         item->listData = entry;
         entry->isInit = true;
         MapListItemData* raw = item.get();
         listItems.push_back(std::move(item));
         raw->RefreshUI();
-        design->SetName(std::to_string(k));
-        engine::Vec3 p = design->localPosition();
-        design->SetLocalPosition({0, k * entry->length, p.z});
+        obj->SetName(std::to_string(k));
+        engine::Vec3 p = obj->localPosition();
+        obj->SetLocalPosition({0, k * entry->length, p.z});
     }
-    // A design the window does not hold would lie, unnumbered, over the entries shown.
-    if (!owner) return;
-    for (engine::GameObject* design : owner->mapPrefabList) {
-        if (!design) continue;
-        bool held =
-            std::any_of(listItems.begin(), listItems.end(), [&](const auto& item) { return item->itemObj == design; });
-        if (design->activeSelf() != held) design->SetActive(held);
-    }
+    // An object no entry of the window holds would lie, unnumbered, over the entries shown.
+    if (owner) chunkPool.ShowTakenOnly(owner->mapPrefabList);
 }
 
 void MapListItemManager::RefreshList()
@@ -176,12 +175,13 @@ MapListItemData* MapListItemManager::GetListObjByIndex(int index) const
 void MapListItemManager::ClearList()
 {
     listItems.clear();
+    chunkPool.ReleaseAll();
 }
 
 void MapListItemManager::ClearData()
 {
     // Rendered items point into the entries.
-    listItems.clear();
+    ClearList();
     listDatas.clear();
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "progression/ChunkPool.h"
 #include "progression/MapData.h"
 #include "progression/MapListItemData.h"
 
@@ -13,7 +14,9 @@ class ScrollRect;
 namespace TRFramework {
 
 // Keeps the map's entries and the window of them that holds an object: the content size, which
-// entries are in view, and moving the chunk-design objects to the entries that come into view.
+// entries are in view, and moving chunk objects to the entries that come into view. Every entry
+// of the window has an object of its own, taken from its design's pool, so a view that holds two
+// entries of one design shows both.
 class MapListItemManager {
 public:
     engine::ScrollRect* scrollRect = nullptr;
@@ -27,6 +30,7 @@ public:
     float currListOffset = 0;
     bool isHorizontal = false;
     int renderCount = 0;  // RenderList runs, for the scroll benchmark
+    ChunkPool chunkPool;  // the objects the entries of the window are shown by
 
     // Stores the scroll view, its rectangle and content; starts with no entries.
     void InitData(engine::ScrollRect* scroll);
@@ -48,7 +52,8 @@ public:
     bool CheckIsOutBounds();
     // Frees items outside the window and places design objects at the window's new entries.
     void RenderList();
-    // Frees every item whose entry lies below `startIndex` or above `overIndex`.
+    // Frees every item whose entry lies below `startIndex` or above `overIndex`, handing its
+    // object back to the pool.
     void ClearPartList(int startIndex, int overIndex);
     // Rebinds every item of the window to its entry (after progress changed).
     void RefreshList();
@@ -56,7 +61,7 @@ public:
     void JumpIndexPos(float endPos, float delay);
     // The rendered item of entry `index`, or nullptr.
     MapListItemData* GetListObjByIndex(int index) const;
-    // Forgets every rendered item.
+    // Forgets every rendered item; their objects go back to the pool.
     void ClearList();
     // Forgets every entry.
     void ClearData();

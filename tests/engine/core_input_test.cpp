@@ -144,6 +144,28 @@ TEST_F(InputTest, DragPastThresholdCancelsTheClick)
     EXPECT_GT(content->localPosition().y, 0);
 }
 
+TEST_F(InputTest, AWheelScrollsTheViewUnderThePointerThroughAButtonAndNothingElsewhere)
+{
+    GameObject* view = GameObject::CreateUI("View", canvas, {600, 600});
+    view->AddComponent<Image>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* content = GameObject::CreateUI("Content", view, {600, 2000});
+    content->rect().anchorMin = content->rect().anchorMax = content->rect().pivot = {0.5f, 1};
+    content->SetLocalPosition({0, 0, 0});
+    scroll->content = content;
+    button->SetParent(content);
+    Engine::Step(1.0f / 60.0f);
+    // Over the button in the list: the wheel reaches the view holding it, and taps nothing.
+    Engine::QueuePointer({PointerInput::Type::Scroll, {540, 960}, 0, {0, -2}});
+    Engine::Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(content->localPosition().y, 2 * scroll->scrollSensitivity);
+    EXPECT_EQ(clicks, 0);
+    // Outside the view the wheel moves nothing.
+    Engine::QueuePointer({PointerInput::Type::Scroll, {40, 40}, 0, {0, -2}});
+    Engine::Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(content->localPosition().y, 2 * scroll->scrollSensitivity);
+}
+
 TEST_F(InputTest, DrawListFollowsSiblingOrderAndSkipsHidden)
 {
     GameObject* second = GameObject::CreateUI("Second", panel, {50, 50});

@@ -109,6 +109,49 @@ TEST_F(WidgetsScroll, ElasticDragPastTheTopIsRubberBandedAndSpringsBack)
     EXPECT_NEAR(scroll_->normalizedPosition().y, 1, 1e-4);
 }
 
+TEST_F(WidgetsScroll, AWheelNotchMovesTheListAndNeverPastItsEdges)
+{
+    struct Case {
+        const char* name;
+        ScrollRect::MovementType type;
+        bool horizontal, vertical;
+        float startY;
+        Vec2 notches;
+        Vec2 end;  // content position after the wheel
+    } const cases[] = {
+        {"TowardsTheUserShowsWhatLiesBelow", ScrollRect::MovementType::Elastic, false, true, 0, {0, -1}, {0, 160}},
+        {"AwayShowsWhatLiesAbove", ScrollRect::MovementType::Elastic, false, true, 400, {0, 1.5f}, {0, 160}},
+        {"AwayAtTheTopStays", ScrollRect::MovementType::Elastic, false, true, 0, {0, 3}, {0, 0}},
+        {"ManyNotchesStopAtTheFoot", ScrollRect::MovementType::Clamped, false, true, 0, {0, -20}, {0, 800}},
+        {"UnrestrictedGoesOn", ScrollRect::MovementType::Unrestricted, false, true, 0, {0, 2}, {0, -320}},
+        {"ASidewaysWheelMovesNoVerticalList", ScrollRect::MovementType::Elastic, false, true, 400, {2, 0}, {0, 400}},
+        {"ASidewaysListTakesTheCommonWheel",
+         ScrollRect::MovementType::Unrestricted,
+         true,
+         false,
+         0,
+         {0, -1},
+         {-160, 0}},
+    };
+    for (const Case& c : cases) {
+        scroll_->movementType = c.type;
+        scroll_->horizontal = c.horizontal;
+        scroll_->vertical = c.vertical;
+        content_->SetLocalPosition({0, c.startY, 0});
+        scroll_->SetVelocity({0, 900});  // a glide the wheel stops
+        values_.clear();
+        PointerEvent wheel;
+        wheel.scrollDelta = c.notches;
+        scroll_->OnScroll(wheel);
+        EXPECT_NEAR(content_->localPosition().x, c.end.x, 1e-3) << c.name;
+        EXPECT_NEAR(Y(), c.end.y, 1e-3) << c.name;
+        // A wheel the list takes stops its glide, even where the edge keeps it still.
+        const bool taken = (c.vertical && c.notches.y != 0) || (c.horizontal && !c.vertical);
+        EXPECT_EQ(scroll_->velocity() == Vec2{}, taken) << c.name;
+        EXPECT_EQ(values_.empty(), c.end.y == c.startY && c.end.x == 0) << c.name << ": a move is reported";
+    }
+}
+
 TEST_F(WidgetsScroll, ClampedStaysInsideTheContent)
 {
     scroll_->movementType = ScrollRect::MovementType::Clamped;

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Tween.h"
 #include "progression/map_fixture.h"
@@ -179,6 +182,99 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapScrollTest,
                                            ScrollCase{"DownAcrossABoundary", -6000, -5500, true},
                                            ScrollCase{"FarJump", -100, -30000, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+void ExpectNearLevel(engine::GameObject* avatar, engine::GameObject* button)
+{
+    EXPECT_NEAR(avatar->position().x, button->position().x, 1e-3);
+    EXPECT_NEAR(avatar->position().y, button->position().y + 0.8f, 0.01);
+}
+
+// A view taller than a chunk (a 20:9 phone) holds two entries of one design at once.
+class TallMapTest : public MapFixture {
+protected:
+    void SetUp() override
+    {
+        MapFixture::SetUp();
+        engine::Screen::SetSize(1080, 2400);
+    }
+    void TearDown() override
+    {
+        engine::Screen::SetSize(1080, 1920);
+        MapFixture::TearDown();
+    }
+};
+
+TEST_F(TallMapTest, ACopyShowsTheSecondEntryOfADesignWithItsLevelsStarsFrontierAndTaps)
+{
+    BuildMap({20, 20, 20});
+    Create(500);
+    scroll->movementType = engine::ScrollRect::MovementType::Unrestricted;
+    scroll->inertia = false;
+    // Levels up to 101 won, 102 the frontier: in entry 5, design 2 again after entry 2.
+    engine::Preferences::SetInt("next_level", 102);
+    engine::Preferences::SetInt("level_stars_101", 1);
+    engine::Preferences::SetInt("level_stars_45", 2);
+    ScrollTo(-3 * 1920.0f - 1800);  // bottom edge in entry 3, top edge in entry 5: window 2..5
+    ASSERT_EQ(manager().currFirstItemIndex, 2);
+    ASSERT_EQ(manager().currLastItemIndex, 6);
+    engine::GameObject* design = mapList->mapPrefabList[2];
+    auto* older = manager().GetListObjByIndex(2);
+    auto* newer = manager().GetListObjByIndex(5);
+    ASSERT_NE(older, nullptr);
+    ASSERT_NE(newer, nullptr);
+    EXPECT_NE(older->ItemObj(), newer->ItemObj());
+    EXPECT_TRUE(older->ItemObj() == design || newer->ItemObj() == design);
+    EXPECT_TRUE(older->ItemObj()->activeSelf());
+    EXPECT_TRUE(newer->ItemObj()->activeSelf());
+    EXPECT_FLOAT_EQ(older->ItemObj()->localPosition().y, 2 * 1920.0f);
+    EXPECT_FLOAT_EQ(newer->ItemObj()->localPosition().y, 5 * 1920.0f);
+
+    // Both show their own levels: stars on the won ones, the shine on the frontier only.
+    LevelButton* won = ButtonOf(45);
+    LevelButton* lastWon = ButtonOf(101);
+    LevelButton* frontier = ButtonOf(102);
+    ASSERT_TRUE(won && lastWon && frontier);
+    EXPECT_TRUE(won->gameObject()->IsChildOf(older->ItemObj()));
+    EXPECT_TRUE(frontier->gameObject()->IsChildOf(newer->ItemObj()));
+    EXPECT_TRUE(won->star2->activeSelf());
+    EXPECT_TRUE(lastWon->star1->activeSelf());
+    EXPECT_EQ(lastWon->buttonImage ? lastWon->buttonImage->sprite : nullptr, lastWon->playedButtonSprite);
+    EXPECT_TRUE(frontier->shineAnimation->activeSelf());
+    EXPECT_FALSE(won->shineAnimation->activeSelf());
+    EXPECT_EQ(ButtonOf(103)->buttonImage ? ButtonOf(103)->buttonImage->sprite : nullptr,
+              ButtonOf(103)->lockedButtonSprite);
+    // The fog stays on the true end: the copy of the last design does not carry it here.
+    EXPECT_FALSE(older->ItemObj()->FindChild("Mask")->GetComponent<engine::Image>()->enabled());
+    EXPECT_FALSE(newer->ItemObj()->FindChild("Mask")->GetComponent<engine::Image>()->enabled());
+
+    // A tap lands on the frontier's button, which is bound to its own copy.
+    auto* button = frontier->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    bool own = false;
+    for (const auto& listener : button->onClick.listeners()) own = own || listener.label == LevelButton::ListenerLabel;
+    EXPECT_TRUE(own);
+    int taps = 0;
+    button->onClick.AddListener("Test.Tap", [&] { ++taps; });
+    engine::Vec2 at =
+        engine::Canvas::WorldToScreen({frontier->gameObject()->position().x, frontier->gameObject()->position().y});
+    engine::Engine::QueuePointer({engine::PointerInput::Type::Down, at, 0});
+    engine::Engine::QueuePointer({engine::PointerInput::Type::Up, at, 0});
+    Frames(1);
+    EXPECT_EQ(taps, 1);
+
+    // The avatar stands on the frontier shown by the copy, drawn over the chunks.
+    mapList->StartListAtLevel(102, 0, true, true);
+    Frames(3);
+    ExpectNearLevel(mapList->avatar, frontier->gameObject());
+    EXPECT_GT(mapList->avatar->GetSiblingIndex(), newer->ItemObj()->GetSiblingIndex());
+
+    // Scrolling back to the start frees the copy: one object per design is shown, and the copy
+    // comes back for the next view that needs it rather than a new one.
+    ScrollTo(0);
+    ScrollTo(-3 * 1920.0f - 1800);
+    for (auto* d : mapList->mapPrefabList) EXPECT_LE(manager().chunkPool.InstanceCount(d), 2u);
+    EXPECT_EQ(manager().chunkPool.InstanceCount(design), 2u);
+}
 
 TEST_F(MapFixture, RenderedButtonsCarryTheirEntrysLevelsAndFakerFlags)
 {

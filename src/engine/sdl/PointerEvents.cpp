@@ -19,6 +19,14 @@ std::optional<PointerInput> PointerEvents::From(const SDL_Event& e, SDL_Renderer
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) return std::nullopt;
             return mouse(Type::Move, e.motion.x, e.motion.y);
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            Vec2 notches{e.wheel.preciseX, e.wheel.preciseY};
+            if (notches == Vec2{}) return std::nullopt;
+            PointerInput wheel = mouse(Type::Scroll, e.wheel.mouseX, e.wheel.mouseY);
+            wheel.scroll = notches;
+            return wheel;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

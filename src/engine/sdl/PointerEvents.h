@@ -12,6 +12,8 @@ namespace engine::sdl {
 // window and the browser's canvas: the left button (down, moves while held, up) as pointer 0,
 // each finger as pointer 1 + its id, at the game's screen pixels (the renderer's output less the
 // letterbox's offset). Mouse events SDL makes up from touches are dropped: the fingers come too.
+// The mouse wheel is a scroll at the mouse, in notches as the system gives them (its "natural"
+// direction kept, as the player set it).
 class PointerEvents {
 public:
     // The pointer input `e` means, or nullopt for any other event. `mouseDown` holds whether the

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <future>
+#include <optional>
 #include <string_view>
 
 #include "engine/Audio.h"
@@ -21,6 +23,7 @@
 #include "engine/sdl/DrawPath.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/sdl/FullScreenPlace.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/PngFile.h"
@@ -68,6 +71,78 @@ std::string GlRendererOf(SDL_Window* window)
     std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
     SDL_GL_DeleteContext(context);
     return renderer;
+}
+
+// Whether a window manager runs that can make the window full screen. On a bare X server (no
+// manager) the system's full screen only changes the size the renderer believes in, never the
+// window's. Other systems always have one. X11 is reached through the library SDL itself loaded.
+bool WindowManagerRuns(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    void* x11 = SDL_LoadObject("libX11.so.6");
+    if (!x11) return true;
+    using InternAtom = Atom (*)(Display*, const char*, Bool);
+    using GetProperty = int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                                unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
+    auto internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(x11, "XInternAtom"));
+    auto getProperty = reinterpret_cast<GetProperty>(SDL_LoadFunction(x11, "XGetWindowProperty"));
+    auto xFree = reinterpret_cast<Free>(SDL_LoadFunction(x11, "XFree"));
+    bool runs = true;
+    if (internAtom && getProperty && xFree) {
+        // A manager following the desktop conventions names its check window on the root.
+        Display* display = info.info.x11.display;
+        Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        runs = false;
+        if (check != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (getProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                            &after, &data) == Success)
+                runs = items > 0;
+            if (data) xFree(data);
+        }
+    }
+    SDL_UnloadObject(x11);
+    return runs;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+// F11: full screen on and off. Where no window manager can give full screen, the window lays
+// itself borderless over its whole display instead. Leaving puts it back to the size and place it
+// had, which some managers (and a bare server) would not do by themselves.
+void ToggleFullScreen(SDL_Window* window, FullScreenPlace& place)
+{
+    SDL_Rect display{};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display);
+    if (!place.full()) {
+        WindowPlace windowed;
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        place.Enter(windowed);
+        if (WindowManagerRuns(window)) {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+        }
+        return;
+    }
+    std::optional<WindowPlace> back = place.Leave({display.x, display.y, display.w, display.h});
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    if (!back) return;
+    SDL_SetWindowSize(window, back->w, back->h);
+    SDL_SetWindowPosition(window, back->x, back->y);
 }
 
 // The window and its renderer, made once for the drawing path they keep, so one window is mapped
@@ -153,6 +228,7 @@ struct Loop {
     bool mouseDown = false;
     bool running = true;
     FramePacer pacer;
+    FullScreenPlace fullScreen;
 
     void Resize()
     {
@@ -171,8 +247,7 @@ struct Loop {
         if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
             Window::RunBackAction();
         } else if (key == SDLK_F11) {
-            bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            if (!k.repeat) ToggleFullScreen(window, fullScreen);
         } else if (InputSystem::Focused()) {
             if (key == SDLK_BACKSPACE)
                 Engine::QueueKey(8);
@@ -219,6 +294,7 @@ struct Loop {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
             case SDL_MOUSEMOTION:
+            case SDL_MOUSEWHEEL:
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
@@ -299,6 +375,10 @@ int Window::Run(const WindowOptions& options)
     }
     loop.window = opened.window;
     loop.renderer = opened.renderer;
+    // A window opened full screen goes back, at the first F11, to the size it was asked for.
+    if (options.fullscreen)
+        loop.fullScreen.Enter({int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), std::max(1, options.width),
+                               std::max(1, options.height)});
     Log::Info(opened.path == DrawPath::Gpu ? "Drawing with the GPU" : "Drawing in software into the window");
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(loop.renderer, &info);
