@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "config/Lang.h"
 #include "engine/Canvas.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
@@ -62,9 +63,8 @@ std::string WindowHelp::GetDate(int64_t timeStamp)
     // Outside the calendar's years 1..9999 there is no date to show; keep to its ends.
     seconds = std::clamp<int64_t>(seconds, -62135596800LL + 86400, 253402300799LL - 86400);
     engine::DateTime local = engine::DateTime::FromUnixMillis(seconds * 1000, engine::DateTime::Kind::Utc).ToLocal();
-    std::string text = fmt::format("{:04}/{:02}/{:02} {:02}:{:02}:{:02}", local.Year(), local.Month(), local.Day(),
-                                   local.Hour(), local.Minute(), local.Second());
-    return text.substr(0, text.rfind(':'));
+    return TovrelGames::i18n::Lang::Date(local.Year(), local.Month(), local.Day()) +
+           fmt::format(" {:02}:{:02}", local.Hour(), local.Minute());
 }
 
 const TypeRegistry::Entry* WindowHelp::GetClassByName(const std::string& typeName)

@@ -19,7 +19,8 @@ public:
     // Shrinks `window` to 0 over 0.2 s (out-back), alpha to 0 over 0.1 s with a canvas group;
     // then hides it, sets its scale back to 1 and runs `action` when given.
     static void CloseWindow(engine::GameObject* window, std::function<void()> action = nullptr);
-    // Local date and time of `timeStamp` (Unix milliseconds) as "yyyy/MM/dd HH:mm", whole seconds.
+    // Local date and time of `timeStamp` (Unix milliseconds), whole minutes: the date in the one form
+    // of the system language ("12/28/2026", "2026年12月28日"), then "HH:mm".
     static std::string GetDate(int64_t timeStamp);
     // A registered type by full name, else by short name; null when none matches.
     static const TypeRegistry::Entry* GetClassByName(const std::string& typeName);

@@ -76,5 +76,20 @@ TEST_F(ServicesTest, LangTranslatesAuthoredKeys)
     EXPECT_FLOAT_EQ(obj->size().x, 300);
 }
 
+// The scene translates each text it builds, and some texts reach it translated already: a text
+// of a language file must translate to itself, not to another one.
+TEST_F(ServicesTest, ATranslatedTextTranslatesToItself)
+{
+    for (const char* system : {"ChineseSimplified", "English"}) {
+        engine::Application::SetSystemLanguage(system);
+        TovrelGames::i18n::Lang::Reload();
+        const auto& lang = TovrelGames::i18n::Lang::Instance();
+        ASSERT_FALSE(lang.localizedText.empty()) << system;
+        for (const auto& [key, value] : lang.localizedText)
+            EXPECT_EQ(lang.translate(value), value) << system << ": \"" << key << "\" gives \"" << value << "\"";
+    }
+    TovrelGames::i18n::Lang::Reload();
+}
+
 }  // namespace
 }  // namespace services_test

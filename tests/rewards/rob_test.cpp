@@ -486,7 +486,7 @@ TEST_F(RobTest, TheHistoryPageListsTheRecordsAndClosesBackToTheRows)
     auto* first = content->FindChild("cell_1")->GetComponent<TR::Rob::RobRecordItem>();
     EXPECT_EQ(TextOf(first->PlayerName), "u0");
     EXPECT_EQ(TextOf(first->RobMoney), "+0.5元");
-    EXPECT_EQ(TextOf(first->Time), "2026/03/14 09:05");
+    EXPECT_EQ(TextOf(first->Time), "2026年3月14日 09:05");
 
     // The robs suffered fill the other tab only.
     RobReply("GCData_Rob_Record", R"({"type":2,"totalSuccessNum":9})");

@@ -203,6 +203,20 @@ TEST_P(FloatingButtonsInWindows, StepAsideFromWhatEveryScreenShows)
     EXPECT_TRUE(seenOnce) << "the floating buttons never showed";
 }
 
+TEST_F(FloatingButtons, TheMarqueeShowsClearOfTheScreenBeneathFromItsFirstFrame)
+{
+    // Hidden between two lines over the map, while the calendar opens beneath it.
+    GameObject* bar = floating_[2];
+    bar->SetActive(false);
+    for (const char* label : {"MapStageController.OnBackClick", "HomeController.OnDailyClick"}) {
+        ASSERT_TRUE(LabelPress::Press(label)) << LabelPress::Find(label).error;
+        Engine::StepFrames(60);
+    }
+    bar->SetActive(true);
+    Engine::StepFrames(1);
+    EXPECT_EQ(Covered(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, FloatingButtonsInWindows,
                          ::testing::Values(Vec2{540, 960},     // the desktop window
                                            Vec2{1080, 2400}),  // a 20:9 phone

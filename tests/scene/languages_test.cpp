@@ -28,6 +28,7 @@
 #include "ui/BaseScene.h"
 #include "ui/BubbleManager.h"
 #include "ui/PuzzleADManager.h"
+#include "ui/WindowHelp.h"
 
 using namespace engine;
 
@@ -264,14 +265,16 @@ TEST_F(Languages, EachLanguageWritesEveryDateOneWay)
     struct Case {
         testsupport::SystemLanguage (*language)();
         const char* date;
+        const char* recordTime;  // a rob history row's time, local (the tests run at UTC+8)
     };
     const Case cases[] = {
-        {&testsupport::SystemLanguage::English, "12/28/2026"},
-        {&testsupport::SystemLanguage::Chinese, "2026年12月28日"},
+        {&testsupport::SystemLanguage::English, "12/28/2026", "12/28/2026 10:30"},
+        {&testsupport::SystemLanguage::Chinese, "2026年12月28日", "2026年12月28日 10:30"},
     };
     for (const Case& c : cases) {
         testsupport::SystemLanguage language = c.language();
         EXPECT_EQ(TovrelGames::i18n::Lang::Date(2026, 12, 28), c.date);
+        EXPECT_EQ(WindowHelp::GetDate(1798425000000LL), c.recordTime);  // 2026-12-28 02:30 UTC
     }
 }
 

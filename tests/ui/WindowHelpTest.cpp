@@ -27,11 +27,11 @@ TEST(WindowHelpDate, LocalTimeWithoutSeconds)
         int64_t ms;
         const char* text;
     };
-    for (auto c : std::vector<Case>{{0, "1970/01/01 08:00"},
-                                    {59999, "1970/01/01 08:00"},
-                                    {60000, "1970/01/01 08:01"},
-                                    {1700000000000LL, "2023/11/15 06:13"},
-                                    {-1500, "1970/01/01 07:59"}})
+    for (auto c : std::vector<Case>{{0, "1/1/1970 08:00"},
+                                    {59999, "1/1/1970 08:00"},
+                                    {60000, "1/1/1970 08:01"},
+                                    {1700000000000LL, "11/15/2023 06:13"},
+                                    {-1500, "1/1/1970 07:59"}})
         EXPECT_EQ(WindowHelp::GetDate(c.ms), c.text) << c.ms;
     EXPECT_FALSE(WindowHelp::GetDate(INT64_MAX).empty());
 }
