@@ -16,7 +16,7 @@ namespace engine::sdl {
 class FramePacer {
 public:
     static constexpr double kQuietAfter = 1.0;     // seconds without input
-    static constexpr double kRestAfter = 5.0;      // seconds without input
+    static constexpr double kRestAfter = 3.0;      // seconds without input
     static constexpr double kSmallShare = 0.15;    // of the game area
     static constexpr double kStillAfter = 0.5;     // seconds without a change
     static constexpr double kStillInterval = 0.1;  // seconds between checks of a still picture
