@@ -266,13 +266,13 @@ PngFile::Picture PngFile::Load(const std::string& file, int width, int height, s
         }
         if (!whole) {
             SDL_Surface* sized = NewSurface(width, height);
-            SDL_Rect full{0, 0, width, height};
-            if (!sized || SDL_SoftStretchLinear(s, nullptr, sized, &full) != 0) {
+            if (!sized) {
                 error = file + ": " + SDL_GetError();
                 if (sized) SDL_FreeSurface(sized);
                 SDL_FreeSurface(s);
                 return out;
             }
+            ScaleLinear(s, sized);
             SDL_FreeSurface(s);
             s = sized;
         }

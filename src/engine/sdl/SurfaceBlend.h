@@ -12,6 +12,11 @@ namespace engine::sdl {
 void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Rect* clip, Uint8 r, Uint8 g, Uint8 b,
                Uint8 a, bool opaque = false);
 
+// Resamples the whole of `src` onto the whole of `dst` (both 32-bit pixels), each channel weighed
+// between the four nearest source pixels, as SDL's linear stretch does, without blending; a
+// picture drawn larger or smaller than its file is made this way once per size.
+void ScaleLinear(const SDL_Surface* src, SDL_Surface* dst);
+
 // Whether every pixel of `s` (ARGB8888) is fully opaque.
 bool AllOpaque(const SDL_Surface* s);
 
