@@ -133,13 +133,10 @@ void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL
 
 namespace {
 
+using Tap = LinearRows::Tap;
+
 // For each of `n` places resampled from `m`: the source place at or before its centre and the
 // weight (of 256) of the one after it.
-struct Tap {
-    int at;
-    uint32_t next;
-};
-
 std::vector<Tap> Taps(int m, int n)
 {
     std::vector<Tap> taps(size_t(std::max(n, 0)));
@@ -168,26 +165,35 @@ inline const uint32_t* RowOf(const SDL_Surface* s, int y)
 
 }  // namespace
 
+LinearRows::LinearRows(int srcW, int srcH, int dstW, int dstH)
+    : srcW_(srcW), across_(Taps(srcW, dstW)), down_(Taps(srcH, dstH))
+{
+}
+
+void LinearRows::Row(int y, const uint32_t* above, const uint32_t* below, uint32_t* work, uint32_t* out) const
+{
+    // The source row at this height first, then each pixel of it across.
+    const uint32_t w = Weight(y);
+    const uint32_t* row = above;
+    if (w) {
+        for (int x = 0; x < srcW_; ++x) work[x] = Lerp(above[x], below[x], w);
+        row = work;
+    }
+    for (size_t x = 0; x < across_.size(); ++x) {
+        const Tap h = across_[x];
+        out[x] = h.next ? Lerp(row[h.at], row[h.at + 1], h.next) : row[h.at];
+    }
+}
+
 void ScaleLinear(const SDL_Surface* src, SDL_Surface* dst)
 {
     if (!src || !dst || src->w <= 0 || src->h <= 0 || dst->w <= 0 || dst->h <= 0) return;
-    const std::vector<Tap> across = Taps(src->w, dst->w), down = Taps(src->h, dst->h);
-    std::vector<uint32_t> row(size_t(src->w));
+    const LinearRows rows(src->w, src->h, dst->w, dst->h);
+    std::vector<uint32_t> work(size_t(src->w));
     for (int y = 0; y < dst->h; ++y) {
-        // The source row at this height first, then each pixel of it across.
-        const Tap t = down[size_t(y)];
-        const uint32_t* a = RowOf(src, t.at);
-        if (t.next) {
-            const uint32_t* b = RowOf(src, t.at + 1);
-            for (int x = 0; x < src->w; ++x) row[size_t(x)] = Lerp(a[x], b[x], t.next);
-        } else {
-            std::copy(a, a + src->w, row.begin());
-        }
-        auto* d = const_cast<uint32_t*>(RowOf(dst, y));
-        for (int x = 0; x < dst->w; ++x) {
-            const Tap h = across[size_t(x)];
-            d[x] = h.next ? Lerp(row[size_t(h.at)], row[size_t(h.at) + 1], h.next) : row[size_t(h.at)];
-        }
+        const int above = rows.Above(y);
+        rows.Row(y, RowOf(src, above), RowOf(src, rows.Weight(y) ? above + 1 : above), work.data(),
+                 const_cast<uint32_t*>(RowOf(dst, y)));
     }
 }
 
