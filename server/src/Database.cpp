@@ -30,6 +30,13 @@ std::unique_ptr<Database> Database::Open(const std::string& where)
     return std::make_unique<SqliteDatabase>(where);
 }
 
+void Database::RunLater(const std::string& sql, const std::vector<Value>& params, int64_t expectRows,
+                        const char* otherwise)
+{
+    if (const int64_t changed = Run(sql, params); expectRows >= 0 && changed != expectRows)
+        throw std::runtime_error(otherwise);
+}
+
 int64_t Database::Insert(const std::string& sql, const std::vector<Value>& params)
 {
     const auto rows = Query(sql, params);

@@ -54,6 +54,14 @@ public:
     // Runs one statement with `params` bound to ?1..?n; returns how many rows it changed.
     virtual int64_t Run(const std::string& sql, const std::vector<Value>& params) = 0;
 
+    // Runs one statement whose outcome nothing reads before the change ends: when it fails, or changes
+    // another number of rows than `expectRows` (when that is not negative), the change fails as if the
+    // statement had thrown std::runtime_error(`otherwise`) at once. Inside a change on PostgreSQL it goes
+    // to the database together with the next statement that needs an answer, or with the commit, so a
+    // run of such statements costs no round trip of its own; elsewhere it runs at once.
+    virtual void RunLater(const std::string& sql, const std::vector<Value>& params, int64_t expectRows = -1,
+                          const char* otherwise = "database: a statement changed an unexpected number of rows");
+
     // Runs one INSERT ending in "RETURNING id" and returns that id.
     int64_t Insert(const std::string& sql, const std::vector<Value>& params);
 

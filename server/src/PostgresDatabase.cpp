@@ -55,6 +55,38 @@ Database::Value ColumnValue(const PGresult* res, int row, int column)
     }
 }
 
+// The values of a statement as libpq sends them: text, or a null pointer for NULL. `texts` keeps the
+// text the pointers point into.
+std::vector<const char*> ParameterTexts(const std::vector<Database::Value>& params, std::vector<std::string>& texts)
+{
+    texts.assign(params.size(), std::string());
+    std::vector<const char*> values(params.size(), nullptr);
+    for (size_t i = 0; i < params.size(); ++i) {
+        const Database::Value& value = params[i];
+        if (std::holds_alternative<int64_t>(value))
+            texts[i] = std::to_string(std::get<int64_t>(value));
+        else if (std::holds_alternative<double>(value))
+            texts[i] = fmt::format("{}", std::get<double>(value));
+        else if (std::holds_alternative<std::string>(value)) {
+            texts[i] = std::get<std::string>(value);
+            // Sent as C text, a zero byte would silently cut the value short.
+            if (texts[i].find('\0') != std::string::npos)
+                throw DatabaseError("database: a text value holds a zero byte", "22021");
+        } else
+            continue;  // NULL
+        values[i] = texts[i].c_str();
+    }
+    return values;
+}
+
+DatabaseError Refused(const PGresult* res, PGconn* conn, const char* what)
+{
+    const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+    const char* message = res ? PQresultErrorMessage(res) : "";
+    return DatabaseError(fmt::format("database: {}: {}", what, *message ? message : PQerrorMessage(conn)),
+                         state ? state : "");
+}
+
 bool IsWordChar(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -148,10 +180,16 @@ PostgresDatabase::Connection& PostgresDatabase::Acquire()
 
 void PostgresDatabase::Release(Connection& connection)
 {
-    // A connection the database dropped (a restart, a network cut) is opened again before its next use.
-    if (PQstatus(connection.conn) != CONNECTION_OK) {
-        PQreset(connection.conn);
+    // A connection the database dropped (a restart, a network cut), or one left in the middle of a
+    // batch, is opened again before its next use.
+    if (connection.broken || PQstatus(connection.conn) != CONNECTION_OK) {
+        PQfinish(connection.conn);
+        connection.conn = PQconnectdb(url_.c_str());
+        PQsetNoticeProcessor(
+            connection.conn, [](void*, const char*) {}, nullptr);
         connection.prepared.clear();
+        connection.pending.clear();
+        connection.pipelined = connection.broken = false;
     }
     {
         std::lock_guard lock(poolMutex_);
@@ -210,51 +248,118 @@ void PostgresDatabase::Simple(Connection& connection, const char* sql)
 PostgresDatabase::Result PostgresDatabase::Exec(Connection& connection, const std::string& sql,
                                                 const std::vector<Value>& params)
 {
+    if (connection.pipelined) return Flush(connection, {.sql = sql, .params = params, .command = false});
     auto found = connection.prepared.find(sql);
     if (found == connection.prepared.end()) {
-        const std::string name = fmt::format("s{}", connection.prepared.size() + 1);
+        const std::string name = fmt::format("s{}", ++connection.named);
         Result prepared(PQprepare(connection.conn, name.c_str(), TranslateParameters(sql).c_str(), 0, nullptr),
                         PQclear);
-        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
-            const char* state = PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE);
-            throw DatabaseError(fmt::format("database: cannot prepare statement: {}", PQerrorMessage(connection.conn)),
-                                state ? state : "");
-        }
+        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+            throw Refused(prepared.get(), connection.conn, "cannot prepare statement");
         found = connection.prepared.emplace(sql, name).first;
     }
-    std::vector<std::string> texts(params.size());
-    std::vector<const char*> values(params.size(), nullptr);
-    for (size_t i = 0; i < params.size(); ++i) {
-        const Value& value = params[i];
-        if (std::holds_alternative<int64_t>(value))
-            texts[i] = std::to_string(std::get<int64_t>(value));
-        else if (std::holds_alternative<double>(value))
-            texts[i] = fmt::format("{}", std::get<double>(value));
-        else if (std::holds_alternative<std::string>(value)) {
-            texts[i] = std::get<std::string>(value);
-            // Sent as C text, a zero byte would silently cut the value short.
-            if (texts[i].find('\0') != std::string::npos)
-                throw DatabaseError("database: a text value holds a zero byte", "22021");
-        } else
-            continue;  // NULL
-        values[i] = texts[i].c_str();
-    }
+    std::vector<std::string> texts;
+    const std::vector<const char*> values = ParameterTexts(params, texts);
     Result res(PQexecPrepared(connection.conn, found->second.c_str(), static_cast<int>(params.size()), values.data(),
                               nullptr, nullptr, 0),
                PQclear);
     const ExecStatusType status = PQresultStatus(res.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const char* state = PQresultErrorField(res.get(), PG_DIAG_SQLSTATE);
-        throw DatabaseError(fmt::format("database: statement failed: {}", PQerrorMessage(connection.conn)),
-                            state ? state : "");
-    }
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw Refused(res.get(), connection.conn, "statement failed");
     return res;
+}
+
+PostgresDatabase::Result PostgresDatabase::Flush(Connection& connection, Pending last)
+{
+    std::vector<Pending> batch = std::move(connection.pending);
+    connection.pending.clear();
+    batch.push_back(std::move(last));
+    // Anything going wrong between the first statement sent and the last result read leaves the
+    // connection in a state nobody can tell: it is opened again when released.
+    connection.broken = true;
+    PGconn* conn = connection.conn;
+    // The statements prepared by this batch, by their position in it.
+    std::vector<const std::string*> preparing(batch.size(), nullptr);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const Pending& item = batch[i];
+        bool sent = false;
+        if (item.command) {
+            sent = PQsendQueryParams(conn, item.sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        } else {
+            auto found = connection.prepared.find(item.sql);
+            if (found == connection.prepared.end()) {
+                const std::string name = fmt::format("s{}", ++connection.named);
+                if (PQsendPrepare(conn, name.c_str(), TranslateParameters(item.sql).c_str(), 0, nullptr) != 1)
+                    throw Refused(nullptr, conn, "cannot send a statement");
+                found = connection.prepared.emplace(item.sql, name).first;
+                preparing[i] = &found->first;
+            }
+            std::vector<std::string> texts;
+            const std::vector<const char*> values = ParameterTexts(item.params, texts);
+            sent = PQsendQueryPrepared(conn, found->second.c_str(), static_cast<int>(item.params.size()), values.data(),
+                                       nullptr, nullptr, 0) == 1;
+        }
+        if (!sent) throw Refused(nullptr, conn, "cannot send a statement");
+    }
+    if (PQpipelineSync(conn) != 1) throw Refused(nullptr, conn, "cannot send a statement");
+
+    // Every result is read, up to the end of the batch, even after a failure, so the connection can go on.
+    std::exception_ptr failure;
+    Result answer(nullptr, PQclear);
+    const auto fail = [&](std::exception_ptr why) {
+        if (!failure) failure = why;
+    };
+    for (size_t i = 0; i < batch.size(); ++i) {
+        for (int part = preparing[i] ? 0 : 1; part < 2; ++part) {
+            const bool preparation = part == 0;
+            bool done = false;
+            while (PGresult* raw = PQgetResult(conn)) {
+                Result res(raw, PQclear);
+                const ExecStatusType status = PQresultStatus(raw);
+                done = true;
+                if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+                    if (preparation) continue;
+                    const char* changed = PQcmdTuples(raw);
+                    const int64_t rows = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
+                    if (i + 1 == batch.size())
+                        answer = std::move(res);
+                    else if (batch[i].expectRows >= 0 && rows != batch[i].expectRows)
+                        fail(std::make_exception_ptr(std::runtime_error(batch[i].otherwise)));
+                    continue;
+                }
+                // A statement that was not prepared (it failed, or an earlier one did) is prepared anew
+                // when next used.
+                if (preparation) connection.prepared.erase(*preparing[i]);
+                if (status != PGRES_PIPELINE_ABORTED)
+                    fail(std::make_exception_ptr(
+                        Refused(raw, conn, preparation ? "cannot prepare statement" : "statement failed")));
+            }
+            if (!done) throw Refused(nullptr, conn, "the connection was lost");
+        }
+    }
+    const Result sync(PQgetResult(conn), PQclear);
+    if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC)
+        throw Refused(sync.get(), conn, "the connection was lost");
+    connection.broken = false;
+    if (failure) std::rethrow_exception(failure);
+    if (!answer) throw Refused(nullptr, conn, "statement failed");
+    return answer;
 }
 
 void PostgresDatabase::Execute(const std::string& sql)
 {
     Lease lease(*this);
-    Simple(lease.Get(), TranslateSchema(sql).c_str());
+    Connection& connection = lease.Get();
+    if (!connection.pipelined) return Simple(connection, TranslateSchema(sql).c_str());
+    // Text of several statements cannot go in a batch: the change goes on outside pipeline mode for it.
+    Flush(connection, Pending::Command("SELECT 1"));
+    connection.broken = true;
+    if (PQexitPipelineMode(connection.conn) != 1) throw Refused(nullptr, connection.conn, "cannot leave the batch");
+    connection.pipelined = false;
+    Simple(connection, TranslateSchema(sql).c_str());
+    if (PQenterPipelineMode(connection.conn) != 1) throw Refused(nullptr, connection.conn, "cannot start a batch");
+    connection.pipelined = true;
+    connection.broken = false;
 }
 
 int64_t PostgresDatabase::Run(const std::string& sql, const std::vector<Value>& params)
@@ -281,6 +386,36 @@ std::vector<Database::Row> PostgresDatabase::Query(const std::string& sql, const
     return rows;
 }
 
+void PostgresDatabase::RunLater(const std::string& sql, const std::vector<Value>& params, int64_t expectRows,
+                                const char* otherwise)
+{
+    if (current.owner != this || !current.inTransaction || !static_cast<Connection*>(current.connection)->pipelined)
+        return Database::RunLater(sql, params, expectRows, otherwise);
+    static_cast<Connection*>(current.connection)
+        ->pending.push_back(
+            {.sql = sql, .params = params, .command = false, .expectRows = expectRows, .otherwise = otherwise});
+}
+
+void PostgresDatabase::Abandon(Connection& connection)
+{
+    connection.pending.clear();
+    if (!connection.pipelined) {
+        PQclear(PQexec(connection.conn, "ROLLBACK"));
+        return;
+    }
+    // A connection left in the middle of a batch cannot roll back; it is dropped and opened again,
+    // which the database takes as a rollback.
+    if (!connection.broken) {
+        try {
+            Flush(connection, Pending::Command("ROLLBACK"));
+        } catch (...) {
+            connection.broken = true;
+        }
+    }
+    if (!connection.broken && PQexitPipelineMode(connection.conn) != 1) connection.broken = true;
+    if (!connection.broken) connection.pipelined = false;
+}
+
 void PostgresDatabase::Transaction(const std::function<void()>& work)
 {
     if (current.owner == this && current.inTransaction) {
@@ -294,18 +429,25 @@ void PostgresDatabase::Transaction(const std::function<void()>& work)
     for (int attempt = 1;; ++attempt) {
         current = {this, &connection, true};
         try {
-            Simple(connection, "BEGIN ISOLATION LEVEL REPEATABLE READ");
+            if (PQenterPipelineMode(connection.conn) != 1)
+                throw Refused(nullptr, connection.conn, "cannot start a batch");
+            connection.pipelined = true;
+            connection.pending.push_back(Pending::Command("BEGIN ISOLATION LEVEL REPEATABLE READ"));
             work();
-            Simple(connection, "COMMIT");
+            Flush(connection, Pending::Command("COMMIT"));
+            connection.broken = true;
+            if (PQexitPipelineMode(connection.conn) != 1)
+                throw Refused(nullptr, connection.conn, "cannot leave the batch");
+            connection.pipelined = connection.broken = false;
             current = saved;
             return;
         } catch (const DatabaseError& e) {
             current = saved;
-            PQclear(PQexec(connection.conn, "ROLLBACK"));
-            if (!Retryable(e.SqlState()) || attempt >= kAttempts) throw;
+            Abandon(connection);
+            if (!Retryable(e.SqlState()) || attempt >= kAttempts || connection.broken) throw;
         } catch (...) {
             current = saved;
-            PQclear(PQexec(connection.conn, "ROLLBACK"));
+            Abandon(connection);
             throw;
         }
         // Apart by a little, so that the changes that collided do not collide again.

@@ -25,6 +25,11 @@ namespace mahjong::server {
 // and run again more often than they were committed under load.) Connections are opened
 // as they are needed, at most `connections` at once; a request waits for a free one. Statements are
 // prepared once per connection. Nothing one node needs is kept in its memory.
+//
+// A change talks to the database in batches (libpq's pipeline mode): its BEGIN goes out with its
+// first statement, and the statements given to RunLater wait for the next one that needs an answer
+// or for the COMMIT. They run in the order they were given, so a change does what it did one
+// statement at a time, in about half the round trips.
 class PostgresDatabase : public Database {
 public:
     static constexpr int kDefaultConnections = 16;
@@ -43,6 +48,8 @@ public:
     int64_t Run(const std::string& sql, const std::vector<Value>& params) override;
     std::vector<Row> Query(const std::string& sql, const std::vector<Value>& params) override;
     void Transaction(const std::function<void()>& work) override;
+    void RunLater(const std::string& sql, const std::vector<Value>& params, int64_t expectRows,
+                  const char* otherwise) override;
 
     // Holds a database-wide lock (an advisory lock) while `work` runs, so nodes starting together set
     // the schema up one after another.
@@ -56,9 +63,30 @@ public:
     static std::string TranslateSchema(const std::string& sql);
 
 private:
+    // A statement waiting in a change's batch: a store's statement (prepared), or a plain command
+    // such as BEGIN when `command` is set.
+    struct Pending {
+        std::string sql;
+        std::vector<Value> params;
+        bool command = false;
+        int64_t expectRows = -1;
+        const char* otherwise = "";
+
+        static Pending Command(const char* sql)
+        {
+            Pending command;
+            command.sql = sql;
+            command.command = true;
+            return command;
+        }
+    };
     struct Connection {
         PGconn* conn = nullptr;
         std::unordered_map<std::string, std::string> prepared;  // SQL text -> statement name
+        int64_t named = 0;                                      // statement names given so far
+        bool pipelined = false;                                 // inside a change: statements go in batches
+        bool broken = false;                                    // in an unknown state: opened again on release
+        std::vector<Pending> pending;
     };
     class Lease;
 
@@ -68,7 +96,12 @@ private:
     using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
     // Runs `sql` with `params` on `connection`, prepared; returns the result or throws DatabaseError.
     Result Exec(Connection& connection, const std::string& sql, const std::vector<Value>& params);
+    // Sends the batch waiting on a pipelined `connection` followed by `last`, and returns the result of
+    // `last`; throws the first failure of the batch (the statements after a failed one do not run).
+    Result Flush(Connection& connection, Pending last);
     void Simple(Connection& connection, const char* sql);
+    // Ends the change on `connection` without keeping anything of it, and leaves pipeline mode.
+    void Abandon(Connection& connection);
 
     std::string url_;
     int maxConnections_;

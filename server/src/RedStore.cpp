@@ -89,11 +89,6 @@ std::string NewUuid()
                        low >> 48, low & 0xFFFFFFFFFFFFULL);
 }
 
-void Expect(bool condition, const char* what)
-{
-    if (!condition) throw std::runtime_error(fmt::format("red-packet store: {}", what));
-}
-
 }  // namespace
 
 RedStore::RedStore(Database& db) : RedStore(db, Limits{}) {}
@@ -179,7 +174,7 @@ RedStore::PlayerState RedStore::Login(const Device& device, const LoginInfo& inf
         state.id = player.id;
         state.balanceFen = player.balanceFen;
         state.hasPacket = player.waitingPacketId != 0;
-        db_.Run(
+        db_.RunLater(
             "UPDATE players SET last_login_at = ?2, device = ?3, device_idfa = ?4, app_version = ?5,"
             " login_udid = ?6, login_package = ?7, real_game_package = ?8 WHERE id = ?1",
             {state.id, nowMs, info.device, info.deviceIdfa, info.appVersion, info.deviceUdid, info.gamePackage,
@@ -199,16 +194,19 @@ bool RedStore::Ask(const Device& device, int64_t nowMs)
             return;
         }
         const int64_t day = RedPolicy::DayOf(nowMs);
-        // Both lookups go through an index, so an ask costs the same however long the player's history.
+        // The last packet and today's count, both through an index, so an ask costs the same however long
+        // the player's history.
         const auto last = db_.Query(
-            "SELECT seq, offered_at FROM red_packets WHERE player_id = ?1 ORDER BY seq DESC LIMIT 1", {player.id});
+            "SELECT seq, offered_at, (SELECT COUNT(*) FROM red_packets d WHERE d.player_id = ?1 AND d.offered_day = ?2)"
+            " FROM red_packets WHERE player_id = ?1 ORDER BY seq DESC LIMIT 1",
+            {player.id, day});
         if (!last.empty()) {
             if (nowMs - Database::Int(last[0], 1) < RedPolicy::kOfferIntervalMs) return;
-            if (OffersOnDay(player.id, day) >= RedPolicy::kDailyOfferCap) return;
+            if (Database::Int(last[0], 2) >= RedPolicy::kDailyOfferCap) return;
         }
         const int64_t seq = last.empty() ? 1 : Database::Int(last[0], 0) + 1;
-        db_.Run("INSERT INTO red_packets (player_id, seq, offered_at, offered_day) VALUES (?1, ?2, ?3, ?4)",
-                {player.id, seq, nowMs, day});
+        db_.RunLater("INSERT INTO red_packets (player_id, seq, offered_at, offered_day) VALUES (?1, ?2, ?3, ?4)",
+                     {player.id, seq, nowMs, day});
         has = true;
     });
     return has;
@@ -225,13 +223,11 @@ RedStore::OpenResult RedStore::Open(const Device& device, int64_t nowMs)
         if (player.waitingPacketId != 0) {
             const int64_t packetId = player.waitingPacketId;
             const int64_t amount = RedPolicy::PacketFen(id, player.waitingSeq, result.balanceFen, limits_.thresholdFen);
-            const int64_t opened =
-                db_.Run("UPDATE red_packets SET opened_at = ?2, amount_fen = ?3 WHERE id = ?1 AND opened_at IS NULL",
-                        {packetId, nowMs, amount});
-            Expect(opened == 1, "waiting packet was opened twice");
-            db_.Run("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1", {id, amount});
+            db_.RunLater("UPDATE red_packets SET opened_at = ?2, amount_fen = ?3 WHERE id = ?1 AND opened_at IS NULL",
+                         {packetId, nowMs, amount}, 1, "red-packet store: waiting packet was opened twice");
+            db_.RunLater("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1", {id, amount});
             result.balanceFen += amount;
-            db_.Run(
+            db_.RunLater(
                 "INSERT INTO ledger (player_id, delta_fen, balance_after_fen, reason, packet_id, created_at)"
                 " VALUES (?1, ?2, ?3, 'packet', ?4, ?5)",
                 {id, amount, result.balanceFen, packetId, nowMs});
@@ -281,23 +277,22 @@ RedStore::WithdrawalResult RedStore::Withdraw(const Device& device, const Withdr
                        {request.payAccount, dayStart}) >= limits_.withdrawalsPerAccount)
             result.refusal = Refusal::DailyLimit;
         if (result.refusal != Refusal::None) return;
+        // Nothing below needs an answer before the commit: the ledger row finds its withdrawal by uuid.
         if (owner.empty())
-            db_.Run("INSERT INTO pay_accounts (pay_account, player_id, created_at) VALUES (?1, ?2, ?3)",
-                    {request.payAccount, id, nowMs});
+            db_.RunLater("INSERT INTO pay_accounts (pay_account, player_id, created_at) VALUES (?1, ?2, ?3)",
+                         {request.payAccount, id, nowMs});
         result.uuid = NewUuid();
-        const int64_t withdrawalId = db_.Insert(
+        db_.RunLater(
             "INSERT INTO withdrawals (player_id, uuid, amount_fen, real_name, pay_account, phone, created_at)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING id",
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
             {id, result.uuid, request.amountFen, request.realName, request.payAccount, request.phone, nowMs});
-        const int64_t taken =
-            db_.Run("UPDATE players SET balance_fen = balance_fen - ?2 WHERE id = ?1 AND balance_fen >= ?2",
-                    {id, request.amountFen});
-        Expect(taken == 1, "balance changed under a withdrawal");
+        db_.RunLater("UPDATE players SET balance_fen = balance_fen - ?2 WHERE id = ?1 AND balance_fen >= ?2",
+                     {id, request.amountFen}, 1, "red-packet store: balance changed under a withdrawal");
         result.balanceFen -= request.amountFen;
-        db_.Run(
+        db_.RunLater(
             "INSERT INTO ledger (player_id, delta_fen, balance_after_fen, reason, withdrawal_id, created_at)"
-            " VALUES (?1, ?2, ?3, 'withdrawal', ?4, ?5)",
-            {id, -request.amountFen, result.balanceFen, withdrawalId, nowMs});
+            " VALUES (?1, ?2, ?3, 'withdrawal', (SELECT id FROM withdrawals WHERE uuid = ?4), ?5)",
+            {id, -request.amountFen, result.balanceFen, result.uuid, nowMs});
         result.accepted = true;
     });
     return result;

@@ -40,7 +40,7 @@ bool ReportQuota::Take(Database& db, const std::string& device, const std::strin
 {
     const int64_t window = nowMs / kWindowMs;
     const int64_t cost = static_cast<int64_t>(bytes) + kOverheadBytes;
-    db.Run("DELETE FROM report_quota WHERE window_no < ?1", {window});
+    db.RunLater("DELETE FROM report_quota WHERE window_no < ?1", {window});
     struct Holder {
         std::string key;
         int64_t limit;
@@ -56,7 +56,7 @@ bool ReportQuota::Take(Database& db, const std::string& device, const std::strin
         }
     }
     for (const Holder& holder : holders)
-        db.Run(
+        db.RunLater(
             "INSERT INTO report_quota (window_no, holder, used_bytes) VALUES (?1, ?2, ?3) ON CONFLICT (window_no, "
             "holder)"
             " DO UPDATE SET used_bytes = report_quota.used_bytes + excluded.used_bytes",

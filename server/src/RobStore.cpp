@@ -103,49 +103,48 @@ void RobStore::Grant(int64_t playerId, int64_t amountFen, int64_t nowMs)
     const int64_t grantId =
         db_.Insert("INSERT INTO house_grants (player_id, amount_fen, created_at) VALUES (?1, ?2, ?3) RETURNING id",
                    {playerId, amountFen, nowMs});
-    db_.Run("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1", {playerId, amountFen});
-    const int64_t after = Database::Int(db_.Query("SELECT balance_fen FROM players WHERE id = ?1", {playerId})[0], 0);
-    db_.Run(
+    const int64_t after =
+        Database::Int(db_.Query("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1 RETURNING balance_fen",
+                                {playerId, amountFen})[0],
+                      0);
+    db_.RunLater(
         "INSERT INTO ledger (player_id, delta_fen, balance_after_fen, reason, grant_id, created_at)"
         " VALUES (?1, ?2, ?3, 'grant', ?4, ?5)",
         {playerId, amountFen, after, grantId, nowMs});
 }
 
-int64_t RobStore::Me(const Caller& caller)
+RobStore::Day RobStore::LoadDay(const Caller& caller, int64_t nowMs)
 {
     // The player's row stays locked until the change commits: the changes of one player take turns.
     const auto rows = db_.Query(
-        "SELECT id FROM players WHERE device_udid = ?1 AND is_house = 0" + db_.LockRowsOf("players"), {caller.udid});
+        "SELECT p.id, p.balance_fen, r.player_id, r.day, r.used, r.bought, r.successes, r.total_successes,"
+        " COALESCE(r.last_add_at, -1), r.list_no, COALESCE(r.pending_outcome, -1) FROM players p"
+        " LEFT JOIN rob_players r ON r.player_id = p.id WHERE p.device_udid = ?1 AND p.is_house = 0" +
+            db_.LockRowsOf("p"),
+        {caller.udid});
     if (rows.empty()) throw RobRefusal("unknown user: this device has not logged in");
-    const int64_t id = Database::Int(rows[0], 0);
-    if (id != caller.userId) throw RobRefusal("userID does not belong to this device");
-    return id;
-}
-
-RobStore::Day RobStore::LoadDay(int64_t playerId, int64_t nowMs)
-{
-    const int64_t today = RedPolicy::DayOf(nowMs);
-    const auto rows = db_.Query(
-        "SELECT day, used, bought, successes, total_successes, COALESCE(last_add_at, -1), list_no,"
-        " COALESCE(pending_outcome, -1) FROM rob_players WHERE player_id = ?1",
-        {playerId});
+    const auto& row = rows[0];
     Day day;
-    if (rows.empty()) {
-        db_.Run("INSERT INTO rob_players (player_id, day) VALUES (?1, ?2)", {playerId, today});
+    day.playerId = Database::Int(row, 0);
+    if (day.playerId != caller.userId) throw RobRefusal("userID does not belong to this device");
+    day.balanceFen = Database::Int(row, 1);
+    const int64_t playerId = day.playerId;
+    const int64_t today = RedPolicy::DayOf(nowMs);
+    if (Database::Int(row, 2) == 0) {  // no rob counters yet
+        db_.RunLater("INSERT INTO rob_players (player_id, day) VALUES (?1, ?2)", {playerId, today});
         return day;
     }
-    const auto& row = rows[0];
-    day.totalSuccesses = Database::Int(row, 4);
-    day.lastAddAt = Database::Int(row, 5);
-    day.listNo = Database::Int(row, 6);
-    day.pending = Database::Int(row, 7);
-    if (Database::Int(row, 0) == today) {
-        day.used = Database::Int(row, 1);
-        day.bought = Database::Int(row, 2);
-        day.successes = Database::Int(row, 3);
+    day.totalSuccesses = Database::Int(row, 7);
+    day.lastAddAt = Database::Int(row, 8);
+    day.listNo = Database::Int(row, 9);
+    day.pending = Database::Int(row, 10);
+    if (Database::Int(row, 3) == today) {
+        day.used = Database::Int(row, 4);
+        day.bought = Database::Int(row, 5);
+        day.successes = Database::Int(row, 6);
     } else {
-        db_.Run("UPDATE rob_players SET day = ?2, used = 0, bought = 0, successes = 0 WHERE player_id = ?1",
-                {playerId, today});
+        db_.RunLater("UPDATE rob_players SET day = ?2, used = 0, bought = 0, successes = 0 WHERE player_id = ?1",
+                     {playerId, today});
     }
     return day;
 }
@@ -196,18 +195,18 @@ void RobStore::DrawList(int64_t playerId, Day& day, int64_t nowMs)
     ++day.listNo;
     for (const auto& [id, balance] : picked) {
         const int64_t money = RobPolicy::OfferFen(balance, Draw(RobPolicy::kOfferShareMin, RobPolicy::kOfferShareMax));
-        db_.Run(
+        db_.RunLater(
             "INSERT INTO rob_offers (player_id, list_no, target_id, money_fen, created_at) VALUES (?1, ?2, ?3, ?4, ?5)",
             {playerId, day.listNo, id, money, nowMs});
     }
-    db_.Run("UPDATE rob_players SET list_no = ?2 WHERE player_id = ?1", {playerId, day.listNo});
+    db_.RunLater("UPDATE rob_players SET list_no = ?2 WHERE player_id = ?1", {playerId, day.listNo});
 }
 
-RobStore::Status RobStore::StatusOf(int64_t playerId, const Day& day, int64_t nowMs)
+RobStore::Status RobStore::StatusOf(const Day& day, int64_t nowMs, std::vector<Target> targets)
 {
     Status status;
-    status.userId = playerId;
-    status.balanceFen = Database::Int(db_.Query("SELECT balance_fen FROM players WHERE id = ?1", {playerId})[0], 0);
+    status.userId = day.playerId;
+    status.balanceFen = day.balanceFen;
     status.attemptsLeft = std::max<int64_t>(0, RobPolicy::kFreeAttemptsPerDay + day.bought - day.used);
     status.todaySuccesses = day.successes;
     status.totalSuccesses = day.totalSuccesses;
@@ -215,7 +214,7 @@ RobStore::Status RobStore::StatusOf(int64_t playerId, const Day& day, int64_t no
         const int64_t leftMs = day.lastAddAt + RobPolicy::kAddCooldownSeconds * 1000 - nowMs;
         status.addCooldownSeconds = leftMs > 0 ? (leftMs + 999) / 1000 : 0;
     }
-    status.targets = List(playerId, day.listNo);
+    status.targets = std::move(targets);
     return status;
 }
 
@@ -223,12 +222,14 @@ RobStore::Status RobStore::Look(const Caller& caller, int64_t nowMs)
 {
     Status status;
     db_.Transaction([&] {
-        const int64_t me = Me(caller);
-        Day day = LoadDay(me, nowMs);
-        std::vector<Target> current = day.listNo ? List(me, day.listNo) : std::vector<Target>{};
+        Day day = LoadDay(caller, nowMs);
+        std::vector<Target> current = day.listNo ? List(day.playerId, day.listNo) : std::vector<Target>{};
         const bool open = std::any_of(current.begin(), current.end(), [](const Target& t) { return t.state == 3; });
-        if (!open) DrawList(me, day, nowMs);
-        status = StatusOf(me, day, nowMs);
+        if (!open) {
+            DrawList(day.playerId, day, nowMs);
+            current = List(day.playerId, day.listNo);
+        }
+        status = StatusOf(day, nowMs, std::move(current));
     });
     return status;
 }
@@ -237,10 +238,9 @@ RobStore::Status RobStore::Change(const Caller& caller, int64_t nowMs)
 {
     Status status;
     db_.Transaction([&] {
-        const int64_t me = Me(caller);
-        Day day = LoadDay(me, nowMs);
-        DrawList(me, day, nowMs);
-        status = StatusOf(me, day, nowMs);
+        Day day = LoadDay(caller, nowMs);
+        DrawList(day.playerId, day, nowMs);
+        status = StatusOf(day, nowMs, List(day.playerId, day.listNo));
     });
     return status;
 }
@@ -250,8 +250,8 @@ bool RobStore::Result(const Caller& caller, int64_t nowMs)
     bool success = false;
     db_.Transaction([&] {
         success = false;
-        const int64_t me = Me(caller);
-        const Day day = LoadDay(me, nowMs);
+        const Day day = LoadDay(caller, nowMs);
+        const int64_t me = day.playerId;
         if (day.pending >= 0) {  // asked again before its trigger: the same outcome
             success = day.pending == 1;
             return;
@@ -260,7 +260,8 @@ bool RobStore::Result(const Caller& caller, int64_t nowMs)
             day.successes >= RobPolicy::kMaxSuccessesPerDay)
             throw RobRefusal("no attempts left today");
         success = Draw(1, 1000) <= RobPolicy::kSuccessPerMille;
-        db_.Run("UPDATE rob_players SET pending_outcome = ?2 WHERE player_id = ?1", {me, int64_t{success ? 1 : 0}});
+        db_.RunLater("UPDATE rob_players SET pending_outcome = ?2 WHERE player_id = ?1",
+                     {me, int64_t{success ? 1 : 0}});
     });
     return success;
 }
@@ -270,10 +271,11 @@ RobStore::TriggerResult RobStore::Trigger(const Caller& caller, int64_t robId, i
     TriggerResult result;
     db_.Transaction([&] {
         result = {};
-        const int64_t me = Me(caller);
-        Day day = LoadDay(me, nowMs);
+        Day day = LoadDay(caller, nowMs);
+        const int64_t me = day.playerId;
         const auto offer = db_.Query(
-            "SELECT target_id, money_fen, state FROM rob_offers WHERE id = ?1 AND player_id = ?2 AND list_no = ?3",
+            "SELECT o.target_id, o.money_fen, o.state, t.balance_fen FROM rob_offers o JOIN players t ON t.id ="
+            " o.target_id WHERE o.id = ?1 AND o.player_id = ?2 AND o.list_no = ?3",
             {robId, me, day.listNo});
         if (offer.empty()) throw RobRefusal("robID is not a target offered to this user");
         if (Database::Int(offer[0], 2) != 3) throw RobRefusal("this target has been robbed already");
@@ -285,49 +287,50 @@ RobStore::TriggerResult RobStore::Trigger(const Caller& caller, int64_t robId, i
         result.success = day.pending == 1;
         if (result.success) {
             // Never more than the target still holds, so no balance goes below zero.
-            const int64_t held =
-                Database::Int(db_.Query("SELECT balance_fen FROM players WHERE id = ?1", {target})[0], 0);
-            result.amountFen = std::min(Database::Int(offer[0], 1), held);
+            result.amountFen = std::min(Database::Int(offer[0], 1), Database::Int(offer[0], 3));
             if (result.amountFen == 0) {
                 // The target was emptied since the list was drawn: no success worth nothing. The row is
                 // closed, the attempt is not spent and the decided outcome waits for another target.
-                db_.Run("UPDATE rob_offers SET state = 1 WHERE id = ?1", {robId});
+                db_.RunLater("UPDATE rob_offers SET state = 1 WHERE id = ?1", {robId});
                 result.success = false;
-                result.status = StatusOf(me, day, nowMs);
+                result.status = StatusOf(day, nowMs, List(me, day.listNo));
                 return;
             }
         }
-        const int64_t attempt = db_.Insert(
+        // The ledger rows find their attempt by its offer (one attempt per offer), so nothing here waits
+        // for an answer but the balances after the move.
+        db_.RunLater(
             "INSERT INTO rob_attempts (player_id, target_id, offer_id, success, amount_fen, created_at)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6) RETURNING id",
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
             {me, target, robId, int64_t{result.success ? 1 : 0}, result.amountFen, nowMs});
         if (result.amountFen > 0) {
             for (const auto& [player, delta] :
                  {std::pair{target, -result.amountFen}, std::pair{me, result.amountFen}}) {
-                const int64_t changed =
-                    db_.Run("UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1 AND balance_fen + ?2 >= 0",
-                            {player, delta});
-                if (changed != 1) throw std::runtime_error("rob store: a balance would go below zero");
-                const int64_t after =
-                    Database::Int(db_.Query("SELECT balance_fen FROM players WHERE id = ?1", {player})[0], 0);
-                db_.Run(
+                const auto moved = db_.Query(
+                    "UPDATE players SET balance_fen = balance_fen + ?2 WHERE id = ?1 AND balance_fen + ?2 >= 0"
+                    " RETURNING balance_fen",
+                    {player, delta});
+                if (moved.size() != 1) throw std::runtime_error("rob store: a balance would go below zero");
+                const int64_t after = Database::Int(moved[0], 0);
+                if (player == me) day.balanceFen = after;
+                db_.RunLater(
                     "INSERT INTO ledger (player_id, delta_fen, balance_after_fen, reason, rob_id, created_at)"
-                    " VALUES (?1, ?2, ?3, 'rob', ?4, ?5)",
-                    {player, delta, after, attempt, nowMs});
+                    " VALUES (?1, ?2, ?3, 'rob', (SELECT id FROM rob_attempts WHERE offer_id = ?4), ?5)",
+                    {player, delta, after, robId, nowMs});
             }
         }
-        db_.Run("UPDATE rob_offers SET state = ?2 WHERE id = ?1", {robId, int64_t{result.success ? 2 : 1}});
+        db_.RunLater("UPDATE rob_offers SET state = ?2 WHERE id = ?1", {robId, int64_t{result.success ? 2 : 1}});
         ++day.used;
         if (result.success) {
             ++day.successes;
             ++day.totalSuccesses;
         }
         day.pending = -1;
-        db_.Run(
+        db_.RunLater(
             "UPDATE rob_players SET used = ?2, successes = ?3, total_successes = ?4, pending_outcome = NULL"
             " WHERE player_id = ?1",
             {me, day.used, day.successes, day.totalSuccesses});
-        result.status = StatusOf(me, day, nowMs);
+        result.status = StatusOf(day, nowMs, List(me, day.listNo));
     });
     return result;
 }
@@ -337,18 +340,18 @@ RobStore::AddResult RobStore::Add(const Caller& caller, int64_t nowMs)
     AddResult result;
     db_.Transaction([&] {
         result = {};
-        const int64_t me = Me(caller);
-        Day day = LoadDay(me, nowMs);
+        Day day = LoadDay(caller, nowMs);
+        const int64_t me = day.playerId;
         const bool cooled = day.lastAddAt < 0 || nowMs - day.lastAddAt >= RobPolicy::kAddCooldownSeconds * 1000;
         result.accepted =
             cooled && day.bought < RobPolicy::kMaxBoughtPerDay && day.successes < RobPolicy::kMaxSuccessesPerDay;
         if (result.accepted) {
             ++day.bought;
             day.lastAddAt = nowMs;
-            db_.Run("UPDATE rob_players SET bought = ?2, last_add_at = ?3 WHERE player_id = ?1",
-                    {me, day.bought, nowMs});
+            db_.RunLater("UPDATE rob_players SET bought = ?2, last_add_at = ?3 WHERE player_id = ?1",
+                         {me, day.bought, nowMs});
         }
-        result.status = StatusOf(me, day, nowMs);
+        result.status = StatusOf(day, nowMs, List(me, day.listNo));
     });
     return result;
 }
@@ -361,8 +364,9 @@ RobStore::Records RobStore::History(const Caller& caller, int64_t type, int64_t 
     Records records;
     db_.Transaction([&] {
         records = {};
-        const int64_t me = Me(caller);
-        records.totalSuccesses = LoadDay(me, nowMs).totalSuccesses;
+        const Day day = LoadDay(caller, nowMs);
+        const int64_t me = day.playerId;
+        records.totalSuccesses = day.totalSuccesses;
         const char* sql = type == RobPolicy::kRecordOwnAttempts
                               ? "SELECT id, target_id, amount_fen, created_at FROM rob_attempts WHERE player_id = ?1"
                                 " ORDER BY id DESC LIMIT ?2"

@@ -96,16 +96,20 @@ public:
     static std::string UserName(int64_t playerId);
 
 private:
+    // The player making a request (its row locked until the change commits) with its counters of today.
     struct Day {
+        int64_t playerId = 0;
+        int64_t balanceFen = 0;  // kept up to date by the change
         int64_t used = 0, bought = 0, successes = 0, totalSuccesses = 0;
         int64_t lastAddAt = -1;  // -1: never
         int64_t listNo = 0;
         int64_t pending = -1;  // -1: no outcome decided; 0 failure; 1 success
     };
 
-    int64_t Me(const Caller& caller);
-    Day LoadDay(int64_t playerId, int64_t nowMs);
-    Status StatusOf(int64_t playerId, const Day& day, int64_t nowMs);
+    // The caller's player and its counters, reset when they count for another day; throws RobRefusal for
+    // a device that never logged in or a userID of another device.
+    Day LoadDay(const Caller& caller, int64_t nowMs);
+    Status StatusOf(const Day& day, int64_t nowMs, std::vector<Target> targets);
     std::vector<Target> List(int64_t playerId, int64_t listNo);
     void DrawList(int64_t playerId, Day& day, int64_t nowMs);
     void Grant(int64_t playerId, int64_t amountFen, int64_t nowMs);

@@ -51,16 +51,22 @@ PlayGameController::~PlayGameController() = default;
 
 void PlayGameController::Awake()
 {
-    if (!PlayGame && gameObject()) PlayGame = GetComponent<engine::CanvasGroup>();
+    if (!scene_.PlayGame && gameObject()) scene_.PlayGame = GetComponent<engine::CanvasGroup>();
+}
+
+void PlayGameController::UseScene(SceneParts parts)
+{
+    if (!parts.PlayGame) parts.PlayGame = scene_.PlayGame;
+    scene_ = std::move(parts);
 }
 
 void PlayGameController::Start()
 {
     if (started_) return;
     started_ = true;
-    if (FirstIndex) {
-        StartPosX = FirstIndex->localPosition().x;
-        StartPosY = FirstIndex->localPosition().y;
+    if (scene_.FirstIndex) {
+        scene_.StartPosX = scene_.FirstIndex->localPosition().x;
+        scene_.StartPosY = scene_.FirstIndex->localPosition().y;
     }
     if (controls_) controls_->Start();
     hintShow_.RecordRest();
@@ -164,7 +170,7 @@ void PlayGameController::InitTable(const RoundRequest& request)
     PrepareRound();
 
     int faces = MainSpriteCard.empty() ? kFallbackFaces : static_cast<int>(MainSpriteCard.size());
-    if (!board_.Deal(layout, faces, static_cast<int>(TemplateGroup.size()), deal)) {
+    if (!board_.Deal(layout, faces, static_cast<int>(scene_.TemplateGroup.size()), deal)) {
         engine::Log::Error("PlayGameController: the layout could not be dealt (" + why + ")");
     }
     boardView_.CreateTiles();
@@ -186,10 +192,11 @@ void PlayGameController::UseTileSet(int style)
     TileSetInUse = style;
     MainSpriteCard = SpritesFor(TileSetInUse);
     auto first = MainSpriteCard.empty() ? nullptr : MainSpriteCard[0];
-    if (TemplateCard)
-        if (auto* prototype = TemplateCard->GetComponent<CardTemplateController>(); prototype && prototype->Block)
+    if (scene_.TemplateCard)
+        if (auto* prototype = scene_.TemplateCard->GetComponent<CardTemplateController>();
+            prototype && prototype->Block)
             prototype->Block->SetSprite(first);
-    for (engine::GameObject* frame : {HightLight1, HightLight2})
+    for (engine::GameObject* frame : {scene_.HightLight1, scene_.HightLight2})
         if (auto* image = frame ? frame->GetComponent<engine::Image>() : nullptr) image->SetSprite(first);
 }
 
@@ -197,7 +204,7 @@ void PlayGameController::PrepareRound()
 {
     CurrentStatus = GameStatus::Normal;
     if (controls_) controls_->HidePausePanel();
-    if (Win) Win->SetActive(false);
+    if (scene_.Win) scene_.Win->SetActive(false);
 
     // LoadMapData.
     ResetHintAnim();
@@ -220,13 +227,13 @@ void PlayGameController::PrepareRound()
 void PlayGameController::ShowTitle()
 {
     SceneManager* game = SceneManager::instance;
-    if (!levelNum || !game) return;
+    if (!scene_.levelNum || !game) return;
     if (game->m_GameMode == GameMode::Daily) {
         const auto [year, day] = dailyDay ? dailyDay() : std::pair{0, 0};
-        levelNum->SetText(roundtitle::Daily(year, day, TovrelGames::i18n::Lang::Instance().Language() == "cn"));
+        scene_.levelNum->SetText(roundtitle::Daily(year, day, TovrelGames::i18n::Lang::Instance().Language() == "cn"));
         return;
     }
-    levelNum->SetText(roundtitle::Level(ShownLevel()));
+    scene_.levelNum->SetText(roundtitle::Level(ShownLevel()));
 }
 
 int PlayGameController::ShownLevel() const
@@ -244,14 +251,14 @@ void PlayGameController::ClearCache()
     hintShow_.Reset(-1);
     boardView_.DestroyTiles();
     board_ = board::Board();
-    if (Selected) Selected->SetActive(false);
+    if (scene_.Selected) scene_.Selected->SetActive(false);
     preSelectedCard = nullptr;
     isSelected = false;
     canClick = true;
     // The settings' shuffle switch holds for every new board, not only for the one it was set in.
     CheckShuffleBtn();
-    if (AdHint) AdHint->SetActive(false);
-    if (TableCard) TableCard->SetLocalScale(1);
+    if (scene_.AdHint) scene_.AdHint->SetActive(false);
+    if (scene_.TableCard) scene_.TableCard->SetLocalScale(1);
 }
 
 void PlayGameController::SetLevel()
@@ -261,53 +268,57 @@ void PlayGameController::SetLevel()
 
 BoardView::Parts PlayGameController::BoardParts() const
 {
-    return {.prototype = TemplateCard,
-            .layers = &TemplateGroup,
-            .table = TableCard,
-            .selected = Selected,
-            .frame1 = HightLight1,
-            .frame2 = HightLight2,
-            .tray = AnimHolder,
-            .rest1 = Pos1,
-            .rest2 = Pos2,
-            .startX = StartPosX,
-            .startY = StartPosY,
-            .width = WidthPerCard,
-            .height = HeightPerCard};
+    return {.prototype = scene_.TemplateCard,
+            .layers = &scene_.TemplateGroup,
+            .table = scene_.TableCard,
+            .selected = scene_.Selected,
+            .frame1 = scene_.HightLight1,
+            .frame2 = scene_.HightLight2,
+            .tray = scene_.AnimHolder,
+            .rest1 = scene_.Pos1,
+            .rest2 = scene_.Pos2,
+            .startX = scene_.StartPosX,
+            .startY = scene_.StartPosY,
+            .width = scene_.WidthPerCard,
+            .height = scene_.HeightPerCard};
 }
 
 HintShow::Parts PlayGameController::HintParts() const
 {
-    return {.frame1 = HightLight1, .frame2 = HightLight2, .button = HintBtn, .animator = HintAnim};
+    return {.frame1 = scene_.HightLight1,
+            .frame2 = scene_.HightLight2,
+            .button = scene_.HintBtn,
+            .animator = scene_.HintAnim};
 }
 
 MatchFlight::Parts PlayGameController::FlightParts() const
 {
-    return {.flying = AnimTemp,
-            .anim1 = Anim1,
-            .anim2 = Anim2,
-            .rest1 = Pos1,
-            .rest2 = Pos2,
-            .dis1 = Dis1,
-            .dis2 = Dis2,
-            .blast1 = blastparticle1,
-            .blast2 = blastparticle2,
-            .tray = AnimHolder,
-            .trayStart = AnimStart,
-            .trayTarget = AnimTarget};
+    return {.flying = scene_.AnimTemp,
+            .anim1 = scene_.Anim1,
+            .anim2 = scene_.Anim2,
+            .rest1 = scene_.Pos1,
+            .rest2 = scene_.Pos2,
+            .dis1 = scene_.Dis1,
+            .dis2 = scene_.Dis2,
+            .blast1 = scene_.blastparticle1,
+            .blast2 = scene_.blastparticle2,
+            .tray = scene_.AnimHolder,
+            .trayStart = scene_.AnimStart,
+            .trayTarget = scene_.AnimTarget};
 }
 
 void PlayGameController::EnableShuffleButton(bool enable)
 {
     if (enable)
         CheckShuffleBtn();
-    else if (ShuffleBtn)
-        ShuffleBtn->interactable = false;
+    else if (scene_.ShuffleBtn)
+        scene_.ShuffleBtn->interactable = false;
 }
 
 void PlayGameController::CheckShuffleBtn()
 {
-    if (ShuffleBtn) ShuffleBtn->interactable = !SceneManager::instance || SceneManager::instance->CheckShuffle();
+    if (scene_.ShuffleBtn)
+        scene_.ShuffleBtn->interactable = !SceneManager::instance || SceneManager::instance->CheckShuffle();
 }
 
 // ---- Free tiles and the round end ----------------------------------------------------------------
@@ -381,12 +392,13 @@ void PlayGameController::WinGame()
         if (previous == 0 || time < previous) record.Score = time;
         record.Star = 1;
         int best = previous != 0 && time >= previous ? previous : time;
-        if (auto* screen = Win ? Win->GetComponent<WinGameController>() : nullptr) screen->InitStar(best, time);
+        if (auto* screen = scene_.Win ? scene_.Win->GetComponent<WinGameController>() : nullptr)
+            screen->InitStar(best, time);
         game->SavePoint();
     }
-    if (Win) {
-        Win->SetActive(true);
-        Win->SetAsLastSibling();
+    if (scene_.Win) {
+        scene_.Win->SetActive(true);
+        scene_.Win->SetAsLastSibling();
     }
 
     int stars = progressBar ? ProgressBar::StarsFor(time, progressBar->star1, progressBar->star2, progressBar->star3)
@@ -424,7 +436,7 @@ void PlayGameController::ShowPlayGame()
     if (openRobPos) openRobPos(1);
     ShowHintCount();
     IsShowing = true;
-    screenpanel::SetShown(PlayGame, true, gameObject());
+    screenpanel::SetShown(scene_.PlayGame, true, gameObject());
     if (controls_) controls_->OnScreenShown();
     if (onShown) onShown();
 }
@@ -433,7 +445,7 @@ void PlayGameController::HidePlayGame()
 {
     if (openRobPos) openRobPos(0);
     IsShowing = false;
-    screenpanel::SetShown(PlayGame, false, gameObject());
+    screenpanel::SetShown(scene_.PlayGame, false, gameObject());
 }
 
 void PlayGameController::UseControls(PlayScreenControls* controls)
@@ -474,7 +486,7 @@ void PlayGameController::ClearSelection()
 {
     isSelected = false;
     preSelectedCard = nullptr;
-    if (Selected) Selected->SetActive(false);
+    if (scene_.Selected) scene_.Selected->SetActive(false);
 }
 
 void PlayGameController::OnSelectCardClick(CardTemplateController* card)
@@ -486,10 +498,10 @@ void PlayGameController::OnSelectCardClick(CardTemplateController* card)
     auto select = [this, card] {
         isSelected = true;
         preSelectedCard = card;
-        if (Selected) {
-            Selected->SetPosition(card->gameObject()->position());
-            Selected->SetActive(true);
-            Selected->SetAsLastSibling();
+        if (scene_.Selected) {
+            scene_.Selected->SetPosition(card->gameObject()->position());
+            scene_.Selected->SetActive(true);
+            scene_.Selected->SetAsLastSibling();
         }
     };
     if (!isSelected || !preSelectedCard) {
@@ -572,9 +584,9 @@ void PlayGameController::OnRedoClick()
 
 void PlayGameController::ShowHintCount()
 {
-    if (!HintNum || !SceneManager::instance) return;
+    if (!scene_.HintNum || !SceneManager::instance) return;
     std::string count = std::to_string(SceneManager::instance->GetHint());
-    HintNum->SetText(count == "0" ? "+" : count);
+    scene_.HintNum->SetText(count == "0" ? "+" : count);
 }
 
 void PlayGameController::OnHightLightClick()
@@ -584,9 +596,9 @@ void PlayGameController::OnHightLightClick()
     SceneManager* game = SceneManager::instance;
     if (!game) return;
     if (game->GetHint() == 0) {
-        if (AdHint) {
-            AdHint->SetActive(true);
-            AdHint->SetAsLastSibling();
+        if (scene_.AdHint) {
+            scene_.AdHint->SetActive(true);
+            scene_.AdHint->SetAsLastSibling();
         }
         return;
     }
@@ -632,13 +644,13 @@ void PlayGameController::ResetHintAnim()
 void PlayGameController::OnHideAdHint()
 {
     PlaySound(SoundManager::Click);
-    if (AdHint) AdHint->SetActive(false);
+    if (scene_.AdHint) scene_.AdHint->SetActive(false);
 }
 
 void PlayGameController::OnWatchVideoClick()
 {
     PlaySound(SoundManager::Click);
-    if (AdHint) AdHint->SetActive(false);
+    if (scene_.AdHint) scene_.AdHint->SetActive(false);
     // The offer's video goes through the one rewarded-video service: the hint comes when the
     // video closes, and a video that cannot be shown is explained on the toast.
     if (auto* ads = PuzzleADManager::Instance())

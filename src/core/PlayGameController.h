@@ -61,54 +61,75 @@ public:
     bool IsShowing = false;
     static constexpr int MAX_SIZE_TABLE = board::kGridWidth;
 
-    // Screen and controls (scene).
-    engine::CanvasGroup* PlayGame = nullptr;
-    engine::Text* HintNum = nullptr;
-    engine::Text* levelNum = nullptr;
-    engine::Text* Time = nullptr;
-    engine::Text* PairsLeft = nullptr;     // "3 pairs": the pairs among the free tiles
-    engine::GameObject* Win = nullptr;     // win screen
     ::ProgressBar* progressBar = nullptr;  // found once at the first board set-up
 
-    // Board (scene).
-    std::vector<engine::GameObject*> TemplateGroup;  // one container per layer, bottom first
-    engine::GameObject* TemplateCard = nullptr;      // tile prototype
-    engine::GameObject* TableCard = nullptr;         // board root
-    engine::GameObject* FirstIndex = nullptr;        // marks cell (0, 0)
-    engine::GameObject* Selected = nullptr;
-    engine::GameObject* HightLight1 = nullptr;
-    engine::GameObject* HightLight2 = nullptr;
-    float StartPosX = 0, StartPosY = 0;
-    float WidthPerCard = 0, HeightPerCard = 0;
-    float LayerOffsetX = 0, LayerOffsetY = 0;  // each layer container's offset per layer
-    engine::Vec3 defaultBoardPos{0, 265, 0};
     using SpriteList = TileSets::SpriteList;
-    TileSets* tileSets = nullptr;  // the seven sets (scene); null: the scene's catalogue
-    SpriteList MainSpriteCard;     // the tile set of the current round
-    int TileSetInUse = 0;          // its style, 0..6 (the "TILES" value it came from)
+    SpriteList MainSpriteCard;  // the tile set of the current round
+    int TileSetInUse = 0;       // its style, 0..6 (the "TILES" value it came from)
 
-    // Selection, hint, tray (scene unless noted).
+    // Selection.
     bool canClick = true;
     bool isSelected = false;
     CardTemplateController* preSelectedCard = nullptr;
-    engine::GameObject* HintBtn = nullptr;
-    engine::Animator* HintAnim = nullptr;
-    engine::GameObject* AdHint = nullptr;
-    engine::GameObject* AnimTemp = nullptr;
-    engine::GameObject* AnimHolder = nullptr;
-    engine::GameObject* AnimStart = nullptr;
-    engine::GameObject* AnimTarget = nullptr;
-    engine::GameObject* Anim1 = nullptr;
-    engine::GameObject* Anim2 = nullptr;
-    engine::GameObject* Pos1 = nullptr;
-    engine::GameObject* Pos2 = nullptr;
-    engine::GameObject* Dis1 = nullptr;
-    engine::GameObject* Dis2 = nullptr;
-    engine::GameObject* blastparticle1 = nullptr;
-    engine::GameObject* blastparticle2 = nullptr;
 
-    // Shuffle (scene).
-    engine::Button* ShuffleBtn = nullptr;
+    // The play screen's objects, made by the scene builder and handed over once (any may be null).
+    struct SceneParts {
+        // Screen and top bar.
+        engine::CanvasGroup* PlayGame = nullptr;  // null: the screen object's own group
+        engine::Text* HintNum = nullptr;
+        engine::Text* levelNum = nullptr;
+        engine::Text* Time = nullptr;
+        engine::Text* PairsLeft = nullptr;  // "3 pairs": the pairs among the free tiles
+        engine::GameObject* Win = nullptr;  // win screen
+        // Board.
+        std::vector<engine::GameObject*> TemplateGroup;  // one container per layer, bottom first
+        engine::GameObject* TemplateCard = nullptr;      // tile prototype
+        engine::GameObject* TableCard = nullptr;         // board root
+        engine::GameObject* FirstIndex = nullptr;        // marks cell (0, 0)
+        engine::GameObject* Selected = nullptr;
+        engine::GameObject* HightLight1 = nullptr;
+        engine::GameObject* HightLight2 = nullptr;
+        float StartPosX = 0, StartPosY = 0;  // taken again from FirstIndex at the first activation
+        float WidthPerCard = 0, HeightPerCard = 0;
+        float LayerOffsetX = 0, LayerOffsetY = 0;  // each layer container's offset per layer
+        engine::Vec3 defaultBoardPos{0, 265, 0};
+        TileSets* tileSets = nullptr;  // the seven sets; null: the scene's catalogue
+        // Hint, tray and bursts.
+        engine::GameObject* HintBtn = nullptr;
+        engine::Animator* HintAnim = nullptr;
+        engine::GameObject* AdHint = nullptr;
+        engine::GameObject* AnimTemp = nullptr;
+        engine::GameObject* AnimHolder = nullptr;
+        engine::GameObject* AnimStart = nullptr;
+        engine::GameObject* AnimTarget = nullptr;
+        engine::GameObject* Anim1 = nullptr;
+        engine::GameObject* Anim2 = nullptr;
+        engine::GameObject* Pos1 = nullptr;
+        engine::GameObject* Pos2 = nullptr;
+        engine::GameObject* Dis1 = nullptr;
+        engine::GameObject* Dis2 = nullptr;
+        engine::GameObject* blastparticle1 = nullptr;
+        engine::GameObject* blastparticle2 = nullptr;
+        engine::Button* ShuffleBtn = nullptr;
+    };
+    // Takes the screen's objects from the scene builder, before the first round is set up.
+    void UseScene(SceneParts parts);
+    // The screen's objects under the Part's names, for the screens and tests that read them.
+    engine::Text* HintNum() const { return scene_.HintNum; }
+    engine::Text* levelNum() const { return scene_.levelNum; }
+    engine::Text* Time() const { return scene_.Time; }
+    engine::Text* PairsLeft() const { return scene_.PairsLeft; }
+    engine::GameObject* Win() const { return scene_.Win; }
+    const std::vector<engine::GameObject*>& TemplateGroup() const { return scene_.TemplateGroup; }
+    engine::GameObject* TemplateCard() const { return scene_.TemplateCard; }
+    engine::GameObject* TableCard() const { return scene_.TableCard; }
+    engine::GameObject* Selected() const { return scene_.Selected; }
+    engine::GameObject* HightLight1() const { return scene_.HightLight1; }
+    engine::GameObject* HightLight2() const { return scene_.HightLight2; }
+    TileSets* tileSets() const { return scene_.tileSets; }
+    engine::GameObject* AdHint() const { return scene_.AdHint; }
+    engine::GameObject* AnimHolder() const { return scene_.AnimHolder; }
+    engine::Button* ShuffleBtn() const { return scene_.ShuffleBtn; }
 
     // Hooks set by the scene (empty: nothing).
     std::function<void(int)> openRobPos;   // rob entry: 1 show, 0 hide
@@ -279,11 +300,11 @@ private:
     float BoardScale() const override { return boardView_.Scale(); }
     MatchFlight::Parts FlightParts() const override;
     void AcceptTaps(bool accept) override { canClick = accept; }
-    engine::GameObject* BoardRoot() const override { return TableCard; }
+    engine::GameObject* BoardRoot() const override { return scene_.TableCard; }
     engine::Component& Runner() override { return *this; }
     void EnableShuffleButton(bool enable) override;
     void ShuffleAgain() override { OnShuffleLose(); }
-    engine::Text* ClockText() const override { return Time; }
+    engine::Text* ClockText() const override { return scene_.Time; }
     ProgressBar* StarBar() const override { return progressBar; }
     void PauseRound() override;
     void ResumeRound() override { UnPause(); }
@@ -310,7 +331,10 @@ private:
     bool RoundOver() const;
     void ShowHintCount();
     // The pictures of tile style `style` in the catalogue.
-    const SpriteList& SpritesFor(int style) const { return tileSets ? tileSets->Sprites(style) : TileSets::Of(style); }
+    const SpriteList& SpritesFor(int style) const
+    {
+        return scene_.tileSets ? scene_.tileSets->Sprites(style) : TileSets::Of(style);
+    }
     // The round's tile pictures for style `style` (0..6), on the prototype and the hint frames too.
     void UseTileSet(int style);
     // Status, panels, buttons, clock and star bar of a fresh round, and the board emptied.
@@ -320,6 +344,7 @@ private:
     // The board of `round` as it would be set up, or nullopt with `why`.
     std::optional<board::Board> RestoredBoard(const SavedRound& round, std::string* why) const;
 
+    SceneParts scene_;
     board::Board board_;
     RoundRequest round_;
     bool freePointer_ = false;  // the frames up point at a pair for the rule, not for a paid hint

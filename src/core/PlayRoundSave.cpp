@@ -32,9 +32,9 @@ std::string PlayGameController::PairsLeftText(int pairs, bool chinese)
 
 void PlayGameController::ShowPairsLeft()
 {
-    if (!PairsLeft) return;
+    if (!scene_.PairsLeft) return;
     bool chinese = TovrelGames::i18n::Lang::Instance().Language() == "cn";
-    PairsLeft->SetText(PairsLeftText(board_.PairsAvailable(), chinese));
+    scene_.PairsLeft->SetText(PairsLeftText(board_.PairsAvailable(), chinese));
 }
 
 SavedRound PlayGameController::CaptureRound() const
@@ -66,11 +66,12 @@ SavedRound PlayGameController::CaptureRound() const
         round.stars = {progressBar->StarLit(1), progressBar->StarLit(2), progressBar->StarLit(3)};
     }
     round.curShowHint = hintShow_.Walk();
-    round.boardScale =
-        TemplateGroup.empty() || !TemplateGroup[0] ? boardView_.Scale() : TemplateGroup[0]->localScale().x;
-    if (TableCard) {
-        round.rootX = TableCard->localPosition().x;
-        round.rootY = TableCard->localPosition().y;
+    round.boardScale = scene_.TemplateGroup.empty() || !scene_.TemplateGroup[0]
+                           ? boardView_.Scale()
+                           : scene_.TemplateGroup[0]->localScale().x;
+    if (scene_.TableCard) {
+        round.rootX = scene_.TableCard->localPosition().x;
+        round.rootY = scene_.TableCard->localPosition().y;
     }
     round.board = board_.State();
     return round;
@@ -122,7 +123,8 @@ std::optional<board::Board> PlayGameController::RestoredBoard(const SavedRound& 
     const SpriteList& sprites = SpritesFor(round.tileSet);
     int faces = sprites.empty() ? kFallbackFaces : static_cast<int>(sprites.size());
     board::Board restored;
-    if (!restored.Restore(round.board, static_cast<int>(TemplateGroup.size()), faces, &reason)) return refuse(reason);
+    if (!restored.Restore(round.board, static_cast<int>(scene_.TemplateGroup.size()), faces, &reason))
+        return refuse(reason);
     return restored;
 }
 

@@ -1,12 +1,13 @@
 #include "core/RoundTitle.h"
 
+#include "config/Lang.h"
 #include "engine/WallClock.h"
 
 namespace roundtitle {
 
 std::string Level(int shown)
 {
-    return "LEVEL " + std::to_string(shown);
+    return TovrelGames::i18n::Lang::Format("LEVEL {0}", shown);
 }
 
 std::string Daily(int year, int dayOfYear, bool chinese)

@@ -40,7 +40,7 @@ void SceneManager::OnButtonBackNativeClick()
 
 void SceneManager::ShowHintCount()
 {
-    if (!PlayGameController || !PlayGameController->HintNum) return;
+    if (!PlayGameController || !PlayGameController->HintNum()) return;
     std::string count = std::to_string(GetHint());
-    PlayGameController->HintNum->text = count == "0" ? "+" : count;
+    PlayGameController->HintNum()->text = count == "0" ? "+" : count;
 }

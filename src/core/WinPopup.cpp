@@ -31,7 +31,7 @@ WinGameController* WinScreen()
 {
     SceneManager* game = SceneManager::instance;
     ::PlayGameController* play = game ? game->PlayGameController : nullptr;
-    return play && play->Win ? play->Win->GetComponent<WinGameController>() : nullptr;
+    return play && play->Win() ? play->Win()->GetComponent<WinGameController>() : nullptr;
 }
 
 bool DailyRound()

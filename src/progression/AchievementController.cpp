@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/Lang.h"
 #include "core/Config.h"
 #include "core/SceneManager.h"
 #include "engine/Log.h"
@@ -54,11 +55,15 @@ void AchievementController::InitAchi()
     if (!Template || !ParentObj) return;
     const std::vector<std::string> noWorlds;
     const auto& worlds = Config::instance ? Config::instance->MapName : noWorlds;
-    const std::vector<achievements::Row> table = achievements::BuildTable(worlds, mapAchi);
+    using TovrelGames::i18n::Lang;
+    std::vector<achievements::Row> table = achievements::BuildTable(worlds, Lang::Text(mapAchi));
     title.clear();
     des.clear();
     for (size_t i = 0; i < table.size(); ++i) {
-        const achievements::Row& entry = table[i];
+        achievements::Row& entry = table[i];
+        // The goals as the system language words them (the worlds' names come translated).
+        entry.title = Lang::Text(entry.title);
+        entry.des = Lang::Text(entry.des);
         title.push_back(entry.title);
         des.push_back(entry.des);
         engine::GameObject* obj = engine::GameObject::Instantiate(Template, ParentObj);
@@ -247,7 +252,7 @@ void AchievementController::Announce(const std::vector<int>& rows)
     size_t first = size_t(rows.front());
     std::string text = first < title.size() ? title[first] : "";
     if (first >= achievements::kFixedRows && first < des.size()) text += "\n" + des[first];
-    if (rows.size() > 1) text += "\n+" + std::to_string(rows.size() - 1) + " more";
+    if (rows.size() > 1) text += "\n" + TovrelGames::i18n::Lang::Format("+{0} more", rows.size() - 1);
     // The card waits its turn behind other pop-ups (the win's panel among them).
     PopupQueue::Request(
         "Achievement",

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/Lang.h"
 #include "core/SceneManager.h"
 #include "engine/Button.h"
 #include "progression/AchievementController.h"
@@ -43,7 +44,7 @@ void AchievementTemplateController::CheckData(int index, int status)
         SetAlpha(New, taken ? 0 : 1);
         SetAlpha(Gift, taken ? 1 : 0);
         if (Get) Get->fillAmount = 1;
-        if (Percent) Percent->text = "GET !";
+        if (Percent) Percent->text = TovrelGames::i18n::Lang::Text("GET !");
         if (GetObj) GetObj->SetActive(!taken);
     } else if (fixed) {
         SetAlpha(New, 0);

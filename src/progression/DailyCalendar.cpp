@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "config/Lang.h"
 #include "engine/WallClock.h"
 
 namespace {
@@ -144,11 +145,12 @@ int CupOf(int solved, int days)
 
 std::string CupText(int solved, int days)
 {
-    std::string text = "Solved " + std::to_string(solved) + " out of " + std::to_string(days) + "\n";
-    if (solved <= 9) return text + std::to_string(10 - solved) + " until Bronze";
-    if (solved <= 19) return text + std::to_string(20 - solved) + " until Silver";
-    if (solved < days) return text + std::to_string(days - solved) + " until Gold";
-    return text + "Gold is earned";
+    using TovrelGames::i18n::Lang;
+    std::string text = Lang::Format("Solved {0} out of {1}", solved, days) + "\n";
+    if (solved <= 9) return text + Lang::Format("{0} until Bronze", 10 - solved);
+    if (solved <= 19) return text + Lang::Format("{0} until Silver", 20 - solved);
+    if (solved < days) return text + Lang::Format("{0} until Gold", days - solved);
+    return text + Lang::Text("Gold is earned");
 }
 
 int ToastCup(int count)

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/Lang.h"
 #include "core/LevelStart.h"
 #include "core/RoundTime.h"
 #include "core/SceneManager.h"
@@ -299,14 +300,15 @@ void DailyController::ShowDailyDay(int day, int dayOfMonth, bool isComplete, boo
     ShowOrHide(Unresolve, !isComplete);
     if (ResolveText) {
         int time = getCurrentTime();
-        ResolveText->text = time > 0 ? "Solved in " + FormatRoundTime(time) : "Solved";
+        ResolveText->text = time > 0 ? TovrelGames::i18n::Lang::Format("Solved in {0}", FormatRoundTime(time))
+                                     : TovrelGames::i18n::Lang::Text("Solved");
     }
     bool playable = isComplete || !isBlock;
     if (PlayImage) {
         PlayImage->sprite = isComplete ? Replay : Play;
         if (!playable && PlayButton && PlayButton->disabledSprite) PlayImage->sprite = PlayButton->disabledSprite;
     }
-    if (PlayCaption) PlayCaption->text = isComplete ? "Replay" : "Play";
+    if (PlayCaption) PlayCaption->text = TovrelGames::i18n::Lang::Text(isComplete ? "Replay" : "Play");
     if (PlayButton) PlayButton->interactable = playable;
     ShowSelection();
 }
@@ -393,7 +395,7 @@ void DailyController::ShowCupWin(int count)
 
 void DailyController::ShowDailyMonth(const std::string& month, int numOfGame, int cupType, int dayOfMonth)
 {
-    if (Month) Month->text = month;
+    if (Month) Month->text = TovrelGames::i18n::Lang::Text(month);
     if (Cup && TrophyController) Cup->sprite = TrophyController->CupSprite(cupType);
     if (Info) Info->text = dailycups::CupText(numOfGame, dayOfMonth);
 }
@@ -439,7 +441,7 @@ void DailyController::GetMonthDate(int month, bool)
     if (MonthCup && TrophyController)
         MonthCup->sprite = TrophyController->CupSprite(dailycups::CupOf(solved, shownDays));
 
-    if (TextMonth) TextMonth->text = MonthList[size_t(month - 1)];
+    if (TextMonth) TextMonth->text = TovrelGames::i18n::Lang::Text(MonthList[size_t(month - 1)]);
     MonthGrid grid = MonthGrid::Of(CurrentYear, month);
     if (ThisMonth) ThisMonth->text = std::to_string(solved) + "/" + std::to_string(grid.days);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/Lang.h"
 #include "progression/TrophyController.h"
 #include "ui/PlaySound.h"
 #include "ui/SoundManager.h"
@@ -18,7 +19,7 @@ void DailyMonth::init(int monthNumber, TrophyController* trophy)
     }
     if (currentMonth) {
         currentMonth->gameObject()->SetActive(true);
-        currentMonth->text = MonthList[size_t(month - 1)];
+        currentMonth->text = TovrelGames::i18n::Lang::Text(MonthList[size_t(month - 1)]);
     }
     if (Total) Total->text = std::to_string(numOfGameInMonth) + "/" + std::to_string(numOfDayInMonth);
 }

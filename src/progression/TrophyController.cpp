@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/Lang.h"
 #include "progression/DailyController.h"
 #include "progression/DailyMonth.h"
 #include "ui/PlaySound.h"
@@ -49,7 +50,7 @@ void TrophyController::onButtonAchievementsClick()
 
 void TrophyController::ShowDailyMonth(const std::string& month, int numOfGame, int cupType, int dayOfMonth)
 {
-    if (Month) Month->text = month;
+    if (Month) Month->text = TovrelGames::i18n::Lang::Text(month);
     if (Cup) Cup->sprite = CupSprite(cupType);
     if (Info) Info->text = dailycups::CupText(numOfGame, dayOfMonth);
 }

@@ -20,10 +20,26 @@ void PaoMaDengManager::Awake()
         tipsOldPos = tips->gameObject()->localPosition();
         tipsOldColor = tips->color;
     }
-    if (auto text = engine::Resources::LoadText("name"))
-        nameAsset = *text;
-    else
+    nameAsset = NamesOfTheSystemLanguage();
+}
+
+std::string PaoMaDengManager::NamesOfTheSystemLanguage()
+{
+    const auto& lang = TovrelGames::i18n::Lang::Instance();
+    // A Chinese system shows the packed Chinese names as they are; any other language shows the
+    // display names of its own language file, so that no line mixes two languages.
+    if (lang.Language() == "cn") {
+        if (auto text = engine::Resources::LoadText("name")) return *text;
         engine::Log::Warning("marquee: the names list \"name\" is missing");
+        return "";
+    }
+    std::string names;
+    for (const std::string& name : lang.GetLangNames().names) {
+        if (name.find(',') != std::string::npos) continue;  // would split into two lines
+        names += (names.empty() ? "" : ",") + name;
+    }
+    if (names.empty()) engine::Log::Warning("marquee: the language file holds no display names");
+    return names;
 }
 
 void PaoMaDengManager::OnDestroy()

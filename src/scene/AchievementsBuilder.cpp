@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/Lang.h"
 #include "core/PlayGameController.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
@@ -179,7 +180,7 @@ DailyGiftController* BuildDailyGift(GameObject* canvas)
         engine::Image* boxImage =
             SlicedPicture("Day" + std::to_string(i), panel, "UI/panel_inner", at, {260, 320}, kPale, 40);
         GameObject* box = boxImage->gameObject();
-        kit::Label("Day", box, "Day " + std::to_string(i + 1), {0, 120}, {240, 60}, 40, kBrown,
+        kit::Label("Day", box, TovrelGames::i18n::Lang::Format("Day {0}", i + 1), {0, 120}, {240, 60}, 40, kBrown,
                    engine::TextAnchor::MiddleCenter, true);
         kit::Picture("Icon", box, "UI/hint", {0, 15}, {130, 130});
         labels.push_back(kit::Label("HintPerDay", box, "+0", {0, -105}, {220, 70}, 54, kBrown,

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "config/Lang.h"
 #include "core/Config.h"
 #include "core/LoadingController.h"
 #include "core/PlayGameController.h"
@@ -208,8 +209,10 @@ void BuildMainScene()
     game->AddComponentWith<Config>([](Config& c) {
         c.MaxLevel = kMaxLevel;
         c.LevelPerMap = 60;
-        c.MapName = {"Bamboo Grove", "Jade Hills", "Lantern Night", "Sakura Dawn", "Moon Sea",
-                     "Tea Terrace",  "Crane Lake", "Silk Road",     "Dragon Gate", "Golden Palace"};
+        // The worlds' names as the system language shows them.
+        for (const char* name : {"Bamboo Grove", "Jade Hills", "Lantern Night", "Sakura Dawn", "Moon Sea",
+                                 "Tea Terrace", "Crane Lake", "Silk Road", "Dragon Gate", "Golden Palace"})
+            c.MapName.push_back(TovrelGames::i18n::Lang::Text(name));
         c.GiftPerDay = {1, 1, 2, 2, 3, 5};  // steps 0..5 of the daily-gift ladder
         c.BoxGift = 1;
         c.VideosGift = 1;

@@ -1,11 +1,13 @@
 #include <cmath>
 #include <string>
 
+#include "config/Lang.h"
 #include "core/BoardPan.h"
 #include "core/CardTemplateController.h"
 #include "core/PlayGameController.h"
 #include "core/PlayScreenControls.h"
 #include "core/ProgressBar.h"
+#include "core/RoundTitle.h"
 #include "core/RuleTip.h"
 #include "core/TileSets.h"
 #include "core/board/BoardFit.h"
@@ -137,9 +139,9 @@ GameObject* BuildStarBar(GameObject* parent)
 }
 
 // The hint button's idle animation: a gentle pulse after ten idle seconds.
-void AddHintAnimation(GameObject* hint, PlayGameController* play)
+engine::Animator* AddHintAnimation(GameObject* hint)
 {
-    play->HintAnim = hint->AddComponentWith<engine::Animator>([](engine::Animator& a) {
+    return hint->AddComponentWith<engine::Animator>([](engine::Animator& a) {
         a.states["Idle"] = {};
         engine::Animator::State pulse;
         pulse.length = 0.8f;
@@ -166,7 +168,9 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     GameObject* screen = kit::Node("PlayGame", canvas, {0, 0}, {1080, 1920});
     kit::Stretch(screen);
     auto* group = screen->AddComponent<engine::CanvasGroup>();
-    auto* play = screen->AddComponentWith<PlayGameController>([&](PlayGameController& p) { p.PlayGame = group; });
+    auto* play = screen->AddComponent<PlayGameController>();
+    // What the controller is handed once the screen is built.
+    PlayGameController::SceneParts parts{.PlayGame = group};
     auto* controls = screen->AddComponent<PlayScreenControls>();
     play->UseControls(controls);
 
@@ -184,63 +188,63 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     GameObject* table =
         kit::Node("TableCard", screen, {BoardGeometry::DefaultBoardX, BoardGeometry::DefaultBoardY}, {0, 0});
     for (int z = 0; z < BoardGeometry::LayerCount; ++z)
-        play->TemplateGroup.push_back(kit::Node("Layer" + std::to_string(z), table,
+        parts.TemplateGroup.push_back(kit::Node("Layer" + std::to_string(z), table,
                                                 {z * BoardGeometry::LayerOffsetX, z * BoardGeometry::LayerOffsetY},
                                                 {0, 0}));
     GameObject* first =
-        kit::Node("FirstIndex", play->TemplateGroup[0], {BoardGeometry::StartPosX, BoardGeometry::StartPosY}, {0, 0});
+        kit::Node("FirstIndex", parts.TemplateGroup[0], {BoardGeometry::StartPosX, BoardGeometry::StartPosY}, {0, 0});
     first->SetActive(false);
-    play->TableCard = table;
+    parts.TableCard = table;
     table->AddComponent<BoardPan>();
-    play->FirstIndex = first;
-    play->WidthPerCard = BoardGeometry::WidthPerCard;
-    play->HeightPerCard = BoardGeometry::HeightPerCard;
-    play->LayerOffsetX = BoardGeometry::LayerOffsetX;
-    play->LayerOffsetY = BoardGeometry::LayerOffsetY;
-    play->StartPosX = BoardGeometry::StartPosX;
-    play->StartPosY = BoardGeometry::StartPosY;
-    play->defaultBoardPos = {BoardGeometry::DefaultBoardX, BoardGeometry::DefaultBoardY, 0};
-    play->Selected = BuildSelectionFrame(table);
-    play->HightLight1 = BuildHintFrame("HightLight1", table);
-    play->HightLight2 = BuildHintFrame("HightLight2", table);
-    play->TemplateCard = BuildTilePrototype(screen, play);
+    parts.FirstIndex = first;
+    parts.WidthPerCard = BoardGeometry::WidthPerCard;
+    parts.HeightPerCard = BoardGeometry::HeightPerCard;
+    parts.LayerOffsetX = BoardGeometry::LayerOffsetX;
+    parts.LayerOffsetY = BoardGeometry::LayerOffsetY;
+    parts.StartPosX = BoardGeometry::StartPosX;
+    parts.StartPosY = BoardGeometry::StartPosY;
+    parts.defaultBoardPos = {BoardGeometry::DefaultBoardX, BoardGeometry::DefaultBoardY, 0};
+    parts.Selected = BuildSelectionFrame(table);
+    parts.HightLight1 = BuildHintFrame("HightLight1", table);
+    parts.HightLight2 = BuildHintFrame("HightLight2", table);
+    parts.TemplateCard = BuildTilePrototype(screen, play);
     // Tile set k is drawn from the pictures of style k (the preference's own order).
-    play->tileSets = screen->AddComponentWith<TileSets>([](TileSets& catalogue) {
+    parts.tileSets = screen->AddComponentWith<TileSets>([](TileSets& catalogue) {
         for (int style = 0; style < tilesets::kCount; ++style) catalogue.sets[size_t(style)] = TileSet(style);
     });
 
     // Matched tiles fly above the board, through the bursts, into the tray.
-    play->AnimTemp = kit::Node("AnimTemp", screen, {0, 0}, {0, 0});
+    parts.AnimTemp = kit::Node("AnimTemp", screen, {0, 0}, {0, 0});
     engine::Image* tray =
         kit::Picture("AnimHolder", screen, "UI/panel_inner", kTrayParked, {250, 150}, {0.4f, 0.28f, 0.18f, 0.85f});
-    play->AnimHolder = tray->gameObject();
-    play->Pos1 = kit::Node("Pos1", play->AnimHolder, {-kTraySlot, 0}, {0, 0});
-    play->Pos2 = kit::Node("Pos2", play->AnimHolder, {kTraySlot, 0}, {0, 0});
-    play->AnimStart = kit::Node("AnimStart", screen, kTrayParked, {0, 0});
-    play->AnimTarget = kit::Node("AnimTarget", screen, kTrayShown, {0, 0});
-    play->Anim1 = kit::Node("Anim1", screen, {kTrayShown.x - kTraySlot, kTrayY}, {0, 0});
-    play->Anim2 = kit::Node("Anim2", screen, {kTrayShown.x + kTraySlot, kTrayY}, {0, 0});
-    play->Dis1 = kit::Node("Dis1", screen, {40, 0}, {0, 0});
-    play->Dis2 = kit::Node("Dis2", screen, {-40, 0}, {0, 0});
+    parts.AnimHolder = tray->gameObject();
+    parts.Pos1 = kit::Node("Pos1", parts.AnimHolder, {-kTraySlot, 0}, {0, 0});
+    parts.Pos2 = kit::Node("Pos2", parts.AnimHolder, {kTraySlot, 0}, {0, 0});
+    parts.AnimStart = kit::Node("AnimStart", screen, kTrayParked, {0, 0});
+    parts.AnimTarget = kit::Node("AnimTarget", screen, kTrayShown, {0, 0});
+    parts.Anim1 = kit::Node("Anim1", screen, {kTrayShown.x - kTraySlot, kTrayY}, {0, 0});
+    parts.Anim2 = kit::Node("Anim2", screen, {kTrayShown.x + kTraySlot, kTrayY}, {0, 0});
+    parts.Dis1 = kit::Node("Dis1", screen, {40, 0}, {0, 0});
+    parts.Dis2 = kit::Node("Dis2", screen, {-40, 0}, {0, 0});
     for (int i = 1; i <= 2; ++i) {
         engine::Image* blast = kit::Picture("blastparticle" + std::to_string(i), screen, "UI/glow", {0, 0}, {260, 260},
                                             {1, 0.95f, 0.6f, 0.8f});
         blast->gameObject()->SetActive(false);
-        (i == 1 ? play->blastparticle1 : play->blastparticle2) = blast->gameObject();
+        (i == 1 ? parts.blastparticle1 : parts.blastparticle2) = blast->gameObject();
     }
 
     // Top bar: level, clock, star bar, the pause-panel and pause buttons.
     kit::Picture("TopBar", screen, "UI/bar_dark", {0, 870}, {1080, 180}, {0, 0, 0, 0.45f});
-    play->levelNum = kit::Label("levelNum", screen, "LEVEL 1", {-330, kTopRowY}, {340, 80}, 52, kText,
+    parts.levelNum = kit::Label("levelNum", screen, roundtitle::Level(1), {-330, kTopRowY}, {340, 80}, 52, kText,
                                 engine::TextAnchor::MiddleLeft, true);
-    play->Time = kit::Label("Time", screen, "00:00", {30, kTopRowY}, {300, 80}, 56, kText,
+    parts.Time = kit::Label("Time", screen, "00:00", {30, kTopRowY}, {300, 80}, 56, kText,
                             engine::TextAnchor::MiddleCenter, true);
     BuildStarBar(screen);
     // Between the settings button and the star bar: how many pairs the free tiles offer.
-    play->PairsLeft = kit::Label("PairsLeft", screen, "", {-278, kBarRowY}, {216, 64}, 40, kText,
+    parts.PairsLeft = kit::Label("PairsLeft", screen, "", {-278, kBarRowY}, {216, 64}, 40, kText,
                                  engine::TextAnchor::MiddleCenter, true);
-    play->PairsLeft->bestFit = true;
-    play->PairsLeft->minSize = 26;
+    parts.PairsLeft->bestFit = true;
+    parts.PairsLeft->minSize = 26;
     // Each icon shows what it opens: the pause panel, and the sound and music switches with the exit.
     IconButton("PauseGameBtn", screen, "pause", {300, kTopRowY}, "PlayGameController.OnPauseGameClick",
                [play] { play->OnPauseGameClick(); });
@@ -263,17 +267,17 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     constexpr float kStep = 212;
     engine::Button* hint = IconButton("HintBtn", controls->BtnList, "hint", {-2 * kStep, 0},
                                       "PlayGameController.OnHightLightClick", [play] { play->OnHightLightClick(); });
-    play->HintBtn = hint->gameObject();
-    AddHintAnimation(play->HintBtn, play);
-    kit::Picture("HintBadge", play->HintBtn, "UI/glow", {48, 48}, {76, 76}, {0.85f, 0.2f, 0.15f, 1})->color = {
+    parts.HintBtn = hint->gameObject();
+    parts.HintAnim = AddHintAnimation(parts.HintBtn);
+    kit::Picture("HintBadge", parts.HintBtn, "UI/glow", {48, 48}, {76, 76}, {0.85f, 0.2f, 0.15f, 1})->color = {
         0.85f, 0.2f, 0.15f, 1};
-    play->HintNum = kit::Label("HintNum", play->HintBtn, "0", {48, 48}, {76, 60}, 40, Color::White(),
+    parts.HintNum = kit::Label("HintNum", parts.HintBtn, "0", {48, 48}, {76, 60}, 40, Color::White(),
                                engine::TextAnchor::MiddleCenter, true);
     IconButton("UndoBtn", controls->BtnList, "undo", {-kStep, 0}, "PlayGameController.OnUndoClick",
                [play] { play->OnUndoClick(); });
     IconButton("RedoBtn", controls->BtnList, "redo", {0, 0}, "PlayGameController.OnRedoClick",
                [play] { play->OnRedoClick(); });
-    play->ShuffleBtn = IconButton("ShuffleBtn", controls->BtnList, "shuffle", {kStep, 0},
+    parts.ShuffleBtn = IconButton("ShuffleBtn", controls->BtnList, "shuffle", {kStep, 0},
                                   "PlayGameController.OnShuffleClick", [play] { play->OnShuffleClick(); });
     engine::Button* sound = IconButton("SoundBtn", controls->BtnList, "sound", {2 * kStep, 0},
                                        "PlayGameController.OnSoundClick", [play] { play->OnSoundClick(); });
@@ -299,7 +303,7 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     kit::SpriteButton("CloseBtn", offer, "button_red", "Close", {170, -110}, {300, 118},
                       "PlayGameController.OnHideAdHint", [play] { play->OnHideAdHint(); });
     adHint->SetActive(false);
-    play->AdHint = adHint;
+    parts.AdHint = adHint;
 
     // The daily notice (over the board's top for a few seconds; taps pass through).
     GameObject* daily = Notice("DailyNotif", screen, {0, 560}, {900, 170}, "");
@@ -331,10 +335,11 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     controls->PopUpGift = gift;
 
     // The round's panels over everything else on the play screen.
-    BuildWinScreen(screen, play);
+    parts.Win = BuildWinScreen(screen);
     BuildPausePanel(screen, controls);
     BuildRateDialog(screen, controls);
 
+    play->UseScene(std::move(parts));
     play->HidePlayGame();
     return screen;
 }

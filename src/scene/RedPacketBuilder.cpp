@@ -15,6 +15,7 @@
 #include "scene/RedPacketBuilder.h"
 #include "scene/RoundLook.h"
 #include "scene/SceneKit.h"
+#include "ui/StepAside.h"
 
 namespace scene {
 
@@ -193,22 +194,31 @@ public:
     }
 };
 
-// The marquee under the top bars: a dark strip with one line.
+// The marquee under the top bars: a dark strip with one line, between the columns the floating
+// buttons use. Where the screen beneath shows a control or a text there, it moves up or down the
+// middle to the nearest clear place, and leaves the screen while none is.
 void BuildMarquee(GameObject* canvas)
 {
     GameObject* host = kit::Node("PaoMaDeng", canvas, {0, 0}, {1080, 1920});
     kit::Stretch(host);
-    engine::Image* bar = kit::Picture("Bar", host, "UI/panel_inner", {0, 720}, {760, 70}, {1, 1, 1, 1});
+    engine::Image* bar = kit::Picture("Bar", host, "UI/panel_inner", {0, 720}, {640, 70}, {1, 1, 1, 1});
     bar->type = engine::Image::Type::Sliced;
     bar->sliceBorder = 30;
     bar->color = {0.2f, 0.05f, 0.04f, 0.72f};
-    kit::Picture("Icon", bar->gameObject(), "UI/red_packet", {-340, 0}, {56, 56}, kRed)->preserveAspect = true;
-    Text* line = kit::Label("Tips", bar->gameObject(), "", {20, 0}, {660, 60}, 34, kGold);
+    // A new line slides up into the strip, not below it.
+    bar->gameObject()->AddComponent<engine::RectMask>();
+    kit::Picture("Icon", bar->gameObject(), "UI/red_packet", {-283, 0}, {56, 56}, kRed)->preserveAspect = true;
+    Text* line = kit::Label("Tips", bar->gameObject(), "", {25, 0}, {550, 60}, 34, kGold);
     line->bestFit = true;
     line->minSize = 18;
     host->AddComponentWith<PaoMaDengManager>([&](PaoMaDengManager& p) {
         p.tips = line;
         p.obj = bar->gameObject();
+    });
+    host->AddComponentWith<StepAside>([&](StepAside& s) {
+        s.items = {bar->gameObject()};
+        // Down the middle of a canvas as tall as a tall phone's, every 20 units.
+        for (float y = 1200; y >= -1200; y -= 20) s.places.push_back({0, y});
     });
 }
 

@@ -18,8 +18,8 @@ namespace scene {
 engine::GameObject* BuildPlayScreen(engine::GameObject* canvas);
 
 // The win screen `Win`: best and round times, the hint ladder, next-level, retry and home.
-// Built hidden; `play` (when given) gets it as its Win.
-engine::GameObject* BuildWinScreen(engine::GameObject* playScreen, PlayGameController* play);
+// Built hidden; the play screen hands it to its controller as its Win.
+engine::GameObject* BuildWinScreen(engine::GameObject* playScreen);
 // The pause panel `Pause`: resume, retry, back to the levels and the tip switch. Built hidden;
 // `controls` (when given) get it as their Pause.
 engine::GameObject* BuildPausePanel(engine::GameObject* playScreen, PlayScreenControls* controls);

@@ -56,7 +56,7 @@ engine::Text* TimeLine(GameObject* parent, const std::string& name, const std::s
 
 }  // namespace
 
-GameObject* BuildWinScreen(GameObject* playScreen, PlayGameController* play)
+GameObject* BuildWinScreen(GameObject* playScreen)
 {
     GameObject* root = DimLayer("Win", playScreen, 0.55f);
     auto* win = root->AddComponent<WinGameController>();
@@ -80,7 +80,6 @@ GameObject* BuildWinScreen(GameObject* playScreen, PlayGameController* play)
     buttons->SetActive(false);
 
     root->SetActive(false);
-    if (play) play->Win = root;
     return root;
 }
 

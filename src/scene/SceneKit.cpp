@@ -86,7 +86,7 @@ engine::Text* Label(const std::string& name, GameObject* parent, const std::stri
 {
     GameObject* obj = Node(name, parent, pos, size);
     return obj->AddComponentWith<engine::Text>([&](engine::Text& t) {
-        t.text = text;
+        t.text = TovrelGames::i18n::Lang::Text(text);
         t.fontSize = fontSize;
         t.color = color;
         t.alignment = align;

@@ -29,7 +29,9 @@ engine::GameObject* ScrollColumn(engine::GameObject* parent, engine::Vec2 viewPo
                                  const std::string& contentName, float rowStep);
 engine::Image* Picture(const std::string& name, engine::GameObject* parent, const std::string& path, engine::Vec2 pos,
                        engine::Vec2 size, engine::Color fallback = {1, 1, 1, 0});
-// A text, not a raycast target.
+// A text, not a raycast target. `text` is a key of the language files: the label shows the system
+// language's text for it, or `text` itself where the language has none (an English text on an
+// English system, a number, a text the caller translated already).
 engine::Text* Label(const std::string& name, engine::GameObject* parent, const std::string& text, engine::Vec2 pos,
                     engine::Vec2 size, float fontSize, engine::Color color,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = false);

@@ -195,7 +195,7 @@ ThemeSettingsScreens BuildThemeSettings(GameObject* canvas, engine::Image* backg
     ThemeController* theme = screens.theme;
     SettingController* setting = screens.setting;
     setting->play = play;
-    theme->tileSets = play ? play->tileSets : nullptr;
+    theme->tileSets = play ? play->tileSets() : nullptr;
     theme->home = setting->home = home;
     theme->stage = setting->stage = stage;
     theme->background = setting->background = look;

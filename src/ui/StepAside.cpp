@@ -119,7 +119,8 @@ Look LookAt(const std::vector<GameObject*>& items)
 void StepAside::LateUpdate()
 {
     if (slots_.size() != items.size()) slots_.assign(items.size(), {});
-    bool moved = false;  // an owner placed its button anew: look at once
+    bool moved = false;  // an owner placed its button anew, or a hidden one shows again: look at once
+    bool any = false;
     for (size_t i = 0; i < items.size(); ++i) {
         if (!items[i]) continue;
         Vec2 at = items[i]->localPosition().XY();
@@ -128,7 +129,12 @@ void StepAside::LateUpdate()
             s.home = s.placed = at;
             s.known = moved = true;
         }
+        const bool active = items[i]->activeInHierarchy();
+        moved = moved || (active && !s.active);
+        s.active = active;
+        any = any || active;
     }
+    if (!any) return;  // nothing of ours shows: no look at the screens
     if (!moved && ++frames_ < everyFrames) return;
     frames_ = 0;
 

@@ -20,6 +20,8 @@ public:
     // Other local positions to try, in the items' parents' space.
     std::vector<engine::Vec2> places;
     // Frames between two looks at the screens beneath (a screen that just opened is seen this late).
+    // An item that shows again after being hidden is placed on the frame it shows; while none of
+    // the items shows, nothing is looked at.
     int everyFrames = 6;
 
     void LateUpdate() override;
@@ -34,6 +36,7 @@ private:
         engine::Vec2 home;    // the owner's place for it
         engine::Vec2 placed;  // where it was last put here
         bool known = false;
+        bool active = false;  // active in the hierarchy at the last frame
     };
     std::vector<Slot> slots_;
     int frames_ = 0;

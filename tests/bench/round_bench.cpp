@@ -78,7 +78,7 @@ void TapTile(PlayGameController& play, int id)
 {
     const Vec2 at = FaceCentre(play, id);
     GameObject* hit = InputSystem::Raycast(at);
-    while (hit && hit != play.TableCard) hit = hit->parent();
+    while (hit && hit != play.TableCard()) hit = hit->parent();
     if (!hit) LabelPress::Press("RateGameController.DontAskAgain");
     InputSystem::Tap(at);
 }

@@ -8,11 +8,17 @@
 //
 // The PostgreSQL cluster is the benchmark's own (PostgresCluster: fsync off, as for the tests), so the
 // figures leave out the disk flushes a durable database adds to every commit.
+//
+// On one host the nodes, the database and the load generator share the cores, so a second and third
+// node add little when the host is already busy. The rows with cores per node set measure what a
+// deployment with a machine per node has: each node is held to its own cores (CoreLayout), the
+// database and the load generator to others, the same for one node and for three.
 #include <signal.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/CoreLayout.h"
+#include "server/ProcessCpu.h"
 #include "server/RedClient.h"
 #include "server/RedLedger.h"
 #include "server/RedTraffic.h"
@@ -48,6 +56,14 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
     const auto duration = std::chrono::milliseconds(state.range(2));
     const Load load = static_cast<Load>(state.range(3));
     const int nodeCount = static_cast<int>(state.range(4));
+    const int coresPerNode = static_cast<int>(state.range(5));
+    // Three node slots whether one node runs or three, and three cores for the load generator.
+    const CoreLayout layout(coresPerNode, 3, 3);
+    if (coresPerNode > 0 && !layout.Fits()) {
+        state.SkipWithError(layout.Describe().c_str());
+        return;
+    }
+    if (coresPerNode > 0) state.SetLabel(layout.Describe());
     for (auto _ : state) {
         state.PauseTiming();
         ServerNodes nodes;
@@ -57,10 +73,27 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
             return;
         }
         const std::vector<int> ports = nodes.Ports();
+        if (coresPerNode > 0) {
+            bool pinned = CoreLayout::PinProcess(PostgresCluster::Shared().ServerPid(), layout.Database());
+            for (size_t n = 0; n < nodes.Size(); ++n)
+                pinned = CoreLayout::PinProcess(nodes.Node(n).Pid(), layout.Node(n)) && pinned;
+            // The clock mover and the workers below start on the load generator's cores.
+            pinned = CoreLayout::PinThisThread(layout.Load()) && pinned;
+            if (!pinned) state.SkipWithError("cannot hold the processes to their cores");
+        }
         // Ten seconds of server time every 2 ms: a player's interval passes between two of its steps.
         MovingClock clock(ports, 10, std::chrono::milliseconds(2));
         std::vector<WorkerResult> results(threads);
         std::vector<std::thread> workers;
+        // Processor time of the nodes, the database and this program (the load), to tell each one's cost
+        // of a request apart.
+        const auto cpu = [&] {
+            std::array<double, 3> seconds{0, 0, ProcessCpu::Seconds(getpid())};
+            for (size_t n = 0; n < nodes.Size(); ++n) seconds[0] += ProcessCpu::Seconds(nodes.Node(n).Pid());
+            if (load == kPostgres) seconds[1] = ProcessCpu::Seconds(PostgresCluster::Shared().ServerPid(), true);
+            return seconds;
+        };
+        const std::array<double, 3> cpuBefore = cpu();
         state.ResumeTiming();
         const auto started = Clock::now();
         for (int t = 0; t < threads; ++t) {
@@ -96,7 +129,12 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
         for (auto& worker : workers) worker.join();
         const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
         state.PauseTiming();
+        const std::array<double, 3> cpuAfter = cpu();
         clock.Stop();
+        if (coresPerNode > 0) {
+            CoreLayout::PinThisThread(layout.All());
+            CoreLayout::PinProcess(PostgresCluster::Shared().ServerPid(), layout.All());
+        }
 
         std::vector<double> all;
         WorkerResult total;
@@ -111,11 +149,16 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
             return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(p * all.size()))];
         };
         state.counters["nodes"] = nodeCount;
+        state.counters["cores_per_node"] = coresPerNode;
         state.counters["requests"] = static_cast<double>(all.size());
         state.counters["req_per_s"] = static_cast<double>(all.size()) / elapsed;
         state.counters["p50_ms"] = percentile(0.50);
         state.counters["p99_ms"] = percentile(0.99);
         state.counters["max_ms"] = all.empty() ? 0.0 : all.back();
+        // Microseconds of processor time per request: in the nodes, in the database, in the load generator.
+        for (const auto& [at, name] : {std::pair{0, "node_us"}, std::pair{1, "db_us"}, std::pair{2, "load_us"}})
+            if (!all.empty())
+                state.counters[name] = (cpuAfter[at] - cpuBefore[at]) * 1e6 / static_cast<double>(all.size());
         state.counters["opened"] = static_cast<double>(total.traffic.opened);
         state.counters["robs"] = static_cast<double>(total.traffic.robs);
         state.counters["failures"] = static_cast<double>(total.failures);
@@ -142,20 +185,25 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
     }
 }
 // Arguments: client connections, simulated players, milliseconds of traffic, load (0 health only, 1
-// SQLite, 2 PostgreSQL), server nodes.
+// SQLite, 2 PostgreSQL), server nodes, cores per node (0: every process on every core).
 BENCHMARK(BM_RedServerMixedTraffic)
-    ->Args({8, 2000, 2000, kHealthOnly, 1})
-    ->Args({1, 100, 2000, kSqlite, 1})
-    ->Args({8, 400, 2000, kSqlite, 1})
-    ->Args({16, 1000, 3000, kSqlite, 1})
-    ->Args({32, 1000, 3000, kSqlite, 1})
+    ->Args({8, 2000, 2000, kHealthOnly, 1, 0})
+    ->Args({1, 100, 2000, kSqlite, 1, 0})
+    ->Args({8, 400, 2000, kSqlite, 1, 0})
+    ->Args({16, 1000, 3000, kSqlite, 1, 0})
+    ->Args({32, 1000, 3000, kSqlite, 1, 0})
     // One store beside the other, with ten players a connection so that every player reaches the
     // rob triggers and withdrawals within the run.
-    ->Args({32, 320, 3000, kSqlite, 1})
-    ->Args({32, 320, 3000, kPostgres, 1})
-    ->Args({32, 320, 3000, kPostgres, 3})
-    ->Args({96, 960, 3000, kPostgres, 1})
-    ->Args({96, 960, 3000, kPostgres, 3})
+    ->Args({32, 320, 3000, kSqlite, 1, 0})
+    ->Args({32, 320, 3000, kPostgres, 1, 0})
+    ->Args({32, 320, 3000, kPostgres, 3, 0})
+    ->Args({96, 960, 3000, kPostgres, 1, 0})
+    ->Args({96, 960, 3000, kPostgres, 3, 0})
+    // A node to a core, as on machines of their own: one node, then three.
+    ->Args({32, 320, 3000, kPostgres, 1, 1})
+    ->Args({32, 320, 3000, kPostgres, 3, 1})
+    ->Args({96, 960, 3000, kPostgres, 1, 1})
+    ->Args({96, 960, 3000, kPostgres, 3, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

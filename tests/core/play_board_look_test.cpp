@@ -63,7 +63,7 @@ TEST_F(PlayBoardLookTest, TilesAreDrawnAsLargeAsTheWindowAllowsAndNeverBelowAFin
         if (c.layout.x.size() == 42 && c.width == 540) {
             EXPECT_GT(DrawnWidth(0), 65) << c.name;
         }
-        auto* pan = play_->TableCard->GetComponent<BoardPan>();
+        auto* pan = play_->TableCard()->GetComponent<BoardPan>();
         ASSERT_NE(pan, nullptr);
         EXPECT_EQ(pan->enabled(), fit.panX > 0 || fit.panY > 0) << c.name;
     }
@@ -72,7 +72,7 @@ TEST_F(PlayBoardLookTest, TilesAreDrawnAsLargeAsTheWindowAllowsAndNeverBelowAFin
 TEST_F(PlayBoardLookTest, ABoardLargerThanTheAreaPansWithinItsBoundsAndABoardThatFitsDoesNot)
 {
     StartRound(Block(1, 11, 1, 29));
-    auto* pan = play_->TableCard->GetComponent<BoardPan>();
+    auto* pan = play_->TableCard()->GetComponent<BoardPan>();
     const board::ScreenFit fit = board::FitToArea(Block(1, 11, 1, 29), G::LayerCount);
     ASSERT_TRUE(pan->enabled());
     const engine::Vec2 start = Tile(0)->position().XY();
@@ -113,11 +113,11 @@ TEST_F(PlayBoardLookTest, AHintPulsesUntilTheNextTapAndAMismatchShakesBothTiles)
     ASSERT_TRUE(play_->isAnimHightlight());
     Seconds(8);  // once it went after four seconds
     EXPECT_TRUE(play_->isAnimHightlight());
-    EXPECT_TRUE(play_->HightLight1->activeSelf());
-    EXPECT_NE(play_->HightLight1->localScale().x, play_->boardScale()) << "it pulses";
+    EXPECT_TRUE(play_->HightLight1()->activeSelf());
+    EXPECT_NE(play_->HightLight1()->localScale().x, play_->boardScale()) << "it pulses";
     play_->OnBgClick();
     EXPECT_FALSE(play_->isAnimHightlight());
-    EXPECT_FALSE(play_->HightLight1->activeSelf());
+    EXPECT_FALSE(play_->HightLight1()->activeSelf());
 
     // Two different faces.
     int a = 0, b = 1;

@@ -22,7 +22,7 @@ TEST_F(PlayBoardTest, MatchRemovesBothTilesAndFreesTheOnesBelow)
     ASSERT_EQ(Model().Card(b).CardLayer, 1);
     TapTile(a);
     EXPECT_TRUE(play_->isSelected);
-    EXPECT_TRUE(play_->Selected->activeSelf());
+    EXPECT_TRUE(play_->Selected()->activeSelf());
     TapTile(b);
     EXPECT_FALSE(Model().OnBoard(a));
     EXPECT_FALSE(Model().OnBoard(b));
@@ -35,8 +35,8 @@ TEST_F(PlayBoardTest, MatchRemovesBothTilesAndFreesTheOnesBelow)
     }
     // The pair ends up in the tray.
     Seconds(1.5f);
-    EXPECT_EQ(Tile(a)->parent(), play_->AnimHolder);
-    EXPECT_EQ(Tile(b)->parent(), play_->AnimHolder);
+    EXPECT_EQ(Tile(a)->parent(), play_->AnimHolder());
+    EXPECT_EQ(Tile(b)->parent(), play_->AnimHolder());
 }
 
 TEST_F(PlayBoardTest, BlockedTileTakesNoSelection)
@@ -62,8 +62,8 @@ TEST_F(PlayBoardTest, DifferentFacesMoveTheSelection)
     EXPECT_EQ(Model().TilesOnBoard(), 4);
     ASSERT_TRUE(play_->isSelected);
     EXPECT_EQ(play_->preSelectedCard, play_->CardView(other));
-    EXPECT_NEAR(play_->Selected->position().x, Tile(other)->position().x, 1e-4);
-    EXPECT_NEAR(play_->Selected->position().y, Tile(other)->position().y, 1e-4);
+    EXPECT_NEAR(play_->Selected()->position().x, Tile(other)->position().x, 1e-4);
+    EXPECT_NEAR(play_->Selected()->position().y, Tile(other)->position().y, 1e-4);
 }
 
 TEST_F(PlayBoardTest, TapOnTheSelectedTileDeselectsAndRemovesNothing)
@@ -73,7 +73,7 @@ TEST_F(PlayBoardTest, TapOnTheSelectedTileDeselectsAndRemovesNothing)
     ASSERT_TRUE(play_->isSelected);
     TapTile(0);
     EXPECT_FALSE(play_->isSelected);
-    EXPECT_FALSE(play_->Selected->activeSelf());
+    EXPECT_FALSE(play_->Selected()->activeSelf());
     EXPECT_EQ(Model().TilesOnBoard(), 2);
     EXPECT_EQ(Model().HistoryDepth(), 0u);
 }
@@ -91,7 +91,7 @@ TEST_F(PlayBoardTest, UndoRestoresBothTilesToTheirCellsTappable)
     for (auto [id, cell] : {std::pair{a, cellA}, std::pair{b, cellB}}) {
         EXPECT_TRUE(Model().OnBoard(id));
         EXPECT_TRUE(Model().Card(id).CanClick);
-        EXPECT_EQ(Tile(id)->parent(), play_->TemplateGroup[1]);
+        EXPECT_EQ(Tile(id)->parent(), play_->TemplateGroup()[1]);
         EXPECT_EQ(Tile(id)->localPosition(), cell);
         EXPECT_EQ(Tile(id)->localScale(), engine::Vec3(1, 1, 1));
     }
@@ -99,7 +99,7 @@ TEST_F(PlayBoardTest, UndoRestoresBothTilesToTheirCellsTappable)
     EXPECT_TRUE(play_->canClick);
     // The flight that was cut short does not carry them off later.
     Seconds(1.5f);
-    EXPECT_EQ(Tile(a)->parent(), play_->TemplateGroup[1]);
+    EXPECT_EQ(Tile(a)->parent(), play_->TemplateGroup()[1]);
     // Tappable again: the pair matches once more.
     TapTile(a);
     TapTile(b);
@@ -119,7 +119,7 @@ TEST_F(PlayBoardTest, UndoPutsTilesBackInTheirDrawOrder)
     Press("PlayGameController.OnUndoClick");
     Seconds(0.5f);
     std::vector<int> drawn;
-    for (const auto& child : play_->TemplateGroup[0]->children())
+    for (const auto& child : play_->TemplateGroup()[0]->children())
         if (auto* view = child->GetComponent<CardTemplateController>()) drawn.push_back(view->CurrentCard);
     EXPECT_EQ(drawn, Model().AllCardTemplateHandler());
 }
@@ -141,16 +141,16 @@ TEST_F(PlayBoardTest, HintSpendsOneAndFramesAFreePair)
     ASSERT_GT(hints, 0);
     Press("PlayGameController.OnHightLightClick");
     EXPECT_EQ(game_->GetHint(), hints - 1);
-    EXPECT_EQ(play_->HintNum->text, std::to_string(hints - 1));
+    EXPECT_EQ(play_->HintNum()->text, std::to_string(hints - 1));
     ASSERT_TRUE(play_->isAnimHightlight());
-    ASSERT_TRUE(play_->HightLight1->activeSelf());
-    ASSERT_TRUE(play_->HightLight2->activeSelf());
+    ASSERT_TRUE(play_->HightLight1()->activeSelf());
+    ASSERT_TRUE(play_->HightLight2()->activeSelf());
     auto framed = [&](engine::GameObject* frame) {
         for (int id : Model().ListCardCanClick())
             if (engine::Vec3::Distance(Tile(id)->position(), frame->position()) < 1e-4f) return id;
         return -1;
     };
-    int chosen = framed(play_->HightLight1), partner = framed(play_->HightLight2);
+    int chosen = framed(play_->HightLight1()), partner = framed(play_->HightLight2());
     ASSERT_GE(chosen, 0);
     ASSERT_GE(partner, 0);
     EXPECT_NE(chosen, partner);
@@ -162,7 +162,7 @@ TEST_F(PlayBoardTest, HintSpendsOneAndFramesAFreePair)
     EXPECT_TRUE(play_->isAnimHightlight());
     TapTile(chosen);
     EXPECT_FALSE(play_->isAnimHightlight());
-    EXPECT_FALSE(play_->HightLight1->activeSelf());
+    EXPECT_FALSE(play_->HightLight1()->activeSelf());
 }
 
 TEST_F(PlayBoardTest, HintWithNoneLeftOffersTheVideoAndSpendsNothing)
@@ -170,11 +170,11 @@ TEST_F(PlayBoardTest, HintWithNoneLeftOffersTheVideoAndSpendsNothing)
     StartRound(Row4());
     game_->AddHint(-game_->GetHint());
     Press("PlayGameController.OnHightLightClick");
-    EXPECT_TRUE(play_->AdHint->activeSelf());
+    EXPECT_TRUE(play_->AdHint()->activeSelf());
     EXPECT_EQ(game_->GetHint(), 0);
     EXPECT_FALSE(play_->isAnimHightlight());
     Press("PlayGameController.OnHideAdHint");
-    EXPECT_FALSE(play_->AdHint->activeSelf());
+    EXPECT_FALSE(play_->AdHint()->activeSelf());
 }
 
 // "Watch video" on the offer: with a video ready the hint comes when the video closes; with none
@@ -192,13 +192,13 @@ TEST_F(PlayBoardTest, WatchingTheOfferedVideoGrantsTheHint)
         tips.clear();
         game_->AddHint(-game_->GetHint());
         Press("PlayGameController.OnHightLightClick");
-        ASSERT_TRUE(play_->AdHint->activeSelf());
+        ASSERT_TRUE(play_->AdHint()->activeSelf());
         Press("PlayGameController.OnWatchVideoClick");
-        EXPECT_FALSE(play_->AdHint->activeSelf());
+        EXPECT_FALSE(play_->AdHint()->activeSelf());
         Step(120);
         const int granted = ready ? 1 : 0;  // the configuration's VideosGift
         EXPECT_EQ(game_->GetHint(), granted);
-        if (ready) EXPECT_EQ(play_->HintNum->text, "1") << "the counter shows the new total";
+        if (ready) EXPECT_EQ(play_->HintNum()->text, "1") << "the counter shows the new total";
         EXPECT_EQ(tips, ready ? std::vector<std::string>{}
                               : std::vector<std::string>{"ShowTips:" + PuzzleADManager::kTipTryLater});
     }
@@ -216,7 +216,7 @@ TEST_F(PlayBoardTest, ShuffleKeepsTheFacesAndEmptiesUndo)
     Press("PlayGameController.OnShuffleClick");
     int shrink = play_->tweenId();
     EXPECT_FALSE(play_->canClick);
-    EXPECT_FALSE(play_->ShuffleBtn->interactable);
+    EXPECT_FALSE(play_->ShuffleBtn()->interactable);
     EXPECT_EQ(Model().HistoryDepth(), 0u);
     // A second tap while the board shrinks does nothing.
     play_->OnShuffleClick();
@@ -224,9 +224,9 @@ TEST_F(PlayBoardTest, ShuffleKeepsTheFacesAndEmptiesUndo)
     Seconds(1.5f);
     EXPECT_EQ(FacesOnBoard(), faces);
     EXPECT_TRUE(play_->canClick);
-    EXPECT_TRUE(play_->ShuffleBtn->interactable);
+    EXPECT_TRUE(play_->ShuffleBtn()->interactable);
     EXPECT_FALSE(play_->isCheckShuffle());
-    EXPECT_EQ(play_->TableCard->localScale(), engine::Vec3(1, 1, 1));
+    EXPECT_EQ(play_->TableCard()->localScale(), engine::Vec3(1, 1, 1));
     // Undo right after a shuffle does nothing.
     play_->OnUndoClick();
     EXPECT_EQ(Model().TilesOnBoard(), 2);
@@ -246,7 +246,7 @@ TEST_F(PlayBoardTest, ShuffleOfTwoStackedTilesLaysThemSideBySide)
     EXPECT_EQ(Model().Card(free[0]).Position, 149);
     EXPECT_EQ(Model().Card(free[1]).Position, 151);
     EXPECT_EQ(Model().Card(free[0]).CardIndex, Model().Card(free[1]).CardIndex);
-    for (int id : free) EXPECT_EQ(Tile(id)->parent(), play_->TemplateGroup[0]);
+    for (int id : free) EXPECT_EQ(Tile(id)->parent(), play_->TemplateGroup()[0]);
 }
 
 }  // namespace

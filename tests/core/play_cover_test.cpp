@@ -122,7 +122,7 @@ TEST_F(PlayCoverTest, TheFirstRoundExplainsTheRuleOnceAndPointsAtAFreePair)
     EXPECT_FALSE(rule->line->text.empty());
     EXPECT_TRUE(play_->isAnimHightlight()) << "a free pair pointed at";
     const int hints = game_->GetHint();
-    EXPECT_TRUE(play_->HightLight1->activeSelf());
+    EXPECT_TRUE(play_->HightLight1()->activeSelf());
 
     // It stays through a tap and goes with the first match.
     const auto [a, b] = FreePair();
@@ -202,7 +202,7 @@ TEST_F(HideTipsTest, HidingTheTipsTakesTheRuleAndItsPointerAwayAtOnce)
     SwitchTips(true);
     EXPECT_FALSE(Rule()->Showing());
     EXPECT_FALSE(play_->isAnimHightlight());
-    EXPECT_FALSE(play_->HightLight1->activeSelf());
+    EXPECT_FALSE(play_->HightLight1()->activeSelf());
 
     // A paid hint is not a tip: it shows with the tips hidden.
     const int hints = game_->GetHint();

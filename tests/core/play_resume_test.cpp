@@ -27,7 +27,7 @@ board::Layout Row6()
 class PlayResumeTest : public PlayFixture {
 protected:
     // The pairs the play screen shows, read back from its text.
-    std::string PairsText() const { return play_->PairsLeft ? play_->PairsLeft->text : "(no counter)"; }
+    std::string PairsText() const { return play_->PairsLeft() ? play_->PairsLeft()->text : "(no counter)"; }
     int BoardPairs() const { return nlohmann::json::parse(play_->BoardJson())["pairs"].get<int>(); }
     void Match()
     {
@@ -220,7 +220,7 @@ TEST_F(PlayResumeTest, KeptRoundReadsBackTheSameBoardClockAndStars)
     EXPECT_EQ(play_->CurrentStatus, PlayGameController::GameStatus::Normal);
     // Every tile on the board can be tapped at its cell; the matched ones wait in the tray.
     for (int id = 0; id < Model().TileCount(); ++id)
-        EXPECT_EQ(Tile(id)->parent() == play_->AnimHolder, !Model().OnBoard(id)) << id;
+        EXPECT_EQ(Tile(id)->parent() == play_->AnimHolder(), !Model().OnBoard(id)) << id;
     // Undo still works, then the clock goes on from where it was.
     Press("PlayGameController.OnUndoClick");
     Seconds(1);

@@ -29,7 +29,7 @@ TEST_F(PlayRoundTest, ClockShowsMinutesAndSeconds)
 {
     StartRound(Row4());
     play_->InitTable(RoundRequest::Campaign(1));
-    EXPECT_EQ(play_->Time->text, "00:00");
+    EXPECT_EQ(play_->Time()->text, "00:00");
     struct Case {
         int seconds;
         const char* text;
@@ -39,7 +39,7 @@ TEST_F(PlayRoundTest, ClockShowsMinutesAndSeconds)
         Seconds(float(c.seconds) - played);  // the clock keeps time with the frames
         played = float(c.seconds);
         EXPECT_EQ(play_->CurrentTime(), c.seconds);
-        EXPECT_EQ(play_->Time->text, c.text);
+        EXPECT_EQ(play_->Time()->text, c.text);
     }
 }
 
@@ -50,7 +50,7 @@ TEST_F(PlayRoundTest, ClearedBoardIsWonOneSecondLater)
     EXPECT_EQ(play_->CurrentStatus, Status::Normal);
     Seconds(1.1f);
     EXPECT_EQ(play_->CurrentStatus, Status::Win);
-    EXPECT_TRUE(play_->Win->activeSelf());
+    EXPECT_TRUE(play_->Win()->activeSelf());
     EXPECT_EQ(game_->CurrentMapData.Star, 1);
     Step(2);
     EXPECT_FALSE(host_->currentPopups.empty()) << "the win pop-up opens";
@@ -65,7 +65,7 @@ TEST_F(PlayRoundTest, UndoAndShuffleAreIgnoredOnceTheWinIsOnItsWay)
     Press("PlayGameController.OnShuffleClick");
     Step();
     EXPECT_EQ(Model().TilesOnBoard(), 0);
-    EXPECT_EQ(play_->TableCard->localScale(), engine::Vec3(1, 1, 1));
+    EXPECT_EQ(play_->TableCard()->localScale(), engine::Vec3(1, 1, 1));
     Seconds(1);
     EXPECT_EQ(play_->CurrentStatus, Status::Win);
 }
@@ -91,14 +91,14 @@ TEST_F(PlayRoundTest, ResumeDuringAShuffleLeavesTheBoardWholeAndUnlocked)
         Press("PlayGameController.OnShuffleClick");
         Seconds(at);
         play_->UnPause();
-        EXPECT_EQ(play_->TableCard->localScale(), engine::Vec3(1, 1, 1));
+        EXPECT_EQ(play_->TableCard()->localScale(), engine::Vec3(1, 1, 1));
         EXPECT_TRUE(play_->canClick);
-        EXPECT_TRUE(play_->ShuffleBtn->interactable);
+        EXPECT_TRUE(play_->ShuffleBtn()->interactable);
         EXPECT_FALSE(play_->isCheckShuffle());
         Seconds(1);
         EXPECT_TRUE(play_->canClick);
         EXPECT_FALSE(play_->isCheckShuffle());
-        EXPECT_EQ(play_->TableCard->localScale(), engine::Vec3(1, 1, 1));
+        EXPECT_EQ(play_->TableCard()->localScale(), engine::Vec3(1, 1, 1));
     }
 }
 
@@ -112,13 +112,13 @@ TEST_F(PlayRoundTest, NewBoardDoesNotInheritAStoppedShuffle)
         play_->InitTable(RoundRequest::Campaign(1));
         EXPECT_FALSE(play_->isCheckShuffle());
         EXPECT_TRUE(play_->canClick);
-        EXPECT_EQ(play_->TableCard->localScale(), engine::Vec3(1, 1, 1));
+        EXPECT_EQ(play_->TableCard()->localScale(), engine::Vec3(1, 1, 1));
         Seconds(1);
         // The new board shuffles normally.
         Press("PlayGameController.OnShuffleClick");
         Seconds(1.5f);
         EXPECT_TRUE(play_->canClick);
-        EXPECT_EQ(play_->TableCard->localScale(), engine::Vec3(1, 1, 1));
+        EXPECT_EQ(play_->TableCard()->localScale(), engine::Vec3(1, 1, 1));
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(PlayRoundTest, DamagedLayoutIsRefusedAndChangesNothing)
 TEST_F(PlayRoundTest, CopiedTileAnswersWithItsOwnParts)
 {
     StartRound(Row4());
-    auto* prototype = play_->TemplateCard->GetComponent<CardTemplateController>();
+    auto* prototype = play_->TemplateCard()->GetComponent<CardTemplateController>();
     for (int id = 0; id < Model().TileCount(); ++id) {
         auto* view = play_->CardView(id);
         ASSERT_NE(view, nullptr);
@@ -227,7 +227,7 @@ TEST_F(PlayRoundTest, AFakerLevelIsTitledAndRecordedUnderItsOwnNumber)
 {
     PuzzleMatchManager::instance->lastSelectedFakerLevel = 601;  // as its start pop-up sets it
     StartRound(Pair());                                          // real level 1
-    EXPECT_EQ(play_->levelNum->text, "LEVEL 601");
+    EXPECT_EQ(play_->levelNum()->text, "LEVEL 601");
     ClearPair();
     Seconds(1.2f);
     Step(2);
@@ -247,7 +247,7 @@ TEST_F(PlayRoundTest, BoostersWonOnTheMapAreUsableInTheNextRound)
     engine::Preferences::SetInt("num_boosters_1", 1);
     StartRound(Row4());
     EXPECT_EQ(game_->GetHint(), 7);
-    EXPECT_EQ(play_->HintNum->text, "7");
+    EXPECT_EQ(play_->HintNum()->text, "7");
     EXPECT_EQ(engine::Preferences::GetInt("num_boosters_0", -1), 0);
 
     Press("PlayGameController.OnShuffleClick");

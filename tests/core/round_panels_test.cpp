@@ -42,7 +42,8 @@ protected:
 
         engine::GameObject* screen = engine::GameObject::CreateUI("PlayGame", canvas_, {1080, 1920});
         auto* group = screen->AddComponent<engine::CanvasGroup>();
-        play_ = screen->AddComponentWith<PlayGameController>([&](PlayGameController& p) { p.PlayGame = group; });
+        play_ = screen->AddComponent<PlayGameController>();
+        play_->UseScene({.PlayGame = group});
         auto* controls = screen->AddComponent<PlayScreenControls>();
         play_->UseControls(controls);
         game_->PlayGameController = play_;

@@ -21,7 +21,7 @@ protected:
     {
         RoundFixture::SetUp();
         engine::GameObject* playScreen = engine::GameObject::CreateUI("PlayGame", nullptr, {1080, 1920});
-        win_ = scene::BuildWinScreen(playScreen, nullptr)->GetComponent<WinGameController>();
+        win_ = scene::BuildWinScreen(playScreen)->GetComponent<WinGameController>();
         ASSERT_NE(win_, nullptr);
         // Without the generated art the two ladder sprites would both be empty.
         win_->Active = std::make_shared<engine::Sprite>(engine::Sprite{"active", "", 0, 0});

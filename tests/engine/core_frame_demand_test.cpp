@@ -21,6 +21,7 @@
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "support/EngineRoot.h"
 
 using namespace engine;
 
@@ -47,12 +48,12 @@ public:
     }
 };
 
-class FrameDemandTest : public ::testing::Test {
+class FrameDemandTest : public EngineRoot {
 protected:
     void TearDown() override
     {
         Engine::SetWakeHandler(nullptr);
-        Engine::Reset();
+        EngineRoot::TearDown();
     }
     // Steps until the frames after the last activity have passed.
     static void Settle() { Engine::StepFrames(4, kFrame); }

@@ -8,16 +8,18 @@
 #include "engine/Input.h"
 #include "engine/Renderer.h"
 #include "engine/ScrollRect.h"
+#include "support/EngineRoot.h"
 
 using namespace engine;
 
 namespace {
 
 // A 1080 x 1920 canvas with a full-screen panel holding one 200 x 100 button at its centre.
-class InputTest : public ::testing::Test {
+class InputTest : public EngineRoot {
 protected:
     void SetUp() override
     {
+        EngineRoot::SetUp();
         Screen::SetSize(1080, 1920);
         canvas = GameObject::CreateUI("Canvas", nullptr);
         canvas->AddComponent<Canvas>();
@@ -31,7 +33,6 @@ protected:
         auto* b = button->AddComponent<Button>();
         b->onClick.AddListener("Test.OnPlayClick", [this] { ++clicks; });
     }
-    void TearDown() override { Engine::Reset(); }
     static Vec2 Centre() { return Canvas::ScreenToWorld({540, 960}); }
 
     GameObject* canvas = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "support/EngineRoot.h"
 
 using namespace engine;
 
@@ -28,10 +29,13 @@ public:
     void OnDestroy() override { g_calls.push_back(name() + ".OnDestroy"); }
 };
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public EngineRoot {
 protected:
-    void SetUp() override { g_calls.clear(); }
-    void TearDown() override { Engine::Reset(); }
+    void SetUp() override
+    {
+        EngineRoot::SetUp();
+        g_calls.clear();
+    }
     static void Frame() { Engine::Step(1.0f / 60.0f); }
 };
 

@@ -15,6 +15,7 @@
 
 #include "engine/BrowserOpener.h"
 #include "engine/Engine.h"
+#include "support/EngineRoot.h"
 
 using namespace engine;
 
@@ -104,10 +105,11 @@ TEST(BrowserOpener, TakesOnlyWhatReadsAsALink)
 
 // A PATH holding only a stand-in xdg-open that writes its arguments to a file and exits with
 // a chosen status.
-class FakeXdgOpen : public ::testing::Test {
+class FakeXdgOpen : public EngineRoot {
 protected:
     void SetUp() override
     {
+        EngineRoot::SetUp();
         dir_ =
             std::filesystem::temp_directory_path() / ("mahjong-xdg-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -119,7 +121,7 @@ protected:
     void TearDown() override
     {
         Application::SetUrlFailureHandler(nullptr);
-        Engine::Reset();
+        EngineRoot::TearDown();
         std::filesystem::remove_all(dir_);
     }
     void Install(int status)

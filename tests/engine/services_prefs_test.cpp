@@ -13,6 +13,7 @@
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "support/EngineRoot.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -32,27 +33,25 @@ void WriteAll(const fs::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// A fresh database in a temporary folder, and the error lines logged meanwhile.
-class PrefsTest : public ::testing::Test {
+// A fresh database in the root's temporary folder, and the error lines logged meanwhile.
+class PrefsTest : public EngineRoot {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
+        EngineRoot::SetUp();
+        dir_ = root_;
         path_ = (dir_ / "prefs.db").string();
         Log::SetEcho(false);
         logId_ = Log::Subscribe([this](const std::string& c, const std::string&, LogType t) {
             std::lock_guard lock(mutex_);
             if (t == LogType::Error) errors_.push_back(c);
         });
-        ASSERT_TRUE(Preferences::Open(path_));
     }
     void TearDown() override
     {
-        Preferences::Close();
         Log::Unsubscribe(logId_);
         Log::SetEcho(true);
-        fs::remove_all(dir_);
+        EngineRoot::TearDown();
     }
     std::vector<std::string> Errors()
     {

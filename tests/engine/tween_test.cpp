@@ -12,22 +12,23 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "support/EngineRoot.h"
 
 using namespace engine;
 
 namespace {
 
 // A fresh engine per test, one object with the animated components, and an event record.
-class TweenTest : public ::testing::Test {
+class TweenTest : public EngineRoot {
 public:
     void SetUp() override
     {
+        EngineRoot::SetUp();
         obj = GameObject::Create("Tile");
         image = obj->AddComponent<Image>();
         text = obj->AddComponent<Text>();
         group = obj->AddComponent<CanvasGroup>();
     }
-    void TearDown() override { Engine::Reset(); }
 
     // Steps the facility `frames` times by `dt` (scaled and real alike).
     static void Run(int frames, float dt)

@@ -6,6 +6,7 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "support/EngineRoot.h"
 
 using namespace engine;
 
@@ -13,10 +14,7 @@ namespace {
 
 constexpr float Frame = 0.1f;
 
-class WidgetsAnimation : public ::testing::Test {
-protected:
-    void TearDown() override { Engine::Reset(); }
-};
+class WidgetsAnimation : public EngineRoot {};
 
 TEST_F(WidgetsAnimation, SkeletonCountsLoopsThenHoldsTheLastFrame)
 {

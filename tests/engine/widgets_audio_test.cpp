@@ -9,18 +9,23 @@
 #include "engine/Log.h"
 #include "engine/RecordingAudioDevice.h"
 #include "engine/Time.h"
+#include "support/EngineRoot.h"
 
 using namespace engine;
 using Kind = RecordingAudioDevice::Call::Kind;
 
 namespace {
 
-class WidgetsAudio : public ::testing::Test {
+class WidgetsAudio : public EngineRoot {
 protected:
-    void SetUp() override { AudioDevice::SetCurrent(&device_); }
+    void SetUp() override
+    {
+        EngineRoot::SetUp();
+        AudioDevice::SetCurrent(&device_);
+    }
     void TearDown() override
     {
-        Engine::Reset();  // destroys the sources while the device still exists
+        EngineRoot::TearDown();  // destroys the sources while the device still exists
         AudioDevice::SetCurrent(nullptr);
     }
     AudioSource* MakeSource(float length)

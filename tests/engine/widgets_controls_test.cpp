@@ -13,14 +13,14 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
+#include "support/EngineRoot.h"
 
 using namespace engine;
 
 namespace {
 
-class WidgetsControls : public ::testing::Test {
+class WidgetsControls : public EngineRoot {
 protected:
-    void TearDown() override { Engine::Reset(); }
     PointerEvent At(Vec2 world)
     {
         PointerEvent e;
@@ -241,6 +241,7 @@ class WidgetsInputField : public WidgetsControls {
 protected:
     void SetUp() override
     {
+        WidgetsControls::SetUp();
         GameObject* obj = GameObject::CreateUI("Name", nullptr);
         text_ = GameObject::CreateUI("Text", obj)->AddComponent<Text>();
         placeholder_ = GameObject::CreateUI("Placeholder", obj)->AddComponent<Text>();

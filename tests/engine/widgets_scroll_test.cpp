@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ScrollRect.h"
+#include "support/EngineRoot.h"
 
 using namespace engine;
 
@@ -16,13 +17,14 @@ constexpr float ViewSize = 400;
 
 // A 400 x 400 view at the origin with a vertical list hanging from its top edge. The view sits
 // under a scaled root so that pointer travel in world units differs from content units.
-class WidgetsScroll : public ::testing::Test {
+class WidgetsScroll : public EngineRoot {
 protected:
     void SetUp() override
     {
-        root_ = GameObject::CreateUI("Root", nullptr, {1000, 1000});
-        root_->SetLocalScale(0.5f);  // one world unit is two content units
-        view_ = GameObject::CreateUI("View", root_, {ViewSize, ViewSize});
+        EngineRoot::SetUp();
+        top_ = GameObject::CreateUI("Root", nullptr, {1000, 1000});
+        top_->SetLocalScale(0.5f);  // one world unit is two content units
+        view_ = GameObject::CreateUI("View", top_, {ViewSize, ViewSize});
         content_ = GameObject::CreateUI("Content", view_, {ViewSize, 1200});
         content_->rect().anchorMin = content_->rect().anchorMax = {0.5f, 1};
         content_->rect().pivot = {0.5f, 1};
@@ -30,8 +32,6 @@ protected:
         scroll_->content = content_;
         scroll_->onValueChanged.AddListener("Test.OnScroll", [this](Vec2 p) { values_.push_back(p); });
     }
-    void TearDown() override { Engine::Reset(); }
-
     // World position of a point given in the view's own units.
     Vec2 World(Vec2 local) const { return view_->LocalToWorld().Apply(local); }
     PointerEvent Pointer(Vec2 local, Vec2 previous) const
@@ -59,7 +59,7 @@ protected:
     }
     float Y() const { return content_->localPosition().y; }
 
-    GameObject* root_ = nullptr;
+    GameObject* top_ = nullptr;
     GameObject* view_ = nullptr;
     GameObject* content_ = nullptr;
     ScrollRect* scroll_ = nullptr;

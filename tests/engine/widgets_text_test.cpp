@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Text.h"
+#include "support/EngineRoot.h"
 
 using namespace engine;
 
@@ -153,10 +154,11 @@ TEST(WidgetsColor, FromHexAcceptsOnlyTheTwoForms)
     }
 }
 
-class WidgetsImage : public ::testing::Test {
+class WidgetsImage : public EngineRoot {
 protected:
     void SetUp() override
     {
+        EngineRoot::SetUp();
         Log::SetEcho(false);
         logId_ = Log::Subscribe([this](const std::string& c, const std::string&, LogType t) {
             if (t == LogType::Warning) warnings_.push_back(c);
@@ -166,7 +168,7 @@ protected:
     {
         Log::Unsubscribe(logId_);
         Log::SetEcho(true);
-        Engine::Reset();
+        EngineRoot::TearDown();
     }
     int logId_ = 0;
     std::vector<std::string> warnings_;

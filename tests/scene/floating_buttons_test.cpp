@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ads/GameConfigManager.h"
+#include "core/PuzzleMatchManager.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -14,10 +15,13 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/UiWalk.h"
+#include "progression/StartGamePopup.h"
+#include "rewards/PaoMaDengManager.h"
 #include "rewards/RedPacketManager.h"
 #include "rewards/rob/RobManager.h"
 #include "scene/Scenes.h"
 #include "support/FrontendFixture.h"
+#include "ui/BaseScene.h"
 #include "ui/StepAside.h"
 
 using namespace engine;
@@ -50,13 +54,16 @@ bool Under(GameObject* o, const std::string& pathPart)
     return o->Path().find(pathPart) != std::string::npos;
 }
 
-// The red packet with its balance and the rob entry float over every screen of the main scene.
+// The red packet with its balance, the rob entry and the withdrawal marquee float over every
+// screen of the main scene.
 class FloatingButtons : public FrontendTest {
 protected:
+    // The window the game is shown in.
+    virtual Vec2 Window() const { return {540, 960}; }
     void SetUp() override
     {
         FrontendTest::SetUp();
-        Screen::SetSize(540, 960);
+        Screen::SetSize(static_cast<int>(Window().x), static_cast<int>(Window().y));
         scene::RegisterAll();
         ASSERT_TRUE(SceneSystem::LoadScene("OneSceneOnly"));
         Engine::StepFrames(5);
@@ -68,7 +75,12 @@ protected:
         auto* rob = TR::Rob::RobManager::Instance();
         ASSERT_NE(rob, nullptr);
         rob->OpenRobState(true);
-        floating_ = {red->getCash, rob->openRob->gameObject()};
+        // The marquee as while it shows a line.
+        auto* marquee = PaoMaDengManager::Instance();
+        ASSERT_NE(marquee, nullptr);
+        marquee->obj->SetActive(true);
+        marquee->tips->text = marquee->Lines("Alex")[0];
+        floating_ = {red->getCash, rob->openRob->gameObject(), marquee->obj};
         Engine::StepFrames(60);
     }
     // Every drawn part of the floating buttons (pictures and texts), with its box.
@@ -89,12 +101,16 @@ protected:
         return parts;
     }
     // What the floating buttons cover on the screen beneath, as "what: under whom" lines: buttons a
-    // tap at their centre no longer reaches, and texts they lie over. The level map scrolls from
-    // under them and does not count.
+    // tap at their centre no longer reaches, texts they lie over, and one another. The level map
+    // scrolls from under them and does not count.
     std::string Covered() const
     {
         std::string found;
         auto parts = FloatingParts();
+        for (const auto& [a, boxA] : parts)
+            for (const auto& [b, boxB] : parts)
+                if (a < b && Owner(a) != Owner(b) && Overlap(boxA, boxB))
+                    found += a->Path() + ": overlaps " + b->Path() + "\n";
         GameObject* main = GameObject::Find("MainCanvas");
         std::vector<Button*> buttons;
         main->GetComponentsInChildren<Button>(buttons, false);
@@ -120,14 +136,41 @@ protected:
         }
         return found;
     }
+    // Opens the start pop-up of `level` as its map button does (on a tall phone the first level
+    // lies under the map's lower edge).
+    static void OpenStartPopup(int level)
+    {
+        ::BaseScene* host = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->BaseScene : nullptr;
+        ASSERT_NE(host, nullptr);
+        host->OpenPopup(
+            StartGamePopup::Path,
+            [level](Popup* p) {
+                if (auto* start = dynamic_cast<StartGamePopup*>(p)) start->LoadLevelData(level, false);
+            },
+            true);
+    }
+    // The floating button `part` belongs to.
+    GameObject* Owner(GameObject* part) const
+    {
+        for (GameObject* f : floating_)
+            if (part == f || part->IsChildOf(f)) return f;
+        return nullptr;
+    }
     std::vector<GameObject*> floating_;
 };
 
-TEST_F(FloatingButtons, StepAsideFromWhatEveryScreenShows)
+// The same in other windows: the canvas grows taller than the reference on a tall phone.
+class FloatingButtonsInWindows : public FloatingButtons, public ::testing::WithParamInterface<Vec2> {
+protected:
+    Vec2 Window() const override { return GetParam(); }
+};
+
+TEST_P(FloatingButtonsInWindows, StepAsideFromWhatEveryScreenShows)
 {
     struct Screen {
         const char* name;
         std::vector<const char*> presses;  // from the screen before
+        bool startPopup = false;           // then the first level's start pop-up
     };
     const Screen screens[] = {
         {"level map", {}},
@@ -141,6 +184,8 @@ TEST_F(FloatingButtons, StepAsideFromWhatEveryScreenShows)
         {"themes", {"HomeController.OnThemeClick"}},
         {"settings", {"ThemeController.OnBackClick", "HomeController.OnSettingClick"}},
         {"daily gift", {"SettingController.OnBackClick", "HomeController.OnGiftClick"}},
+        {"start pop-up", {"HomeController.onButtonPopUpGiftClick", "HomeController.OnPlayClick"}, true},
+        {"round", {"StartGamePopup.OnPlayButtonPressed"}},
     };
     bool seenOnce = false;
     for (const Screen& s : screens) {
@@ -148,11 +193,22 @@ TEST_F(FloatingButtons, StepAsideFromWhatEveryScreenShows)
             ASSERT_TRUE(LabelPress::Press(label)) << s.name << ": " << LabelPress::Find(label).error;
             Engine::StepFrames(60);
         }
+        if (s.startPopup) {
+            ASSERT_NO_FATAL_FAILURE(OpenStartPopup(1)) << s.name;
+            Engine::StepFrames(60);
+        }
         EXPECT_EQ(Covered(), "") << s.name;
         seenOnce = seenOnce || !FloatingParts().empty();
     }
     EXPECT_TRUE(seenOnce) << "the floating buttons never showed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, FloatingButtonsInWindows,
+                         ::testing::Values(Vec2{540, 960},     // the desktop window
+                                           Vec2{1080, 2400}),  // a 20:9 phone
+                         [](const ::testing::TestParamInfo<Vec2>& info) {
+                             return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
 
 TEST_F(FloatingButtons, GoBackToTheirOwnersPlaceOnceItIsClear)
 {

@@ -99,6 +99,15 @@ public:
     }
 
     bool Running() const { return running_; }
+    // The server's main process (the parent of every connection's process), 0 when not running.
+    pid_t ServerPid() const
+    {
+        if (!running_) return 0;
+        std::ifstream file(Data() + "/postmaster.pid");
+        pid_t pid = 0;
+        file >> pid;
+        return pid;
+    }
     int Port() const { return port_; }
     const std::string& Error() const { return error_; }
 

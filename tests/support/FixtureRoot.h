@@ -1,13 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <string>
 
 #include "ads/DebugAdBehaviour.h"
 #include "ads/GameConfigManager.h"
@@ -22,56 +17,29 @@
 #include "config/Lang.h"
 #include "config/PuzzleConfig.h"
 #include "config/ServerUrl.h"
-#include "engine/Engine.h"
-#include "engine/Preferences.h"
-#include "engine/Random.h"
-#include "engine/ThreadPool.h"
-#include "engine/WallClock.h"
 #include "rewards/net/NetworkManager.h"
+#include "support/EngineRoot.h"
 #include "tracking/StartupHooks.h"
 #include "tracking/platform/PlatformCallLog.h"
 #include "tracking/platform/Reachability.h"
 #include "tracking/platform/TrackingPlatform.h"
 
-// The root of every fixture that runs the engine: each test starts from a fresh engine and fresh
-// game services, preferences in an empty temporary folder, a seeded generator and a set clock, and
-// leaves the same behind. The globals are reset in one list, here, so a new one is added once.
-class FixtureRoot : public ::testing::Test {
+// The root of every fixture that runs the game: the engine's root (a fresh engine, preferences in
+// an empty temporary folder, a seeded generator and a set clock) with fresh game services too. The
+// services' globals are reset in one list, here, so a new one is added once.
+class FixtureRoot : public EngineRoot {
 protected:
     // A test that starts at local time `clock` ("YYYY-MM-DDTHH:MM:SS") with the generator seeded `seed`.
-    explicit FixtureRoot(uint64_t seed = 12345, const char* clock = "2026-03-14T10:20:30") : seed_(seed), clock_(clock)
-    {
-    }
+    explicit FixtureRoot(uint64_t seed = 12345, const char* clock = "2026-03-14T10:20:30") : EngineRoot(seed, clock) {}
 
-    void SetUp() override
-    {
-        ResetGlobals();
-        std::string pattern = (std::filesystem::temp_directory_path() / "mahjong-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        ASSERT_TRUE(engine::Preferences::Open((root_ / "prefs.db").string()));
-        engine::Random::Seed(seed_);
-        engine::DateTime now;
-        ASSERT_TRUE(engine::DateTime::Parse(clock_, now));
-        engine::WallClock::SetLocal(now);
-    }
-
-    void TearDown() override
-    {
-        ResetGlobals();
-        engine::Preferences::Close();
-        engine::WallClock::UseSystemClock();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
+    void ResetState() override { ResetGlobals(); }
 
     // Waits for the platform and worker threads, then puts every global of the engine and the game's
     // services back as a fresh start finds them.
     static void ResetGlobals()
     {
         ForegroundWatcher::WaitForPlatformThread();
-        engine::ThreadPool::WaitIdle();
-        engine::Engine::Reset();
+        ResetEngine();
         tovrel::SingletonQuitFlags::ClearAll();
         TovrelGames::Thread::MainThreadDispatcher::ClearQueue();
         tovrel::MainThreadDispatcher::ClearQueue();
@@ -90,11 +58,4 @@ protected:
         GameConfigManager::isOpenRedEnvelope = GameConfigManager::isOpenRob = false;
         tovrel::NetworkManager::ResetForTests();
     }
-
-    // The test's own temporary folder; the preferences live in it.
-    std::filesystem::path root_;
-
-private:
-    uint64_t seed_;
-    const char* clock_;
 };

@@ -115,8 +115,8 @@ Popup* BuildStartGamePopup(GameObject* parent)
         starImages[i]->preserveAspect = true;
     }
 
-    kit::Label("BestCaption", root, "Best Time", {-170, 10}, {360, 60}, 40, kBrown, engine::TextAnchor::MiddleCenter,
-               true);
+    kit::Label("BestCaption", root, TovrelGames::i18n::Lang::Text("Best Time"), {-170, 10}, {360, 60}, 40, kBrown,
+               engine::TextAnchor::MiddleCenter, true);
     engine::Text* best =
         kit::Label("Time", root, "00 : 00", {-170, -60}, {360, 90}, 66, kBrown, engine::TextAnchor::MiddleCenter, true);
 
@@ -126,8 +126,8 @@ Popup* BuildStartGamePopup(GameObject* parent)
     engine::Image* gift = kit::Picture("Gift", box, "UI/gift", {0, 0}, {170, 170}, kGold);
     gift->preserveAspect = true;
     gift->raycastTarget = true;
-    kit::Label("Caption", box, "Free Booster", {0, -120}, {300, 50}, 32, kBrown, engine::TextAnchor::MiddleCenter,
-               true);
+    kit::Label("Caption", box, TovrelGames::i18n::Lang::Text("Free Booster"), {0, -120}, {300, 50}, 32, kBrown,
+               engine::TextAnchor::MiddleCenter, true);
     auto* skeleton = box->AddComponentWith<engine::SkeletonAnimation>([](engine::SkeletonAnimation& s) {
         s.clips = {{.name = StartGamePopup::BoxIdleClip, .length = 1.2f},
                    {.name = StartGamePopup::BoxOpenClip, .length = 0.6f}};
@@ -149,7 +149,7 @@ Popup* BuildStartGamePopup(GameObject* parent)
         b.targetGraphic = gift;
         b.onClick.AddListener("StartGamePopup.OnGetRewardAdPressed", [popup] { popup->OnGetRewardAdPressed(); });
     });
-    kit::SpriteButton("PlayButton", root, "button_green", "Play", {0, -255}, {380, 140},
+    kit::SpriteButton("PlayButton", root, "button_green", TovrelGames::i18n::Lang::Text("Play"), {0, -255}, {380, 140},
                       "StartGamePopup.OnPlayButtonPressed", [popup] { popup->OnPlayButtonPressed(); });
     BuildLivesBadge(root, {0, -368}, 60, kBrown);
     CloseButton(root, size, "StartGamePopup.OnCloseButtonPressed", [popup] { popup->OnCloseButtonPressed(); });
@@ -161,13 +161,14 @@ Popup* BuildBuyLivesPopup(GameObject* parent)
     const engine::Vec2 size{780, 640};
     GameObject* root = Panel("BuyLivesPopup", parent, {0, 0}, size, "");
     AddCloseAnimation(root);
-    Ribbon(root, size, "Out of Lives");
-    kit::Label("Message", root, "You have no lives left.\nWatch a video to refill them to 5.", {0, 80}, {660, 180}, 42,
-               kBrown, engine::TextAnchor::MiddleCenter, true);
+    Ribbon(root, size, TovrelGames::i18n::Lang::Text("Out of Lives"));
+    kit::Label("Message", root,
+               TovrelGames::i18n::Lang::Text("You have no lives left.\nWatch a video to refill them to 5."), {0, 80},
+               {660, 180}, 42, kBrown, engine::TextAnchor::MiddleCenter, true);
     BuildLivesBadge(root, {0, -40}, 64, kBrown);
     auto* popup = root->AddComponent<BuyLivesPopup>();
-    kit::SpriteButton("RefillButton", root, "button_green", "Refill", {0, -170}, {380, 150},
-                      "BuyLivesPopup.OnRefillClick", [popup] { popup->OnRefillClick(); });
+    kit::SpriteButton("RefillButton", root, "button_green", TovrelGames::i18n::Lang::Text("Refill"), {0, -170},
+                      {380, 150}, "BuyLivesPopup.OnRefillClick", [popup] { popup->OnRefillClick(); });
     CloseButton(root, size, "BuyLivesPopup.OnCloseClick", [popup] { popup->OnCloseClick(); });
     return popup;
 }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "config/Lang.h"
 #include "core/PlayGameController.h"
 #include "core/RoundScreens.h"
 #include "core/WinPopup.h"
@@ -12,6 +13,7 @@ namespace scene {
 
 using engine::GameObject;
 using namespace roundlook;
+using TovrelGames::i18n::Lang;
 
 namespace {
 
@@ -41,7 +43,7 @@ GameObject* BuildStar(GameObject* parent, int index, engine::Vec2 pos, float siz
 
 Popup* BuildWinPopup(GameObject* parent)
 {
-    GameObject* root = Panel("WinPopup", parent, {0, 0}, {820, 800}, "Well Done!");
+    GameObject* root = Panel("WinPopup", parent, {0, 0}, {820, 800}, Lang::Text("Well Done!"));
     AddCloseAnimation(root);
     auto* popup = root->AddComponent<WinPopup>();
     // Every won round counts towards the rate prompt; the play screen shows it when the next round is up.
@@ -54,7 +56,8 @@ Popup* BuildWinPopup(GameObject* parent)
     popup->starImages = {BuildStar(stars, 0, {-210, -20}, 170), BuildStar(stars, 1, {0, 30}, 210),
                          BuildStar(stars, 2, {210, -20}, 170)};
 
-    kit::Label("TimeCaption", root, "Time", {0, -80}, {400, 60}, 40, kBrown, engine::TextAnchor::MiddleCenter, true);
+    kit::Label("TimeCaption", root, Lang::Text("Time"), {0, -80}, {400, 60}, 40, kBrown,
+               engine::TextAnchor::MiddleCenter, true);
     popup->timeText = kit::Label("TimeText", root, "00 : 00", {0, -145}, {400, 90}, 70, kBrown,
                                  engine::TextAnchor::MiddleCenter, true);
     // Shown only when the win could not be written to the disk.
@@ -65,12 +68,12 @@ Popup* BuildWinPopup(GameObject* parent)
     popup->notSavedText->gameObject()->SetActive(false);
 
     // Next is what a winner wants: the big button in the middle, under the label the N key presses.
-    popup->nextButton = kit::SpriteButton("Next", root, "button_green", "Next", {0, -305}, {350, 150},
+    popup->nextButton = kit::SpriteButton("Next", root, "button_green", Lang::Text("Next"), {0, -305}, {350, 150},
                                           "WinGameController.OnNextLevel", [popup] { popup->OnNextClick(); });
-    kit::SpriteButton("Retry", root, "button_orange", "Retry", {-290, -305}, {200, 112}, "WinPopup.OnRetryClick",
-                      [popup] { popup->OnRetryClick(); });
-    kit::SpriteButton("Home", root, "button_blue", "Home", {290, -305}, {200, 112}, "WinPopup.onButtonHomeClick",
-                      [popup] { popup->onButtonHomeClick(); });
+    kit::SpriteButton("Retry", root, "button_orange", Lang::Text("Retry"), {-290, -305}, {200, 112},
+                      "WinPopup.OnRetryClick", [popup] { popup->OnRetryClick(); });
+    kit::SpriteButton("Home", root, "button_blue", Lang::Text("Home"), {290, -305}, {200, 112},
+                      "WinPopup.onButtonHomeClick", [popup] { popup->onButtonHomeClick(); });
     return popup;
 }
 

@@ -12,7 +12,7 @@
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/TextCache.h"
-#include "support/FrontendFixture.h"
+#include "support/EngineFrontendFixture.h"
 
 using namespace engine;
 using engine::sdl::Letterbox;
@@ -22,11 +22,11 @@ using engine::sdl::Viewport;
 namespace {
 
 // Offscreen drawing of hand-made draw lists; no display is opened.
-class OffscreenDraw : public FrontendTest {
+class OffscreenDraw : public EngineFrontendTest {
 protected:
     void SetUp() override
     {
-        FrontendTest::SetUp();
+        EngineFrontendTest::SetUp();
         png_ = (dir_ / "red.png").string();
         // An 8 x 8 opaque red picture as a sprite file.
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
