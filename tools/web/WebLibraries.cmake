@@ -10,6 +10,10 @@ set(MAHJONG_WEB_COMPAT ${CMAKE_CURRENT_LIST_DIR}/compat)
 # Exceptions are caught as on the desktop (guarded callbacks, parse failures).
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
+# The software frames' blending runs four pixels at a time, as on the desktop: its SSE2 code is
+# turned into WebAssembly's SIMD, which every browser that runs the game on a phone has.
+add_compile_options(-msimd128 -msse2)
+add_link_options(-msimd128)
 
 function(mahjong_web_library name)
   add_library(${name} INTERFACE IMPORTED GLOBAL)

@@ -116,6 +116,35 @@ struct WholeRows {
     }
 };
 
+// A picture drawn larger than its file (a backdrop on a bigger screen, a glow spread wide): read a
+// row at a time and resampled as the rows come, so its full-size pixels are never all held.
+struct GrownRows {
+    SDL_Surface* target;
+    const LinearRows* scale;
+    uint32_t* rows[2];  // the last two source rows read
+    uint32_t* work;
+    static void Run(Reader& r, void* context)
+    {
+        GrownRows& g = *static_cast<GrownRows*>(context);
+        SDL_Surface* s = g.target;
+        int read = 0;  // source rows read; the last is in rows[1], the one before in rows[0]
+        auto next = [&] {
+            std::swap(g.rows[0], g.rows[1]);
+            png_read_row(r.png, reinterpret_cast<png_bytep>(g.rows[1]), nullptr);
+            ++read;
+        };
+        for (int y = 0; y < s->h; ++y) {
+            const int above = g.scale->Above(y), last = g.scale->Weight(y) ? above + 1 : above;
+            while (read <= last) next();
+            const uint32_t* a = above == read - 1 ? g.rows[1] : g.rows[0];
+            g.scale->Row(y, a, g.rows[1], g.work,
+                         reinterpret_cast<uint32_t*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)));
+        }
+        while (read < r.height) next();
+        png_read_end(r.png, nullptr);
+    }
+};
+
 // Where one source column or row lands in the smaller picture: the first cell it covers and the
 // share of a cell it gives to it and to the next one. Shares are in cells, so a cell's shares in
 // both directions multiply to its weights, which add up to 1.
@@ -250,8 +279,27 @@ PngFile::Picture PngFile::Load(const std::string& file, int width, int height, s
         return out;
     }
     const bool whole = width == r.width && height == r.height;
-    // Interlaced rows arrive in several passes: those are read whole, then resized.
+    // Interlaced rows arrive in several passes: those are read whole, then resized. Other rows are
+    // resized as they are read.
     const bool shrink = !whole && width <= r.width && height <= r.height && r.passes == 1;
+    if (!whole && !shrink && r.passes == 1) {
+        SDL_Surface* s = NewSurface(width, height);
+        if (!s) {
+            error = file + ": " + SDL_GetError();
+            return out;
+        }
+        const LinearRows scale(r.width, r.height, width, height);
+        std::vector<uint32_t> first(size_t(r.width)), second(first.size()), work(first.size());
+        GrownRows rows{s, &scale, {first.data(), second.data()}, work.data()};
+        if (!Guarded(r, GrownRows::Run, &rows)) {
+            error = file + ": " + r.message;
+            SDL_FreeSurface(s);
+            return out;
+        }
+        out.surface = s;
+        out.opaque = !r.alpha || AllOpaque(s);
+        return out;
+    }
     if (!shrink) {
         SDL_Surface* s = NewSurface(r.width, r.height);
         if (!s) {
@@ -266,13 +314,13 @@ PngFile::Picture PngFile::Load(const std::string& file, int width, int height, s
         }
         if (!whole) {
             SDL_Surface* sized = NewSurface(width, height);
-            SDL_Rect full{0, 0, width, height};
-            if (!sized || SDL_SoftStretchLinear(s, nullptr, sized, &full) != 0) {
+            if (!sized) {
                 error = file + ": " + SDL_GetError();
                 if (sized) SDL_FreeSurface(sized);
                 SDL_FreeSurface(s);
                 return out;
             }
+            ScaleLinear(s, sized);
             SDL_FreeSurface(s);
             s = sized;
         }

@@ -115,13 +115,16 @@ std::shared_ptr<const MixClip> SdlAudioDevice::Decoded(const std::string& file)
 std::unique_ptr<WavStream> SdlAudioDevice::OpenStream(const std::string& file) const
 {
     std::error_code ec;
-    const auto bytes = std::filesystem::file_size(file, ec);
-    if (ec || (long long)bytes < kStreamBytes) return nullptr;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
     auto stream = std::make_unique<WavStream>();
     std::string error;
     // A file that does not stream (another encoding, a broken header) is decoded whole instead,
     // and reported there if that fails too.
     if (!stream->Open(file, error)) return nullptr;
+    // What it would take decoded whole in the mix format decides: a packed file (the browser's
+    // ADPCM at half the rate) holds sixteen times its bytes.
+    const long long mixBytes = stream->dataFrames() * MixFormat::kFrameBytes * MixFormat::kRate / stream->rate();
+    if (mixBytes < kStreamBytes) return nullptr;
     return stream;
 }
 

@@ -26,7 +26,7 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    // Clips of at least this many bytes played in a loop are streamed.
+    // Clips played in a loop that take at least this many bytes decoded are streamed.
     static constexpr long long kStreamBytes = 512 * 1024;
 
     // Seconds of silence after which the device is closed.

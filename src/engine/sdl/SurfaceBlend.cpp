@@ -1,8 +1,10 @@
 #include "engine/sdl/SurfaceBlend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -126,6 +128,72 @@ void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL
             std::memcpy(d, s, size_t(x1 - x0) * 4);
         else
             BlendRow(s, d, x1 - x0, mod, tinted);
+    }
+}
+
+namespace {
+
+using Tap = LinearRows::Tap;
+
+// For each of `n` places resampled from `m`: the source place at or before its centre and the
+// weight (of 256) of the one after it.
+std::vector<Tap> Taps(int m, int n)
+{
+    std::vector<Tap> taps(size_t(std::max(n, 0)));
+    const double step = double(m) / n;
+    for (int i = 0; i < n; ++i) {
+        const double at = std::max(0.0, (i + 0.5) * step - 0.5);
+        const int whole = std::min(int(at), m - 1);
+        taps[size_t(i)] = whole >= m - 1 ? Tap{m - 1, 0} : Tap{whole, uint32_t(std::lround((at - whole) * 256))};
+    }
+    return taps;
+}
+
+// Each channel of `a` weighed against `b` by w / 256, two channels to a multiply.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w)
+{
+    const uint32_t v = 256 - w;
+    const uint32_t lo = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
+    const uint32_t hi = (((a >> 8) & 0xFF00FFu) * v + ((b >> 8) & 0xFF00FFu) * w + 0x800080u) & 0xFF00FF00u;
+    return lo | hi;
+}
+
+inline const uint32_t* RowOf(const SDL_Surface* s, int y)
+{
+    return reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+}
+
+}  // namespace
+
+LinearRows::LinearRows(int srcW, int srcH, int dstW, int dstH)
+    : srcW_(srcW), across_(Taps(srcW, dstW)), down_(Taps(srcH, dstH))
+{
+}
+
+void LinearRows::Row(int y, const uint32_t* above, const uint32_t* below, uint32_t* work, uint32_t* out) const
+{
+    // The source row at this height first, then each pixel of it across.
+    const uint32_t w = Weight(y);
+    const uint32_t* row = above;
+    if (w) {
+        for (int x = 0; x < srcW_; ++x) work[x] = Lerp(above[x], below[x], w);
+        row = work;
+    }
+    for (size_t x = 0; x < across_.size(); ++x) {
+        const Tap h = across_[x];
+        out[x] = h.next ? Lerp(row[h.at], row[h.at + 1], h.next) : row[h.at];
+    }
+}
+
+void ScaleLinear(const SDL_Surface* src, SDL_Surface* dst)
+{
+    if (!src || !dst || src->w <= 0 || src->h <= 0 || dst->w <= 0 || dst->h <= 0) return;
+    const LinearRows rows(src->w, src->h, dst->w, dst->h);
+    std::vector<uint32_t> work(size_t(src->w));
+    for (int y = 0; y < dst->h; ++y) {
+        const int above = rows.Above(y);
+        rows.Row(y, RowOf(src, above), RowOf(src, rows.Weight(y) ? above + 1 : above), work.data(),
+                 const_cast<uint32_t*>(RowOf(dst, y)));
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace engine::sdl {
 
 // Copies `src` (ARGB8888) onto `dst` (ARGB8888) with its top-left corner at (x, y), blending
@@ -11,6 +14,33 @@ namespace engine::sdl {
 // `opaque`: every source pixel has alpha 255, so untinted rows are plain copies.
 void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Rect* clip, Uint8 r, Uint8 g, Uint8 b,
                Uint8 a, bool opaque = false);
+
+// Resamples the whole of `src` onto the whole of `dst` (both 32-bit pixels), each channel weighed
+// between the four nearest source pixels, as SDL's linear stretch does, without blending; a
+// picture drawn larger or smaller than its file is made this way once per size.
+void ScaleLinear(const SDL_Surface* src, SDL_Surface* dst);
+
+// The same resampling a target row at a time, for pictures read a row at a time: target row `y`
+// lies between source rows Above(y) and Above(y) + 1, the second weighing Weight(y) of 256
+// (0: the row below is not needed).
+class LinearRows {
+public:
+    LinearRows(int srcW, int srcH, int dstW, int dstH);
+    int Above(int y) const { return down_[size_t(y)].at; }
+    uint32_t Weight(int y) const { return down_[size_t(y)].next; }
+    // Target row `y` from its source rows (`below` unread when Weight(y) is 0); `work` holds a
+    // source row.
+    void Row(int y, const uint32_t* above, const uint32_t* below, uint32_t* work, uint32_t* out) const;
+
+    struct Tap {
+        int at;
+        uint32_t next;
+    };
+
+private:
+    int srcW_;
+    std::vector<Tap> across_, down_;
+};
 
 // Whether every pixel of `s` (ARGB8888) is fully opaque.
 bool AllOpaque(const SDL_Surface* s);

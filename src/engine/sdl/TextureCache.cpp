@@ -189,13 +189,7 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
     } else if (base.pixels) {
         dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (dst) {
-            SDL_Surface* src = base.pixels;
-            SDL_BlendMode mode;
-            SDL_GetSurfaceBlendMode(src, &mode);
-            SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-            SDL_Rect full{0, 0, w, h};
-            if (SDL_SoftStretchLinear(src, nullptr, dst, &full) != 0) SDL_BlitScaled(src, nullptr, dst, &full);
-            SDL_SetSurfaceBlendMode(src, mode);
+            ScaleLinear(base.pixels, dst);
             opaque = base.opaque || AllOpaque(dst);
         }
     } else if (base.loaded) {

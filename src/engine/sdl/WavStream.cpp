@@ -20,7 +20,48 @@ uint16_t Le16(const uint8_t* p)
     return uint16_t(p[0] | p[1] << 8);
 }
 
-constexpr uint16_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
+constexpr uint16_t kPcm = 1, kFloat = 3, kImaAdpcm = 0x11, kExtensible = 0xFFFE;
+
+// IMA ADPCM: each 4-bit code moves the sample by a step that grows and shrinks with the codes.
+constexpr int16_t kImaSteps[89] = {
+    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+constexpr int kImaIndexMove[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+
+// The frames of one IMA ADPCM block of `channels`: per channel a header (the first sample and
+// the step's index), then groups of four bytes (eight codes) of each channel in turn.
+int ImaFrames(int blockAlign, int channels)
+{
+    return (blockAlign - 4 * channels) * 2 / channels + 1;
+}
+
+void DecodeImaBlock(const uint8_t* in, int blockAlign, int channels, int16_t* out)
+{
+    const int frames = ImaFrames(blockAlign, channels);
+    for (int c = 0; c < channels; ++c) {
+        const uint8_t* head = in + 4 * c;
+        int sample = int16_t(Le16(head));
+        int index = std::clamp(int(head[2]), 0, 88);
+        out[c] = int16_t(sample);
+        int frame = 1;
+        for (const uint8_t* group = in + 4 * channels + 4 * c; frame < frames; group += 4 * channels)
+            for (int b = 0; b < 8 && frame < frames; ++b, ++frame) {
+                const int code = (group[b / 2] >> (4 * (b % 2))) & 0xF;
+                const int step = kImaSteps[index];
+                int diff = step >> 3;
+                if (code & 4) diff += step;
+                if (code & 2) diff += step >> 1;
+                if (code & 1) diff += step >> 2;
+                sample = std::clamp(code & 8 ? sample - diff : sample + diff, -32768, 32767);
+                index = std::clamp(index + kImaIndexMove[code & 7], 0, 88);
+                out[frame * channels + c] = int16_t(sample);
+            }
+    }
+}
 
 // The SDL sample format of a PCM or float encoding, 0 when it is not one we stream.
 SDL_AudioFormat SampleFormat(uint16_t tag, int bits)
@@ -72,8 +113,15 @@ bool WavStream::Open(const std::string& file, std::string& error)
             blockAlign_ = Le16(fmt + 12);
             const int bits = Le16(fmt + 14);
             format = SampleFormat(tag, bits);
+            // IMA ADPCM is decoded a block at a time into 16-bit samples.
+            ima_ = tag == kImaAdpcm && bits == 4 && channels_ >= 1 && blockAlign_ > 4 * channels_ &&
+                   (blockAlign_ - 4 * channels_) % (4 * channels_) == 0;
+            if (ima_) {
+                format = AUDIO_S16SYS;
+                blockFrames_ = ImaFrames(blockAlign_, channels_);
+            }
             if (!format || channels_ < 1 || channels_ > 2 || rate_ < 1000 || rate_ > 384000 ||
-                blockAlign_ != channels_ * bits / 8) {
+                (!ima_ && blockAlign_ != channels_ * bits / 8)) {
                 error = "not a PCM format that streams (code " + std::to_string(tag) + ", " + std::to_string(bits) +
                         " bits, " + std::to_string(channels_) + " channels, " + std::to_string(rate_) + " Hz)";
                 return false;
@@ -104,6 +152,8 @@ bool WavStream::Open(const std::string& file, std::string& error)
     }
     piece_.resize(kBlockBytes);
     pieceBytes_ = int(piece_.size()) / blockAlign_ * blockAlign_;
+    if (ima_)
+        decoded_.resize(size_t(pieceBytes_ / blockAlign_) * size_t(ImaFrames(blockAlign_, channels_) * channels_));
     convert_ =
         SDL_NewAudioStream(format, Uint8(channels_), rate_, AUDIO_S16SYS, MixFormat::kChannels, MixFormat::kRate);
     if (!convert_) {
@@ -137,6 +187,13 @@ bool WavStream::Feed()
     got -= got % size_t(blockAlign_);
     if (got == 0) return false;
     position_ += (long long)got;
+    if (ima_) {
+        const int blocks = int(got) / blockAlign_, samples = blockFrames_ * channels_;
+        for (int b = 0; b < blocks; ++b)
+            DecodeImaBlock(piece_.data() + size_t(b) * size_t(blockAlign_), blockAlign_, channels_,
+                           decoded_.data() + size_t(b) * size_t(samples));
+        return SDL_AudioStreamPut(convert_, decoded_.data(), blocks * samples * int(sizeof(int16_t))) == 0;
+    }
     return SDL_AudioStreamPut(convert_, piece_.data(), int(got)) == 0;
 }
 

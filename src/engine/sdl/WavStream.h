@@ -9,11 +9,11 @@ struct _SDL_AudioStream;
 
 namespace engine::sdl {
 
-// A PCM WAV file played as an endless loop without decoding it whole: the data chunk is read in
-// large blocks (one read for most of a second of CD sound) and converted to the mix format through an SDL audio stream.
-// At the end of the data the reading goes on from its start into the same conversion, so the loop has no gap and no
-// click even where the file's rate differs from the mix rate. Holds a block of the file and the conversion's buffers: a
-// few hundred KiB whatever the file's length.
+// A PCM (or IMA ADPCM, as the browser's sounds are packed) WAV file played as an endless loop without decoding it
+// whole: the data chunk is read in large blocks (one read for most of a second of CD sound) and converted to the mix
+// format through an SDL audio stream. At the end of the data the reading goes on from its start into the same
+// conversion, so the loop has no gap and no click even where the file's rate differs from the mix rate. Holds a block
+// of the file and the conversion's buffers: a few hundred KiB whatever the file's length.
 class WavStream {
 public:
     // Opens the file and reads its header; false with the reason in `error` when the file cannot
@@ -33,7 +33,7 @@ public:
     // The file's own format, and its data's length in frames.
     int rate() const { return rate_; }
     int channels() const { return channels_; }
-    long long dataFrames() const { return dataBytes_ / blockAlign_; }
+    long long dataFrames() const { return dataBytes_ / blockAlign_ * blockFrames_; }
 
 private:
     bool Feed();  // puts the next piece of the data into the conversion; false when none could be read
@@ -41,10 +41,12 @@ private:
     SDL_RWops* rw_ = nullptr;
     _SDL_AudioStream* convert_ = nullptr;
     long long dataOffset_ = 0, dataBytes_ = 0, position_ = 0;  // position_: bytes into the data
-    int rate_ = 0, channels_ = 0, blockAlign_ = 1, pieceBytes_ = 0;
+    int rate_ = 0, channels_ = 0, blockAlign_ = 1, blockFrames_ = 1, pieceBytes_ = 0;
     bool failed_ = false;
+    bool ima_ = false;  // IMA ADPCM: each block of the file is decoded into decoded_
     static constexpr size_t kBlockBytes = 128 * 1024;
     std::vector<uint8_t> piece_;
+    std::vector<int16_t> decoded_;
 };
 
 }  // namespace engine::sdl

@@ -26,8 +26,6 @@ namespace engine::web {
 namespace {
 
 constexpr float kMaxFrameTime = 0.1f;
-// The longest the page goes without a step while nothing moves (as the desktop window).
-constexpr double kHeartbeat = 1.0;
 // A display frame, in ms: a step due sooner than this is asked of the next animation frame.
 constexpr double kFrameMs = 1000.0 / 60.0;
 
@@ -197,10 +195,8 @@ struct Page {
         pacer.SetFrameRate(Application::targetFrameRate);
         double area = double(viewport.w) * double(viewport.h);
         double share = area > 0 ? double(drawer->lastDrawnArea()) / area : 1;
-        double interval = pacer.Next(dt, drawer->presented(), share);
-        // Nothing moves and nothing was drawn: no step until the next thing due.
-        FrameDemand demand = Engine::NextFrame();
-        if (!demand.now && !drawer->presented()) interval = std::min(demand.in, kHeartbeat);
+        // Nothing moves: no step until the next thing due (as the desktop window).
+        const double interval = sdl::FramePacer::Wait(pacer.Next(dt, drawer->presented(), share), Engine::NextFrame());
         // Animation frames come at the display's rate; a step is due a little before the interval
         // ends so that a full-rate step is never put off to the frame after.
         nextDue = last + interval * 1000.0 - 4.0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -417,6 +418,84 @@ TEST_F(AudioFiles, StreamRefusesWhatItCannotPlayAndCutsAnOverlongDataChunk)
     WavStream missing;
     std::string error;
     EXPECT_FALSE(missing.Open(Path("none.wav"), error));
+}
+
+// An IMA ADPCM WAV (the browser's packing) of `blocks` blocks of `blockAlign` bytes: any codes
+// are a valid stream, so they are drawn from a seeded generator, headers included.
+std::string WriteImaWav(const std::string& path, int rate, int channels, int blockAlign, int blocks)
+{
+    std::vector<uint8_t> bytes;
+    auto text = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    auto le = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) bytes.push_back(uint8_t(v >> (8 * i)));
+    };
+    const int frames = (blockAlign - 4 * channels) * 2 / channels + 1;
+    const uint32_t dataBytes = uint32_t(blockAlign * blocks);
+    text("RIFF");
+    le(4 + 28 + 8 + dataBytes, 4);
+    text("WAVE");
+    text("fmt ");
+    le(20, 4);
+    le(0x11, 2);
+    le(uint32_t(channels), 2);
+    le(uint32_t(rate), 4);
+    le(uint32_t(rate * blockAlign / frames), 4);
+    le(uint32_t(blockAlign), 2);
+    le(4, 2);
+    le(2, 2);  // the extension: the frames of a block
+    le(uint32_t(frames), 2);
+    text("data");
+    le(dataBytes, 4);
+    uint32_t seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int b = 0; b < blocks; ++b)
+        for (int i = 0; i < blockAlign; ++i) {
+            const int c = i / 4;
+            if (c < channels && i % 4 == 2)
+                bytes.push_back(uint8_t(next() % 89));  // the step's index
+            else if (c < channels && i % 4 == 3)
+                bytes.push_back(0);
+            else
+                bytes.push_back(uint8_t(next()));
+        }
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+TEST_F(AudioFiles, ImaAdpcmStreamsAsSdlDecodesItAndLoopsSampleExact)
+{
+    // In the mix format nothing is resampled, so the stream must give SDL's own decoding of the
+    // whole file, loop after loop.
+    const std::string file = WriteImaWav(Path("music.wav"), MixFormat::kRate, 2, 8 + 8 * 16, 40);
+    std::string error;
+    auto whole = DecodeWav(file, error);
+    ASSERT_NE(whole, nullptr) << error;
+    WavStream stream;
+    ASSERT_TRUE(stream.Open(file, error)) << error;
+    const size_t loop = whole->samples.size();
+    ASSERT_EQ(loop, size_t(40 * 129 * 2));
+    EXPECT_EQ(stream.dataFrames(), 40 * 129);
+    std::vector<int16_t> out(loop * 5 / 2);
+    stream.Read(out.data(), int(out.size() / 2));
+    for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], whole->samples[i % loop]) << "sample " << i;
+    EXPECT_FALSE(stream.failed());
+    // Mono at half the rate, as the browser's music is packed: it opens and is resampled.
+    WavStream mono;
+    ASSERT_TRUE(mono.Open(WriteImaWav(Path("mono.wav"), 22050, 1, 512, 8), error)) << error;
+    std::vector<int16_t> some(4096);
+    mono.Read(some.data(), 2048);
+    EXPECT_FALSE(mono.failed());
+    EXPECT_NE(std::count(some.begin(), some.end(), 0), std::ptrdiff_t(some.size()));
+
+    // Its file is small, but decoded whole it would pass the bound: looped, it streams.
+    SdlAudioDevice device;
+    if (!device.open()) return;
+    const std::string packed = WriteImaWav(Path("packed.wav"), 22050, 1, 512, 70);
+    ASSERT_LT(std::filesystem::file_size(packed), size_t(SdlAudioDevice::kStreamBytes / 8));
+    device.Play(1, std::make_shared<AudioClip>(AudioClip{"Sounds/packed", packed, 0}), 1, true);
+    EXPECT_EQ(device.streamingVoice(), 1);
+    EXPECT_EQ(device.decodedClips(), 0u);
 }
 
 TEST_F(AudioFiles, StreamWhoseFileWentAwayTurnsSilentAndSaysSo)

@@ -15,6 +15,7 @@
 
 #include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/PngFile.h"
+#include "engine/sdl/SurfaceBlend.h"
 #include "engine/sdl/TextureCache.h"
 
 using engine::sdl::PngFile;
@@ -261,6 +262,33 @@ TEST_F(PngFileTest, InterlacedAndLargerSizesAreResizedFromTheWholePicture)
         EXPECT_TRUE(p.opaque);
         SDL_FreeSurface(p.surface);
     }
+}
+
+// A picture drawn larger than its file is resampled as its rows are read: the same pixels as the
+// whole picture resampled at once, for sizes larger both ways and larger one way only.
+TEST_F(PngFileTest, LargerSizesReadRowByRowMatchTheWholePictureResampled)
+{
+    const int w = 9, h = 7;
+    std::vector<uint32_t> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px.push_back(uint32_t(((x * 28) << 24) | ((y * 36) << 16) | ((x * y * 5) << 8) | 0x40u));
+    std::string file = Write("ramp.png", {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false}, w, h, px);
+    std::string error;
+    PngFile::Picture whole = PngFile::Load(file, 0, 0, error);
+    ASSERT_NE(whole.surface, nullptr) << error;
+    for (auto [dw, dh] : {std::pair{23, 31}, std::pair{40, 5}, std::pair{9, 20}}) {
+        SCOPED_TRACE(std::to_string(dw) + "x" + std::to_string(dh));
+        PngFile::Picture grown = PngFile::Load(file, dw, dh, error);
+        ASSERT_NE(grown.surface, nullptr) << error;
+        SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
+        engine::sdl::ScaleLinear(whole.surface, want);
+        EXPECT_EQ(Pixels(grown.surface), Pixels(want));
+        EXPECT_FALSE(grown.opaque);
+        SDL_FreeSurface(want);
+        SDL_FreeSurface(grown.surface);
+    }
+    SDL_FreeSurface(whole.surface);
 }
 
 TEST_F(PngFileTest, UnreadableFilesAreRefusedWithTheirName)

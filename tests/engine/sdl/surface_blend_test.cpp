@@ -6,6 +6,7 @@
 #include "engine/sdl/SurfaceBlend.h"
 
 using engine::sdl::BlendCopy;
+using engine::sdl::ScaleLinear;
 
 namespace {
 
@@ -83,6 +84,48 @@ TEST(SurfaceBlend, TintFadeClipAndOpaqueCopy)
     BlendCopy(off.src, off.dst, -5, 0, nullptr, 255, 255, 255, 255);
     BlendCopy(off.src, off.dst, 0, 3, nullptr, 255, 255, 255, 255);
     EXPECT_EQ(off.Dst()[0], 0xFF000000u) << "copies outside the destination draw nothing";
+}
+
+// Resampling: flat pictures stay flat at every size, the ends of a ramp stay its ends, a pixel
+// halfway between two takes the mean of each channel (alpha too), and nothing is read outside
+// the source (the sanitizers watch the last row and column).
+TEST(SurfaceBlend, ScaleLinearKeepsFlatsAndEndsAndWeighsBetween)
+{
+    auto surface = [](int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888); };
+    auto at = [](SDL_Surface* s, int x, int y) {
+        return static_cast<uint32_t*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)];
+    };
+    struct Case {
+        int sw, sh, dw, dh;
+    };
+    for (const Case c : {Case{1, 1, 7, 5}, Case{3, 2, 3, 2}, Case{5, 4, 2, 9}, Case{16, 16, 33, 3}}) {
+        SDL_Surface* src = surface(c.sw, c.sh);
+        SDL_Surface* dst = surface(c.dw, c.dh);
+        SDL_FillRect(src, nullptr, 0x80336699u);
+        ScaleLinear(src, dst);
+        for (int y = 0; y < c.dh; ++y)
+            for (int x = 0; x < c.dw; ++x)
+                ASSERT_EQ(at(dst, x, y), 0x80336699u) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(dst);
+    }
+    // A ramp of two pixels drawn four wide: its ends, then the quarter and three-quarter weights.
+    SDL_Surface* ramp = surface(2, 1);
+    static_cast<uint32_t*>(ramp->pixels)[0] = 0x00000000u;
+    static_cast<uint32_t*>(ramp->pixels)[1] = 0xFFFFFFFFu;
+    SDL_Surface* wide = surface(4, 1);
+    ScaleLinear(ramp, wide);
+    const int want[] = {0, 64, 191, 255};
+    for (int x = 0; x < 4; ++x)
+        for (int shift = 0; shift < 32; shift += 8)
+            EXPECT_NEAR(Channel(at(wide, x, 0), shift), want[x], 1) << "pixel " << x << " channel " << shift / 8;
+    SDL_FreeSurface(wide);
+    // Halved: each pixel is the mean of the two it covers.
+    SDL_Surface* pair = surface(1, 1);
+    ScaleLinear(ramp, pair);
+    for (int shift = 0; shift < 32; shift += 8) EXPECT_NEAR(Channel(at(pair, 0, 0), shift), 128, 1);
+    SDL_FreeSurface(pair);
+    SDL_FreeSurface(ramp);
 }
 
 }  // namespace
