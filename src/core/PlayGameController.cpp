@@ -378,6 +378,8 @@ void PlayGameController::WinGame()
     SceneManager* game = SceneManager::instance;
     if (game) game->SetPlayed();
     engine::Tweens::KillAll();
+    // The tray's return was among the tweens: park it, so the last pair does not sit over the win.
+    matchFlight_.Reset();
     winTween_ = 0;
     if (game) game->ShowIntertitialBanner();
     // A won round is not offered again.

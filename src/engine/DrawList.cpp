@@ -186,11 +186,16 @@ bool CoversScreen(const DrawItem& item, const Rect& screen)
 DrawList Engine::BuildDrawList()
 {
     DrawList out;
+    // Room for as many items as the last list had before its cover cut: a frame is mostly the
+    // frame before it, and growing the list item by item moved every item several times.
+    static size_t lastEmitted = 0;
+    out.items.reserve(lastEmitted);
     out.screenWidth = Screen::width();
     out.screenHeight = Screen::height();
     Rect screen{0, 0, float(Screen::width()), float(Screen::height())};
-    // The objects that emitted items, each with the index of its first.
-    std::vector<std::pair<size_t, GameObject*>> emitted;
+    // Each object that emits items notes the list and where its first item went: that is all
+    // ShownInLastDraw needs once the cover cut below is known, and it costs no list of its own.
+    const uint64_t list = GameObject::drawLists_ + 1;
     WalkUi([&](const UiNode& n) {
         if (n.alpha <= 0.001f) return false;  // nothing below can show
         if (!n.obj->hasRect()) return true;
@@ -200,10 +205,14 @@ DrawList Engine::BuildDrawList()
             const size_t first = out.items.size();
             if (auto* img = n.obj->GetComponentRemembered<Image>(); img && img->enabled()) EmitImage(n, *img, out);
             if (auto* txt = n.obj->GetComponentRemembered<Text>(); txt && txt->enabled()) EmitText(n, *txt, out);
-            if (out.items.size() > first) emitted.emplace_back(first, n.obj);
+            if (out.items.size() > first) {
+                n.obj->drawnIn_ = list;
+                n.obj->drawnAt_ = first;
+            }
         }
         return true;
     });
+    lastEmitted = out.items.size();
     // Screens stacked under a full-screen opaque picture (a round over the map) are not drawn.
     size_t cut = 0;
     for (size_t i = out.items.size(); i-- > 0;) {
@@ -212,9 +221,8 @@ DrawList Engine::BuildDrawList()
         cut = i;
         break;
     }
-    ++GameObject::drawLists_;
-    for (auto& [first, obj] : emitted)
-        if (first >= cut) obj->drawnIn_ = GameObject::drawLists_;
+    GameObject::drawLists_ = list;
+    GameObject::drawnFrom_ = cut;
     return out;
 }
 
@@ -222,8 +230,9 @@ bool Engine::ShownInLastDraw(const GameObject* obj)
 {
     const uint64_t list = GameObject::drawLists_;
     if (list == 0) return true;
-    auto shown = [list](const GameObject& o, auto& self) -> bool {
-        if (o.drawnIn_ == list) return true;
+    const size_t from = GameObject::drawnFrom_;
+    auto shown = [list, from](const GameObject& o, auto& self) -> bool {
+        if (o.drawnIn_ == list && o.drawnAt_ >= from) return true;
         for (size_t i = 0; i < o.childCount(); ++i)
             if (const GameObject* child = o.GetChild(i); child->activeSelf() && self(*child, self)) return true;
         return false;

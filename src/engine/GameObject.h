@@ -229,7 +229,9 @@ private:
     bool pendingDestroy_ = false;
     static inline uint64_t hierarchyChanges_ = 0;
     static inline uint64_t drawLists_ = 0;  // draw lists built so far
-    uint64_t drawnIn_ = 0;                  // the last draw list that showed something of this object
+    static inline size_t drawnFrom_ = 0;    // items of the last draw list below this index were covered
+    uint64_t drawnIn_ = 0;                  // the last draw list that had an item of this object
+    size_t drawnAt_ = 0;                    // the index its first item had there, before the cover cut
     static constexpr int kRemembered = 4;
     struct Remembered {
         const std::type_info* kind;

@@ -56,6 +56,18 @@ TEST_F(PlayRoundTest, ClearedBoardIsWonOneSecondLater)
     EXPECT_FALSE(host_->currentPopups.empty()) << "the win pop-up opens";
 }
 
+TEST_F(PlayRoundTest, TheWinPutsTheTrayAwayEvenWhenItCutsItsReturnShort)
+{
+    StartRound(Pair());
+    ClearPair();
+    Seconds(3);  // the win comes before the tray's own return
+    ASSERT_EQ(play_->CurrentStatus, Status::Win);
+    engine::GameObject* parked = screen_->FindChild("AnimStart");
+    ASSERT_NE(parked, nullptr);
+    EXPECT_EQ(play_->AnimHolder()->position(), parked->position())
+        << "the last pair must not sit in the tray over the win";
+}
+
 TEST_F(PlayRoundTest, UndoAndShuffleAreIgnoredOnceTheWinIsOnItsWay)
 {
     StartRound(Pair());

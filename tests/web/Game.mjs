@@ -141,8 +141,9 @@ export async function redShows(page, part) {
 export function onBoard(board) { return board.tiles.filter((t) => t.onBoard).length; }
 
 // Clears up to `pairs` pairs of the round under way by touching free pairs where the tiles are
-// drawn, each touch going through the page's own frames. Answers the board then.
-export async function matchByTouch(page, pairs = Infinity) {
+// drawn, each touch going through the page's own frames. A red packet offered over the board is
+// put aside, unless `keepRedPackets`. Answers the board then.
+export async function matchByTouch(page, pairs = Infinity, { keepRedPackets = false } = {}) {
   let board = await page.drive("board");
   for (let matched = 0, moves = 0; matched < pairs && onBoard(board) > 0 && moves < 400; ++moves) {
     const pair = freePair(board);
@@ -155,8 +156,7 @@ export async function matchByTouch(page, pairs = Infinity) {
       }
       await page.drive("step 2");
       ++matched;
-      // A red packet offered over the board is put aside.
-      if (await redShows(page, "waitOpen")) {
+      if (!keepRedPackets && await redShows(page, "waitOpen")) {
         await page.drive("press RedPacketManager.CloseRedEnvelope");
         await page.drive("wait 0.5");
       }

@@ -67,14 +67,13 @@ test("a red packet offered after a match opens against the reference server", as
   await G.startFromMap(page, 1);
   // A match asks the server for a packet; the next match after the half minute between offers
   // shows the one granted.
+  // The reply travels in real time, however slow the machine, and may come at any step: the
+  // offer is looked for before each match too, so that no tap lands on it.
   let offered = false;
   for (let tries = 0; tries < 6 && !offered; ++tries) {
+    if ((offered = await G.redShows(page, "waitOpen"))) break;
     await G.matchByTouch(page, 1, { keepRedPackets: true });
-    // The reply travels in real time while the game's clock is stepped.
-    for (let i = 0; i < 30 && !(offered = await G.redShows(page, "waitOpen")); ++i) {
-      await page.drive("wait 0.1");
-      await page.frames(2);
-    }
+    offered = await G.until(page, () => G.redShows(page, "waitOpen"), 10000);
     if (!offered) await page.drive("wait 31");
   }
   check(page, offered, "a packet the server granted is offered");

@@ -11,7 +11,9 @@
 # The game is measured on its launcher, on its level map (the consent switch and PLAY clicked in
 # the window) and on a 144-tile board (--level 533), each with the music switched off in its
 # settings, and on the board once more with the music on; both peers open on a 144-tile board of
-# their own. A bare SDL window loading the game's libraries shows the floor.
+# their own. The boards are a player's everyday board, the rule's tip of the first round already
+# seen; the first round ever, with the tip's pointer pulsing over a free pair, is measured too
+# (game-board-first). A bare SDL window loading the game's libraries shows the floor.
 # Each peer runs with a throwaway home, so nothing of the player's is read or written.
 #
 # usage: tools/measure/desktop_peers.sh [GAME_BINARY] [ROUNDS]
@@ -78,11 +80,14 @@ wakes_of() {
     awk '/^sample/ {n++; next} {if (!($1 in first)) first[$1] = (n == 1 ? $2 : 0); last[$1] = $2}
         END {for (t in last) sum += last[t] - first[t]; print sum + 0}' "$1"
 }
-# game_data DIR MUSIC: a fresh data folder for the game with its music switch set (0 off, 1 on), as
-# the settings switch stores it.
+# game_data DIR MUSIC [TIP]: a fresh data folder for the game with its music switch set (0 off,
+# 1 on), as the settings switch stores it, and the first round's rule tip marked seen unless TIP
+# is 0.
 game_data() {
     mkdir -p "$1"
-    printf 'pref set int music_enabled %s\nquit\n' "$2" | "$GAME" --headless --data-dir "$1" >/dev/null 2>&1
+    local seen=""
+    [ "${3:-1}" = 0 ] || seen='pref set int RuleTipSeen 1\n'
+    printf "pref set int music_enabled %s\\n${seen}quit\\n" "$2" | "$GAME" --headless --data-dir "$1" >/dev/null 2>&1
 }
 # Turns the consent switch on and presses PLAY in the game's window (540 x 960 points: half the
 # 1080 x 1920 canvas), which opens the level map.
@@ -149,7 +154,7 @@ run() {
     echo "$name $start $(echo "$seen" | grep -c . || true) $rss3 $rss9 $peak $idle $(($(wakes_of "$samples") / 10))" >>"$WORK/results"
 }
 
-PROGRAMS=(game-launcher game-map game-board game-board-music)
+PROGRAMS=(game-launcher game-map game-board game-board-music game-board-first)
 # The floor under the game: a bare SDL window (tools/measure/bare_window.c) linked with every
 # shared library the game itself needs, so that it loads what the game loads and nothing more.
 BARE=
@@ -178,6 +183,8 @@ for round in $(seq "$ROUNDS"); do
                 run "$p" "$GAME" --data-dir "$WORK/game-data-$round-b" --level "$BOARD_LEVEL" ;;
             game-board-music) game_data "$WORK/game-data-$round-bm" 1 &&
                 run "$p" "$GAME" --data-dir "$WORK/game-data-$round-bm" --level "$BOARD_LEVEL" ;;
+            game-board-first) game_data "$WORK/game-data-$round-bf" 0 0 &&
+                run "$p" "$GAME" --data-dir "$WORK/game-data-$round-bf" --level "$BOARD_LEVEL" ;;
             kmahjongg) run "$p" kmahjongg ;;
             gnome-mahjongg) run "$p" gnome-mahjongg ;;
             bare-window) run "$p" "$BARE" ;;

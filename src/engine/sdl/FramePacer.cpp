@@ -1,5 +1,9 @@
 #include "engine/sdl/FramePacer.h"
 
+#include <algorithm>
+
+#include "engine/Engine.h"
+
 namespace engine::sdl {
 
 double FramePacer::Next(double dt, bool presented, double drawnShare)
@@ -11,6 +15,11 @@ double FramePacer::Next(double dt, bool presented, double drawnShare)
     // Small changes, and the moment after any change in case more follow.
     const double quiet = sinceInput_ < kRestAfter ? 2 * full_ : kRestInterval;
     return presented || sinceChange_ < kStillAfter ? quiet : kStillInterval;
+}
+
+double FramePacer::Wait(double interval, const FrameDemand& demand)
+{
+    return demand.now ? interval : std::min(demand.in, kHeartbeat);
 }
 
 }  // namespace engine::sdl

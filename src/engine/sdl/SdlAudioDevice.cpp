@@ -60,7 +60,7 @@ bool SdlAudioDevice::OpenDevice()
     want.freq = MixFormat::kRate;
     want.format = AUDIO_S16SYS;
     want.channels = MixFormat::kChannels;
-    want.samples = 1024;
+    want.samples = kBufferFrames;
     want.callback = &SdlAudioDevice::Fill;
     want.userdata = this;
     SDL_AudioSpec have{};

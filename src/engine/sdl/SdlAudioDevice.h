@@ -31,6 +31,9 @@ public:
 
     // Seconds of silence after which the device is closed.
     static constexpr double kCloseAfter = 2.0;
+    // Frames SDL asks the mixer for at a time: its audio thread wakes once per buffer, about 22
+    // times a second while the music plays, and a sound starts within about 46 ms of its call.
+    static constexpr int kBufferFrames = 2048;
 
     // Whether a device was opened (false: silent), whether or not it is closed for silence now.
     bool open() const { return available_; }

@@ -169,7 +169,10 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
     }
     ++base.sizesMade;
     std::string error;
-    if (keepPixels_ && base.loaded && !base.pixels && base.sizesMade > 1) {
+    // Read ahead at this very size (a new screen's tiles on layers of slightly different scale):
+    // no source is needed for it.
+    PngFile::Picture ready = base.pixels ? PngFile::Picture{} : PicturePrefetch::Take(file, w, h);
+    if (keepPixels_ && base.loaded && !base.pixels && base.sizesMade > 1 && !ready.surface) {
         // Drawn at more than one size (a pulsing button): keep the source for the next ones.
         PngFile::Picture whole = Decode(file, 0, 0, error, base.width, base.height);
         if ((base.pixels = whole.surface)) {
@@ -180,7 +183,10 @@ const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, 
     Entry e;
     SDL_Surface* dst = nullptr;
     bool opaque = false;
-    if (base.pixels) {
+    if (ready.surface) {
+        dst = ready.surface;
+        opaque = ready.opaque;
+    } else if (base.pixels) {
         dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (dst) {
             SDL_Surface* src = base.pixels;

@@ -14,7 +14,8 @@ namespace engine::sdl {
 // and kept. A file that cannot be read is remembered as missing and logged once.
 // With KeepPixels on (software frames) a picture is held once, as pixels our own blend copies,
 // and made a texture only when something needs SDL to draw it; a picture only ever drawn at one
-// other size keeps only that resized copy.
+// other size keeps only that resized copy, and so do the sizes of one picture read ahead for a
+// new screen.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}

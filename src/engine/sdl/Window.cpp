@@ -39,9 +39,6 @@ std::function<void()>& BackAction()
 }
 
 constexpr float kMaxFrameTime = 0.1f;
-// While nothing moves the loop sleeps until the next thing due, but wakes at least this often, so
-// that what reads the clock for itself (a countdown's text, a switch a reply set) is seen.
-constexpr double kHeartbeat = 1.0;
 
 // The event a sleeping loop wakes for when another thread hands the main thread work. One is
 // pushed at a time: the flag drops when the loop takes it.
@@ -346,10 +343,8 @@ int Window::Run(const WindowOptions& options)
         loop.pacer.SetFrameRate(Application::targetFrameRate);
         double area = double(loop.viewport.w) * double(loop.viewport.h);
         double share = area > 0 ? double(drawer->lastDrawnArea()) / area : 1;
-        double interval = loop.pacer.Next(dt, drawer->presented(), share);
-        // Nothing moves and nothing was drawn: no frame until the next thing due.
-        FrameDemand demand = Engine::NextFrame();
-        if (!demand.now && !drawer->presented()) interval = std::min(demand.in, kHeartbeat);
+        // Nothing moves: no frame until the next thing due.
+        double interval = FramePacer::Wait(loop.pacer.Next(dt, drawer->presented(), share), Engine::NextFrame());
         double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
         // A presented frame at the full rate is paced by vsync where there is one.
         bool paced = vsynced && drawer->presented() && interval <= 1.0 / std::max(1, Application::targetFrameRate);

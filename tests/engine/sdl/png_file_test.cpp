@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/TextureCache.h"
 
@@ -350,6 +351,34 @@ TEST_F(PngFileTest, ABackdropDrawnSmallerNeverHoldsItsFullSizePixels)
         const auto& whole = cache.Get(file);
         ASSERT_NE(whole.pixels, nullptr);
         EXPECT_EQ(whole.pixels->w, 200);
+    }
+}
+
+TEST_F(PngFileTest, SizesOfOnePictureReadAheadForANewScreenHoldNoSource)
+{
+    std::string file = Flat("face.png", 128, 160, 0xFF996633u);
+    SoftwareRenderer software;
+    {
+        engine::sdl::TextureCache cache(software.renderer);
+        cache.KeepPixels(true);
+        // One face on a board whose layers stand at slightly different scales.
+        const int sizes[][2] = {{62, 77}, {61, 77}, {62, 78}};
+        std::vector<engine::sdl::PicturePrefetch::Request> ahead;
+        for (const auto& size : sizes) ahead.push_back({file, size[0], size[1]});
+        engine::sdl::PicturePrefetch::Start(ahead);
+        for (int frame = 0; frame < 3; ++frame)
+            for (const auto& size : sizes) {
+                const auto& e = cache.Scaled(file, size[0], size[1]);
+                ASSERT_NE(e.pixels, nullptr);
+                EXPECT_EQ(e.pixels->w, size[0]);
+                EXPECT_EQ(Pixels(e.pixels)[0], 0xFF996633u);
+            }
+        engine::sdl::PicturePrefetch::Clear();
+        EXPECT_EQ(cache.resized(), 3u);
+        EXPECT_EQ(cache.bytes(), size_t((62 * 77 + 61 * 77 + 62 * 78) * 4)) << "no full-size pixels held";
+        // A size nobody read ahead (the face starts to pulse) makes and keeps the source.
+        ASSERT_NE(cache.Scaled(file, 66, 82).pixels, nullptr);
+        EXPECT_EQ(cache.bytes(), size_t((62 * 77 + 61 * 77 + 62 * 78 + 66 * 82 + 128 * 160) * 4));
     }
 }
 

@@ -9,9 +9,11 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Renderer.h"
 #include "engine/sdl/DrawListPainter.h"
 #include "engine/sdl/DrawPath.h"
@@ -156,7 +158,7 @@ TEST(FramePacer, FullRateForInputAndLargeChangesLessForSmallOnesLeastWhenStill)
         {"unchanged for a moment: still half rate", false, 0.3, false, 0, 2 * full},
         {"unchanged for longer: a few checks a second", false, 0.3, false, 0, FramePacer::kStillInterval},
         {"a new change wakes it up", false, 0.1, true, 0.05, 2 * full},
-        {"left alone for longer: small changes ten times a second", false, 3.5, true, 0.05, FramePacer::kRestInterval},
+        {"left alone for longer: small changes five times a second", false, 3.5, true, 0.05, FramePacer::kRestInterval},
         {"but large ones still at the full rate", false, full, true, 0.9, full},
         {"and the moment after a change as often", false, 0.1, false, 0, FramePacer::kRestInterval},
         {"then a still picture is looked at seldom", false, 0.5, false, 0, FramePacer::kStillInterval},
@@ -167,6 +169,29 @@ TEST(FramePacer, FullRateForInputAndLargeChangesLessForSmallOnesLeastWhenStill)
         if (f.input) pacer.Input();
         EXPECT_DOUBLE_EQ(pacer.Next(f.dt, f.presented, f.share), f.expected) << f.what;
     }
+}
+
+TEST(FramePacer, NothingMovingSleepsToTheNextThingDueEvenAfterAFrameThatDrew)
+{
+    using engine::sdl::FramePacer;
+    FramePacer pacer(60);
+    pacer.Next(6, false, 0);  // long left alone
+    // The clock's new second was drawn: the pacer alone would look again a moment later.
+    const double interval = pacer.Next(1, true, 0.01);
+    EXPECT_DOUBLE_EQ(interval, FramePacer::kRestInterval);
+    struct Case {
+        const char* what;
+        FrameDemand demand;
+        double expected;
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"something moves: the pacer's interval", {true, 0}, interval},
+        {"the next second is due: no frame before it", {false, 0.98}, 0.98},
+        {"nothing due: the heartbeat", {false, infinity}, FramePacer::kHeartbeat},
+        {"due later than the heartbeat: the heartbeat", {false, 4}, FramePacer::kHeartbeat},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(FramePacer::Wait(interval, c.demand), c.expected) << c.what;
 }
 
 // A window on the dummy video driver, drawn by the software path, compared with whole frames
