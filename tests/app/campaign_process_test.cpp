@@ -31,13 +31,6 @@ protected:
         EXPECT_TRUE(Ask(p, "pref set string USER_DATA " + Progress(cleared))["ok"]);
         EXPECT_TRUE(Ask(p, "pref set int next_level " + std::to_string(cleared + 1))["ok"]);
     }
-    static bool LogHas(ChildProcess& p, const std::string& text)
-    {
-        const json log = Ask(p, "log 400");
-        for (const json& line : log["lines"])
-            if (line.get<std::string>().find(text) != std::string::npos) return true;
-        return false;
-    }
     static double Distance(const json& a, const json& b)
     {
         return std::hypot(a["x"].get<double>() - b["x"].get<double>(), a["y"].get<double>() - b["y"].get<double>());

@@ -56,8 +56,10 @@ protected:
     static void ExpectTheRoundGoesOnWithoutTheServer(ChildProcess& game, int before)
     {
         MatchOnePair(game);
-        Ask(game, "wait 0.3");
-        EXPECT_EQ(Text(game, "BubbleCanvas/Bubble/Text"), "网络连接失败!");
+        // The failed request comes back in real time, on a thread of its own: on a busy machine the
+        // toast may come a few frames later.
+        EXPECT_TRUE(Until(game, [&] { return Text(game, "BubbleCanvas/Bubble/Text") == "网络连接失败!"; }))
+            << Text(game, "BubbleCanvas/Bubble/Text");
         EXPECT_FALSE(Visible(game, "waitOpen"));
         MatchOnePair(game);
         json board = Ask(game, "board");

@@ -204,6 +204,9 @@ TEST_F(RobProcessTest, TheWheelFromTheHomeScreenSpinsOntoItsSegmentAndPaysIntoIt
     ASSERT_TRUE(Ask(game, "press MapStageController.OnBackClick")["ok"]);
     Ask(game, "wait 1");
     const int coins = Ask(game, "pref get num_coins")["value"];
+    // A spin plays a rewarded video first. The ads start once the configuration has come from the
+    // server, in real time, and a busy machine may not have it by now: the spin waits for them.
+    ASSERT_TRUE(Until(game, [&] { return LogHas(game, "Initialize Ad:"); })) << game.ErrorLog();
     ASSERT_TRUE(Ask(game, "press WheelButton.OpenWheelPopup")["ok"]);
     Ask(game, "wait 1");
     EXPECT_EQ(Text(game, "MainCanvas/Popups/WheelPopUp/countText"), "剩余次数:5/5");

@@ -81,8 +81,10 @@ void BM_RedServerMixedTraffic(benchmark::State& state)
             pinned = CoreLayout::PinThisThread(layout.Load()) && pinned;
             if (!pinned) state.SkipWithError("cannot hold the processes to their cores");
         }
-        // Ten seconds of server time every 2 ms: a player's interval passes between two of its steps.
-        MovingClock clock(ports, 10, std::chrono::milliseconds(2));
+        // Fifty seconds of server time every 10 ms, 5,000 times fast: a player's interval passes between
+        // two of its steps. (Moved in bigger steps than the sustained run's, so that the clock requests,
+        // one per node and step, stay a small part of what each node answers.)
+        MovingClock clock(ports, 50, std::chrono::milliseconds(10));
         std::vector<WorkerResult> results(threads);
         std::vector<std::thread> workers;
         // Processor time of the nodes, the database and this program (the load), to tell each one's cost

@@ -1,5 +1,7 @@
-// The server's SQLite access: changes that queue up are committed together, a change that fails
-// among them undoes only itself, and the write-ahead journal stays bounded under steady writing.
+// The server's database access: on SQLite, changes that queue up are committed together, a change
+// that fails among them undoes only itself, and the write-ahead journal stays bounded under steady
+// writing; on both stores, statements whose answer a change does not wait for run in their place and
+// fail the change as a statement run at once would.
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "PostgresDatabase.h"
 #include "SqliteDatabase.h"
+#include "server/RedServerFixture.h"
 
 namespace {
 
@@ -23,6 +27,8 @@ void RemoveFile(const std::string& path)
 }
 
 using mahjong::server::Database;
+using mahjong::server::DatabaseError;
+using mahjong::server::PostgresDatabase;
 using mahjong::server::SqliteDatabase;
 
 // A database file of this test program's own in the test folder, none of it there yet.
@@ -111,5 +117,88 @@ TEST(Database, TheJournalStaysBoundedWhileChangesAndReadsGoOn)
     }
     RemoveFile(path);
 }
+
+// A database of each store with one table; on PostgreSQL a single connection, so every change after
+// a failed one runs on the connection that failed.
+class DeferredStatements : public ::testing::TestWithParam<mahjong::testing::Store> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == mahjong::testing::Store::Sqlite) {
+            path_ = FreshFile("deferred");
+            db_ = std::make_unique<SqliteDatabase>(path_);
+        } else {
+            auto& cluster = mahjong::testing::PostgresCluster::Shared();
+            ASSERT_TRUE(cluster.Running()) << cluster.Error();
+            db_ = std::make_unique<PostgresDatabase>(cluster.NewDatabase("deferred"), 1);
+        }
+        db_->Execute("CREATE TABLE rows (n INTEGER NOT NULL CHECK (n >= 0))");
+    }
+    void TearDown() override
+    {
+        db_.reset();
+        if (!path_.empty()) RemoveFile(path_);
+    }
+    int64_t Count(const char* where = "1 = 1")
+    {
+        return Database::Int(db_->Query(std::string("SELECT COUNT(*) FROM rows WHERE ") + where, {})[0], 0);
+    }
+
+    std::string path_;
+    std::unique_ptr<Database> db_;
+};
+
+TEST_P(DeferredStatements, RunInOrderBeforeTheNextQueryAndAtTheCommit)
+{
+    int64_t seen = -1;
+    db_->Transaction([&] {
+        db_->RunLater("INSERT INTO rows (n) VALUES (?1)", {int64_t{1}});
+        db_->RunLater("UPDATE rows SET n = n + 1 WHERE n = 1", {}, 1);
+        seen = Database::Int(db_->Query("SELECT COUNT(*) FROM rows WHERE n = 2", {})[0], 0);
+        db_->RunLater("INSERT INTO rows (n) VALUES (?1)", {int64_t{3}});
+    });
+    EXPECT_EQ(seen, 1) << "the query sees the statements given before it";
+    EXPECT_EQ(Count(), 2) << "the last one went with the commit";
+}
+
+TEST_P(DeferredStatements, AFailingOneFailsTheChangeKeepsNothingAndTheNextChangeGoesOn)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+        int64_t expectRows;
+        bool databaseRefuses;  // DatabaseError, otherwise the runtime_error given with the statement
+    };
+    const Case cases[] = {
+        {"changes another number of rows", "UPDATE rows SET n = n WHERE n = 999", 1, false},
+        {"is refused by the table", "INSERT INTO rows (n) VALUES (-1)", -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ranPast = false;
+        try {
+            db_->Transaction([&] {
+                db_->RunLater("INSERT INTO rows (n) VALUES (10)", {});
+                db_->RunLater(c.sql, {}, c.expectRows, "no such row");
+                db_->RunLater("INSERT INTO rows (n) VALUES (11)", {});
+                db_->Query("SELECT COUNT(*) FROM rows", {});
+                ranPast = true;
+            });
+            ADD_FAILURE() << "the change went through";
+        } catch (const DatabaseError&) {
+            EXPECT_TRUE(c.databaseRefuses);
+        } catch (const std::runtime_error& e) {
+            EXPECT_FALSE(c.databaseRefuses);
+            EXPECT_STREQ(e.what(), "no such row");
+        }
+        EXPECT_FALSE(ranPast) << "the change stops at the query that brought the failure";
+        EXPECT_EQ(Count("n >= 10"), 0) << "nothing of the failed change is kept";
+        db_->Transaction([&] { db_->RunLater("INSERT INTO rows (n) VALUES (20)", {}); });
+        EXPECT_EQ(Count("n = 20"), 1) << "the next change goes on";
+        db_->Run("DELETE FROM rows", {});
+    }
+}
+
+MAHJONG_FOR_EACH_STORE(DeferredStatements);
 
 }  // namespace

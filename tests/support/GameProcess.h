@@ -120,6 +120,14 @@ protected:
         }
         return done();
     }
+    // Whether one of the game's last 400 log lines holds `text`.
+    static bool LogHas(ChildProcess& p, const std::string& text)
+    {
+        const nlohmann::json log = Ask(p, "log 400");
+        for (const nlohmann::json& line : log["lines"])
+            if (line.get<std::string>().find(text) != std::string::npos) return true;
+        return false;
+    }
     static bool ScreenShows(ChildProcess& p, const std::string& screen)
     {
         const nlohmann::json screens = Ask(p, "screens")["screens"];
