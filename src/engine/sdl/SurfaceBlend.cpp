@@ -172,16 +172,25 @@ LinearRows::LinearRows(int srcW, int srcH, int dstW, int dstH)
 
 void LinearRows::Row(int y, const uint32_t* above, const uint32_t* below, uint32_t* work, uint32_t* out) const
 {
-    // The source row at this height first, then each pixel of it across.
+    Span(y, above, below, work, out, 0, width());
+}
+
+void LinearRows::Span(int y, const uint32_t* above, const uint32_t* below, uint32_t* work, uint32_t* out, int x0,
+                      int x1) const
+{
+    if (x0 >= x1) return;
+    // The source row at this height first, over the source pixels the span reads, then each
+    // target pixel across.
     const uint32_t w = Weight(y);
     const uint32_t* row = above;
     if (w) {
-        for (int x = 0; x < srcW_; ++x) work[x] = Lerp(above[x], below[x], w);
+        const int first = across_[size_t(x0)].at, last = std::min(across_[size_t(x1 - 1)].at + 1, srcW_ - 1);
+        for (int x = first; x <= last; ++x) work[x] = Lerp(above[x], below[x], w);
         row = work;
     }
-    for (size_t x = 0; x < across_.size(); ++x) {
-        const Tap h = across_[x];
-        out[x] = h.next ? Lerp(row[h.at], row[h.at + 1], h.next) : row[h.at];
+    for (int x = x0; x < x1; ++x) {
+        const Tap h = across_[size_t(x)];
+        out[x - x0] = h.next ? Lerp(row[h.at], row[h.at + 1], h.next) : row[h.at];
     }
 }
 
@@ -194,6 +203,38 @@ void ScaleLinear(const SDL_Surface* src, SDL_Surface* dst)
         const int above = rows.Above(y);
         rows.Row(y, RowOf(src, above), RowOf(src, rows.Weight(y) ? above + 1 : above), work.data(),
                  const_cast<uint32_t*>(RowOf(dst, y)));
+    }
+}
+
+bool DrawnResampled(int srcW, int srcH, int dstW, int dstH)
+{
+    return srcW > 0 && srcH > 0 && dstW >= 2 * srcW && dstH >= 2 * srcH;
+}
+
+void BlendScaled(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& to, const SDL_Rect* clip, Uint8 r, Uint8 g,
+                 Uint8 b, Uint8 a, bool opaque)
+{
+    if (!src || !dst || a == 0 || src->w <= 0 || src->h <= 0 || to.w <= 0 || to.h <= 0) return;
+    int x0 = std::max(to.x, 0), y0 = std::max(to.y, 0);
+    int x1 = std::min(to.x + to.w, dst->w), y1 = std::min(to.y + to.h, dst->h);
+    if (clip) {
+        x0 = std::max(x0, clip->x);
+        y0 = std::max(y0, clip->y);
+        x1 = std::min(x1, clip->x + clip->w);
+        y1 = std::min(y1, clip->y + clip->h);
+    }
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t mod = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    const bool tinted = mod != 0xFFFFFFFFu;
+    const LinearRows rows(src->w, src->h, to.w, to.h);
+    std::vector<uint32_t> work(size_t(src->w)), line(size_t(x1 - x0));
+    for (int y = y0; y < y1; ++y) {
+        const int ty = y - to.y, above = rows.Above(ty);
+        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch) + x0;
+        uint32_t* out = opaque && !tinted ? d : line.data();
+        rows.Span(ty, RowOf(src, above), RowOf(src, rows.Weight(ty) ? above + 1 : above), work.data(), out, x0 - to.x,
+                  x1 - to.x);
+        if (out != d) BlendRow(line.data(), d, x1 - x0, mod, tinted);
     }
 }
 
