@@ -159,10 +159,12 @@ TEST(FramePacer, FullRateForInputAndLargeChangesLessForSmallOnesLeastWhenStill)
         {"unchanged for a moment: still half rate", false, 0.3, false, 0, 2 * full},
         {"unchanged for longer: a few checks a second", false, 0.3, false, 0, FramePacer::kStillInterval},
         {"a new change wakes it up", false, 0.1, true, 0.05, 2 * full},
-        {"left alone for longer: small changes five times a second", false, 3.5, true, 0.05, FramePacer::kRestInterval},
+        {"left alone for longer: small changes three times a second", false, 3.5, true, 0.05,
+         FramePacer::kRestInterval},
         {"but large ones still at the full rate", false, full, true, 0.9, full},
         {"and the moment after a change as often", false, 0.1, false, 0, FramePacer::kRestInterval},
-        {"then a still picture is looked at seldom", false, 0.5, false, 0, FramePacer::kStillInterval},
+        {"then a still picture is looked at no more often than small changes come", false, 0.5, false, 0,
+         FramePacer::kRestInterval},
         {"input brings the full rate back at once", true, 0.1, false, 0, full},
     };
     FramePacer pacer(60);
