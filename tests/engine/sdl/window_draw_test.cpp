@@ -97,6 +97,23 @@ TEST(FrameDamage, RedrawsWhereItemsChangedAppearedOrWentAway)
         {"removed from the middle", {1, 2, 3}, {1, 3}, {Square(0), Square(2)}, {Square(1)}},
         {"appended last", {1, 2}, {1, 2, 3}, {Square(0), Square(1), Square(6)}, {Square(6)}},
         {"moved off screen: only the part on it", {1, 2}, {1, 8}, {Square(0), Square(12)}, {Square(1)}},
+        // An item that changes in every frame (a pulse) ahead of one that comes or goes: the
+        // unchanged items between them are not drawn again.
+        {"changed first, removed later",
+         {1, 2, 3, 4, 5},
+         {9, 2, 3, 5},
+         {Square(0), Square(1), Square(2), Square(4)},
+         {Square(0), Square(3)}},
+        {"changed first, inserted later",
+         {1, 2, 3},
+         {9, 2, 7, 3},
+         {Square(0), Square(1), Square(5), Square(2)},
+         {Square(0), Square(5)}},
+        {"changed first and last, two removed between",
+         {1, 2, 3, 4, 5, 6},
+         {9, 2, 5, 8},
+         {Square(0), Square(1), Square(4), Square(7)},
+         {Square(0), Square(2), Square(3), Square(5), Square(7)}},
     };
     for (const Case& c : cases) {
         FrameDamage damage;
@@ -136,6 +153,21 @@ TEST(FrameDamage, ScreenChangeResetAndManyChangesRedrawWhole)
     std::vector<PixelRect> got = damage.Next(changed, bounds, screen);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], (PixelRect{0, 0, 185, 95}));
+
+    // Frames too long to line up item by item when one went away: everything between the first
+    // change and the last equal item is drawn again, once.
+    const size_t many = 600;
+    auto stacked = [](size_t i) { return PixelRect{int(i % 100), int(i / 100), int(i % 100) + 5, int(i / 100) + 5}; };
+    std::vector<uint64_t> before(many), after(many - 1);
+    for (size_t i = 0; i < many; ++i) before[i] = i;
+    for (size_t i = 0; i + 1 < many; ++i) after[i] = i;
+    after[0] = 1000;
+    ASSERT_GT((many + 1) * many, FrameDamage::kMaxAlignCells);
+    FrameDamage tall;
+    tall.Next(before, stacked, screen);
+    got = tall.Next(after, stacked, screen);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], (PixelRect{0, 0, 104, 10}));
 }
 
 TEST(FramePacer, FullRateForInputAndLargeChangesLessForSmallOnesLeastWhenStill)
