@@ -131,6 +131,33 @@ void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL
     }
 }
 
+void BlendFill(uint32_t argb, SDL_Surface* dst, const SDL_Rect& rect, const SDL_Rect* clip, Uint8 r, Uint8 g, Uint8 b,
+               Uint8 a)
+{
+    if (!dst || a == 0) return;
+    int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    int x1 = std::min(rect.x + rect.w, dst->w), y1 = std::min(rect.y + rect.h, dst->h);
+    if (clip) {
+        x0 = std::max(x0, clip->x);
+        y0 = std::max(y0, clip->y);
+        x1 = std::min(x1, clip->x + clip->w);
+        y1 = std::min(y1, clip->y + clip->h);
+    }
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t mod = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    const uint32_t p = mod != 0xFFFFFFFFu ? Tint(argb, mod) : argb;
+    if ((p >> 24) == 0) return;
+    // One row of the tinted colour, blended into each row as a picture's row would be.
+    const std::vector<uint32_t> row(size_t(x1 - x0), p);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch) + x0;
+        if ((p >> 24) == 0xFF)
+            std::memcpy(d, row.data(), row.size() * 4);
+        else
+            BlendRow(row.data(), d, x1 - x0, 0xFFFFFFFFu, false);
+    }
+}
+
 namespace {
 
 using Tap = LinearRows::Tap;

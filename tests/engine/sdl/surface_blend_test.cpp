@@ -86,6 +86,44 @@ TEST(SurfaceBlend, TintFadeClipAndOpaqueCopy)
     EXPECT_EQ(off.Dst()[0], 0xFF000000u) << "copies outside the destination draw nothing";
 }
 
+// A fill of one colour is what copying a picture of that colour gives, on every path: tinted,
+// faded, half transparent, opaque, clipped and partly outside.
+TEST(SurfaceBlend, FillMatchesACopyOfAOneColourPicture)
+{
+    struct Case {
+        const char* what;
+        uint32_t colour;
+        Uint8 r, g, b, a;
+        SDL_Rect rect;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"opaque", 0xFF336699u, 255, 255, 255, 255, {1, 1, 9, 3}, false},
+        {"tinted veil", 0xFFFFFFFFu, 0, 0, 0, 128, {0, 0, 11, 4}, false},
+        {"half transparent, tinted", 0x80FF8040u, 200, 100, 50, 255, {2, 1, 5, 2}, false},
+        {"faded to nothing", 0xFFFFFFFFu, 255, 255, 255, 0, {0, 0, 11, 4}, false},
+        {"transparent colour", 0x00FFFFFFu, 255, 255, 255, 255, {0, 0, 11, 4}, false},
+        {"clipped", 0xC0102030u, 255, 255, 255, 255, {0, 0, 11, 4}, true},
+        {"partly outside", 0xFF00FF00u, 255, 255, 255, 200, {-3, -1, 8, 9}, false},
+    };
+    const SDL_Rect clip{3, 1, 5, 2};
+    for (const Case& c : cases) {
+        SDL_Surface* filled = SDL_CreateRGBSurfaceWithFormat(0, 11, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* copied = SDL_CreateRGBSurfaceWithFormat(0, 11, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, c.rect.w, c.rect.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(picture, nullptr, c.colour);
+        for (SDL_Surface* s : {filled, copied})
+            for (int i = 0; i < 44; ++i) static_cast<uint32_t*>(s->pixels)[i] = 0xFF204060u + uint32_t(i * 5);
+        const SDL_Rect* within = c.clipped ? &clip : nullptr;
+        engine::sdl::BlendFill(c.colour, filled, c.rect, within, c.r, c.g, c.b, c.a);
+        BlendCopy(picture, copied, c.rect.x, c.rect.y, within, c.r, c.g, c.b, c.a, (c.colour >> 24) == 0xFF);
+        for (int i = 0; i < 44; ++i)
+            ASSERT_EQ(static_cast<uint32_t*>(filled->pixels)[i], static_cast<uint32_t*>(copied->pixels)[i])
+                << c.what << " pixel " << i;
+        for (SDL_Surface* s : {filled, copied, picture}) SDL_FreeSurface(s);
+    }
+}
+
 // Resampling: flat pictures stay flat at every size, the ends of a ramp stay its ends, a pixel
 // halfway between two takes the mean of each channel (alpha too), and nothing is read outside
 // the source (the sanitizers watch the last row and column).

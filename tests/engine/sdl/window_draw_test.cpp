@@ -244,6 +244,13 @@ protected:
         drawer_->SetViewport(viewport_);
         opaque_ = Picture("opaque", 64, 64, false);
         glassy_ = Picture("glassy", 32, 40, true);
+        // The white square veils are tinted from.
+        SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
+        std::string file = (dir_ / "white.png").string();
+        IMG_SavePNG(white, file.c_str());
+        SDL_FreeSurface(white);
+        white_ = std::make_shared<Sprite>(Sprite{"white", file, 8, 8});
     }
     void TearDown() override
     {
@@ -361,7 +368,7 @@ protected:
     std::unique_ptr<sdl::WindowRenderer> drawer_;
     sdl::Viewport viewport_;
     sdl::FontLibrary fonts_;
-    std::shared_ptr<const Sprite> opaque_, glassy_;
+    std::shared_ptr<const Sprite> opaque_, glassy_, white_;
 };
 
 TEST_F(WindowDraw, SoftwareWindowShowsWhatAWholeFrameShowsFrameAfterFrame)
@@ -387,6 +394,13 @@ TEST_F(WindowDraw, SoftwareWindowShowsWhatAWholeFrameShowsFrameAfterFrame)
          }(),
          true, 0.1},
         {"toast gone", Frame(9, "Level 8", 1.08f), true, 0.1},
+        {"a veil over the board",
+         [&] {
+             DrawList l = Frame(9, "Level 8", 1.08f);
+             l.items.push_back(Quad({10, 40, float(viewport_.w) - 30, 300}, white_, {0, 0, 0, 0.6f}));
+             return l;
+         }(),
+         true, 1.0},
     };
     const double area = double(viewport_.w) * viewport_.h;
     sdl::OffscreenRenderer whole;
