@@ -197,19 +197,74 @@ LinearRows::LinearRows(int srcW, int srcH, int dstW, int dstH)
 {
 }
 
+namespace {
+
+#ifdef __SSE2__
+// Lerp of each 16-bit lane pair: (a * (256 - w) + b * w + 128) >> 8, which stays below 65536.
+inline __m128i LerpLanes(__m128i a, __m128i b, __m128i v, __m128i w)
+{
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, v), _mm_mullo_epi16(b, w));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+#endif
+
+// Pixels [0, n) of `out`: each of `a` weighed against `b` by w / 256, as Lerp does.
+void LerpRow(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int n)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), wl = _mm_set1_epi16(short(w)), vl = _mm_set1_epi16(short(256 - w));
+    for (; x + 4 <= n; x += 4) {
+        const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i lo = LerpLanes(_mm_unpacklo_epi8(av, zero), _mm_unpacklo_epi8(bv, zero), vl, wl);
+        const __m128i hi = LerpLanes(_mm_unpackhi_epi8(av, zero), _mm_unpackhi_epi8(bv, zero), vl, wl);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) out[x] = Lerp(a[x], b[x], w);
+}
+
+// Target pixels [0, n) of a row from the source row `row` through their taps, two at a time
+// while both pixels a tap reads are inside the row (the last taps read only the last pixel).
+void AcrossRow(const uint32_t* row, int srcW, const std::vector<Tap>& taps, uint32_t* out)
+{
+    const int n = int(taps.size());
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 2 <= n && taps[size_t(x) + 1].at + 1 < srcW; x += 2) {
+        const Tap p = taps[size_t(x)], q = taps[size_t(x) + 1];
+        // Each tap's two source pixels side by side, widened to 16-bit lanes.
+        const __m128i both = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + p.at)),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + q.at)));
+        const __m128i pw = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - p.next)), _mm_set1_epi16(short(p.next)));
+        const __m128i qw = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - q.next)), _mm_set1_epi16(short(q.next)));
+        const __m128i pm = _mm_mullo_epi16(_mm_unpacklo_epi8(both, zero), pw);
+        const __m128i qm = _mm_mullo_epi16(_mm_unpackhi_epi8(both, zero), qw);
+        __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(pm, qm), _mm_unpackhi_epi64(pm, qm));
+        sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(sum, zero));
+    }
+#endif
+    for (; x < n; ++x) {
+        const Tap h = taps[size_t(x)];
+        out[x] = h.next ? Lerp(row[h.at], row[h.at + 1], h.next) : row[h.at];
+    }
+}
+
+}  // namespace
+
 void LinearRows::Row(int y, const uint32_t* above, const uint32_t* below, uint32_t* work, uint32_t* out) const
 {
     // The source row at this height first, then each pixel of it across.
     const uint32_t w = Weight(y);
     const uint32_t* row = above;
     if (w) {
-        for (int x = 0; x < srcW_; ++x) work[x] = Lerp(above[x], below[x], w);
+        LerpRow(above, below, w, work, srcW_);
         row = work;
     }
-    for (size_t x = 0; x < across_.size(); ++x) {
-        const Tap h = across_[x];
-        out[x] = h.next ? Lerp(row[h.at], row[h.at + 1], h.next) : row[h.at];
-    }
+    AcrossRow(row, srcW_, across_, out);
 }
 
 void ScaleLinear(const SDL_Surface* src, SDL_Surface* dst)

@@ -13,6 +13,7 @@
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/sdl/TextRasterizer.h"
+#include "engine/sdl/TextureCache.h"
 #include "support/EngineFrontendFixture.h"
 
 using namespace engine;
@@ -326,7 +327,9 @@ TEST_F(OffscreenDraw, TextsPastTheBoundGoUnlessTheLastTwoFramesDrewThem)
         cache.NextFrame();
         EXPECT_FALSE(cache.Get(title, 200, 60, 1).empty());
         EXPECT_FALSE(cache.Get(score, 200, 60, 1).empty());
-        if (growth > 0) EXPECT_FALSE(cache.Get(offer, 20 + growth * 10, 6 + growth * 3, 1).empty());
+        if (growth > 0) {
+            EXPECT_FALSE(cache.Get(offer, 20 + growth * 10, 6 + growth * 3, 1).empty());
+        }
     };
     for (int i = 0; i < 5; ++i) frame(0);
     EXPECT_EQ(cache.renders(), 2u) << "the screen's texts are rendered once";
