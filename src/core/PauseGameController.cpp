@@ -37,7 +37,7 @@ void PauseGameController::OnRetryClick()
 void PauseGameController::OnClickTipChecker()
 {
     PlaySound(SoundManager::Click);
-    if (SceneManager::instance) SceneManager::instance->SetTip();
+    if (SceneManager::instance) SceneManager::instance->FlipTipsHidden();
 }
 
 void PauseGameController::Hide()

@@ -251,6 +251,13 @@ bool SceneManager::TipsHidden()
     return Preferences::GetString(Key::Tip, "") == "TRUE";
 }
 
+void SceneManager::FlipTipsHidden()
+{
+    // Absent reads as shown: store that first, so the toggle starts from what the player sees.
+    if (!Preferences::HasKey(Key::Tip)) Preferences::SetString(Key::Tip, "FALSE");
+    SetTip();
+}
+
 int SceneManager::GetCurrentTile()
 {
     return Preferences::GetInt(Key::Tiles, 0);

@@ -119,6 +119,9 @@ public:
     // is "TRUE"). Reads without storing: a fresh install shows them, where IsOffTip's very first
     // answer would hide them from the player they are for.
     static bool TipsHidden();
+    // The pause panel's switch: turns TipsHidden over, the first tap on a fresh install included
+    // (SetTip's very first call would store "FALSE", which the switch already shows).
+    void FlipTipsHidden();
 
     int GetCurrentTile();
     void SetCurrentTile(int cur);

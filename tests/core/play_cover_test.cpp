@@ -212,6 +212,35 @@ TEST_F(HideTipsTest, HidingTheTipsTakesTheRuleAndItsPointerAwayAtOnce)
     EXPECT_TRUE(play_->isAnimHightlight());
 }
 
+TEST_F(HideTipsTest, EachTapOnTheSwitchTurnsItOverTheFirstOnAFreshInstallIncluded)
+{
+    struct Case {
+        const char* stored;  // "TIP_DATA" before the first tap; null: absent (a fresh install)
+        bool hiddenBefore;
+    };
+    const Case cases[] = {{nullptr, false}, {"FALSE", false}, {"TRUE", true}, {"junk", false}};
+    for (const Case& c : cases) {
+        const std::string name = c.stored ? c.stored : "absent";
+        if (c.stored) {
+            engine::Preferences::SetString("TIP_DATA", c.stored);
+        } else {
+            engine::Preferences::DeleteKey("TIP_DATA");
+        }
+        StartRound(Row4());
+        play_->OnPauseGameClick();
+        Step(1);
+        ASSERT_NE(screen_->FindChild("Pause/Panel/TipRow/TipChecker"), nullptr);
+        ASSERT_EQ(SceneManager::TipsHidden(), c.hiddenBefore) << name;
+        for (bool hidden : {!c.hiddenBefore, c.hiddenBefore}) {
+            Press("PauseGameController.OnClickTipChecker");
+            Step(1);
+            EXPECT_EQ(SceneManager::TipsHidden(), hidden) << name << ": one tap, one turn";
+        }
+        Press("PauseGameController.OnResumeClick");
+        Step(1);
+    }
+}
+
 TEST_F(HideTipsTest, TheHintButtonPulsesAfterTenIdleSecondsOnlyWhileTipsShow)
 {
     ASSERT_NE(HintPulse(), nullptr);

@@ -224,9 +224,9 @@ TEST_F(RoundPanelsTest, PausePanelLeavesForTheLevelScreen)
 TEST_F(RoundPanelsTest, PausePanelTipSwitchToggles)
 {
     Press(pause_, "Panel/TipRow/TipChecker", "PauseGameController.OnClickTipChecker");
-    EXPECT_EQ(Preferences::GetString("TIP_DATA"), "FALSE");  // the first toggle on a fresh install
+    EXPECT_EQ(Preferences::GetString("TIP_DATA"), "TRUE");  // the first tap on a fresh install turns it on
     Press(pause_, "Panel/TipRow/TipChecker", "PauseGameController.OnClickTipChecker");
-    EXPECT_EQ(Preferences::GetString("TIP_DATA"), "TRUE");
+    EXPECT_EQ(Preferences::GetString("TIP_DATA"), "FALSE");
 }
 
 TEST_F(RoundPanelsTest, LosePanelShowsTheLevelInDigits)

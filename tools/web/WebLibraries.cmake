@@ -11,9 +11,11 @@ set(MAHJONG_WEB_COMPAT ${CMAKE_CURRENT_LIST_DIR}/compat)
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 # The software frames' blending runs four pixels at a time, as on the desktop: its SSE2 code is
-# turned into WebAssembly's SIMD, which every browser that runs the game on a phone has.
-add_compile_options(-msimd128 -msse2)
-add_link_options(-msimd128)
+# turned into WebAssembly's SIMD, which every browser that runs the game on a phone has. Copies
+# and fills of our own code are WebAssembly's bulk memory instructions (every browser with SIMD
+# has them) rather than calls out to the page's script for each row of a picture.
+add_compile_options(-msimd128 -msse2 -mbulk-memory)
+add_link_options(-msimd128 -mbulk-memory)
 
 function(mahjong_web_library name)
   add_library(${name} INTERFACE IMPORTED GLOBAL)

@@ -237,6 +237,7 @@ void DrawListPainter::SetClip(const DrawItem& item)
 void DrawListPainter::Paint(const DrawList& list)
 {
     textures_->NextFrame();
+    texts_->NextFrame();
     regionOn_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
@@ -251,6 +252,7 @@ void DrawListPainter::Paint(const DrawList& list)
 void DrawListPainter::BeginRegions()
 {
     textures_->NextFrame();
+    texts_->NextFrame();
 }
 
 void DrawListPainter::PaintRegion(const DrawList& list, const std::vector<PixelRect>& bounds, const PixelRect& region)
@@ -391,8 +393,12 @@ std::vector<PicturePrefetch::Request> DrawListPainter::PicturesDrawn(const DrawL
 void DrawListPainter::ReadAhead(const DrawList& list)
 {
     std::vector<PicturePrefetch::Request> missing;
-    for (PicturePrefetch::Request& r : PicturesDrawn(list, software_))
+    uint32_t colour = 0;
+    for (PicturePrefetch::Request& r : PicturesDrawn(list, software_)) {
+        // A one-colour picture is filled at any size: nothing to read at that size.
+        if (target_ && r.width > 0 && textures_->OneColour(r.file, colour)) continue;
         if (!textures_->Holds(r.file, r.width, r.height)) missing.push_back(std::move(r));
+    }
     // A single picture reads as fast in place.
     if (missing.size() > 1) PicturePrefetch::Start(missing);
 }
@@ -448,6 +454,17 @@ void DrawListPainter::PaintTriangles(const DrawItem& item)
                 float u0 = q.u0, v0 = q.v0, u1 = q.u1, v1 = q.v1;
                 int dw = int(std::lround(q.dst.w)), dh = int(std::lround(q.dst.h));
                 bool whole = u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1;
+                uint32_t colour = 0;
+                if (target_ && whole && tex->oneColour != 0 && (dw != tex->width || dh != tex->height) && dw > 0 &&
+                    dh > 0 && textures_->OneColour(item.sprite->file, colour)) {
+                    // One colour at any size: filled, with no resized copy made.
+                    SDL_RenderFlush(renderer_);
+                    BlendFill(colour, target_, {int(std::round(q.dst.x)), int(std::round(q.dst.y)), dw, dh},
+                              clipOn_ ? &clip_ : nullptr, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b),
+                              a);
+                    i += 6;
+                    continue;
+                }
                 if (software_ && target_ && whole && q.flip == SDL_FLIP_NONE && dw <= 4096 && dh <= 4096 &&
                     DrawnResampled(tex->width, tex->height, dw, dh)) {
                     // Much larger than its file (a glow over half the screen): resampled only

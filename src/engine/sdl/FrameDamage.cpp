@@ -36,6 +36,24 @@ void AddMerged(std::vector<PixelRect>& rects, PixelRect r)
     rects.push_back(r);
 }
 
+// For the old items [head, oldEnd) and the new ones [head, newEnd): the length of the longest
+// run common to both (in order, not necessarily adjacent) from old item i and new item j on, at
+// (i - head) * (newEnd - head + 1) + (j - head); empty when the table would pass the bound.
+std::vector<uint16_t> CommonRuns(const std::vector<uint64_t>& before, size_t head, size_t oldEnd,
+                                 const std::vector<uint64_t>& after, size_t newEnd)
+{
+    const size_t rows = oldEnd - head + 1, width = newEnd - head + 1;
+    if (rows * width > FrameDamage::kMaxAlignCells) return {};
+    std::vector<uint16_t> common(rows * width, 0);
+    for (size_t i = oldEnd; i-- > head;)
+        for (size_t j = newEnd; j-- > head;) {
+            const size_t cell = (i - head) * width + (j - head);
+            common[cell] = before[i] == after[j] ? uint16_t(common[cell + width + 1] + 1)
+                                                 : std::max(common[cell + width], common[cell + 1]);
+        }
+    return common;
+}
+
 }  // namespace
 
 std::vector<PixelRect> FrameDamage::Next(const std::vector<uint64_t>& hashes,
@@ -66,6 +84,23 @@ std::vector<PixelRect> FrameDamage::Next(const std::vector<uint64_t>& hashes,
                 bounds[i] = boundsOf(i);
                 AddMerged(rects, bounds_[i].Intersect(screen));
                 AddMerged(rects, bounds[i].Intersect(screen));
+            }
+        } else if (std::vector<uint16_t> common = CommonRuns(hashes_, head, oldEnd, hashes, newEnd); !common.empty()) {
+            // Items came or went in between while others changed in place (a pulsing glow
+            // before a notice that went away): the longest run of items kept in order lines the
+            // two frames up, and only what is not in it is drawn again.
+            const size_t width = newEnd - head + 1;
+            auto at = [&](size_t i, size_t j) { return common[(i - head) * width + (j - head)]; };
+            size_t i = head, j = head;
+            while (i < oldEnd || j < newEnd) {
+                if (i < oldEnd && j < newEnd && hashes_[i] == hashes[j]) {
+                    bounds[j++] = bounds_[i++];
+                } else if (j == newEnd || (i < oldEnd && at(i + 1, j) >= at(i, j + 1))) {
+                    AddMerged(rects, bounds_[i++].Intersect(screen));
+                } else {
+                    bounds[j] = boundsOf(j);
+                    AddMerged(rects, bounds[j++].Intersect(screen));
+                }
             }
         } else {
             for (size_t i = head; i < oldEnd; ++i) AddMerged(rects, bounds_[i].Intersect(screen));

@@ -18,12 +18,17 @@ struct PixelRect {
 
 // What has to be drawn again when one frame follows another on a surface that keeps its
 // pixels: the items are compared by a digest each, and the places where an item changed,
-// appeared or went away (its old and its new bounds) are the damage. Leading and trailing
-// runs of equal items line up even when items were inserted or removed in between.
+// appeared or went away (its old and its new bounds) are the damage. When items were inserted
+// or removed, the longest run of equal items the two frames have in common lines them up, so an
+// item that changes in every frame (a pulse) does not make the rest look changed.
 class FrameDamage {
 public:
     // Past this many separate rectangles they are merged into one.
     static constexpr size_t kMaxRects = 8;
+    // When items came or went, the two frames are lined up through a table of this many cells
+    // at most (old items by new ones between the equal leading and trailing runs); past it
+    // everything in between is drawn again.
+    static constexpr size_t kMaxAlignCells = size_t(1) << 18;
 
     // Compares the next frame (`hashes`, `boundsOf(i)` giving the bounds of its item i, asked
     // only for items that are not known from the frame before) with the one kept, keeps the next

@@ -131,6 +131,33 @@ void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL
     }
 }
 
+void BlendFill(uint32_t argb, SDL_Surface* dst, const SDL_Rect& rect, const SDL_Rect* clip, Uint8 r, Uint8 g, Uint8 b,
+               Uint8 a)
+{
+    if (!dst || a == 0) return;
+    int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    int x1 = std::min(rect.x + rect.w, dst->w), y1 = std::min(rect.y + rect.h, dst->h);
+    if (clip) {
+        x0 = std::max(x0, clip->x);
+        y0 = std::max(y0, clip->y);
+        x1 = std::min(x1, clip->x + clip->w);
+        y1 = std::min(y1, clip->y + clip->h);
+    }
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t mod = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    const uint32_t p = mod != 0xFFFFFFFFu ? Tint(argb, mod) : argb;
+    if ((p >> 24) == 0) return;
+    // One row of the tinted colour, blended into each row as a picture's row would be.
+    const std::vector<uint32_t> row(size_t(x1 - x0), p);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch) + x0;
+        if ((p >> 24) == 0xFF)
+            std::memcpy(d, row.data(), row.size() * 4);
+        else
+            BlendRow(row.data(), d, x1 - x0, 0xFFFFFFFFu, false);
+    }
+}
+
 namespace {
 
 using Tap = LinearRows::Tap;
@@ -170,6 +197,63 @@ LinearRows::LinearRows(int srcW, int srcH, int dstW, int dstH)
 {
 }
 
+namespace {
+
+#ifdef __SSE2__
+// Lerp of each 16-bit lane pair: (a * (256 - w) + b * w + 128) >> 8, which stays below 65536.
+inline __m128i LerpLanes(__m128i a, __m128i b, __m128i v, __m128i w)
+{
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, v), _mm_mullo_epi16(b, w));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+#endif
+
+// Pixels [0, n) of `out`: each of `a` weighed against `b` by w / 256, as Lerp does.
+void LerpRow(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int n)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), wl = _mm_set1_epi16(short(w)), vl = _mm_set1_epi16(short(256 - w));
+    for (; x + 4 <= n; x += 4) {
+        const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i lo = LerpLanes(_mm_unpacklo_epi8(av, zero), _mm_unpacklo_epi8(bv, zero), vl, wl);
+        const __m128i hi = LerpLanes(_mm_unpackhi_epi8(av, zero), _mm_unpackhi_epi8(bv, zero), vl, wl);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) out[x] = Lerp(a[x], b[x], w);
+}
+
+// Target pixels [0, n) of a row from the source row `row` through their `n` taps, two at a time
+// while both pixels a tap reads are inside the row (the last taps read only the last pixel).
+void AcrossRow(const uint32_t* row, int srcW, const Tap* taps, int n, uint32_t* out)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 2 <= n && taps[size_t(x) + 1].at + 1 < srcW; x += 2) {
+        const Tap p = taps[size_t(x)], q = taps[size_t(x) + 1];
+        // Each tap's two source pixels side by side, widened to 16-bit lanes.
+        const __m128i both = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + p.at)),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + q.at)));
+        const __m128i pw = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - p.next)), _mm_set1_epi16(short(p.next)));
+        const __m128i qw = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - q.next)), _mm_set1_epi16(short(q.next)));
+        const __m128i pm = _mm_mullo_epi16(_mm_unpacklo_epi8(both, zero), pw);
+        const __m128i qm = _mm_mullo_epi16(_mm_unpackhi_epi8(both, zero), qw);
+        __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(pm, qm), _mm_unpackhi_epi64(pm, qm));
+        sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(sum, zero));
+    }
+#endif
+    for (; x < n; ++x) {
+        const Tap h = taps[size_t(x)];
+        out[x] = h.next ? Lerp(row[h.at], row[h.at + 1], h.next) : row[h.at];
+    }
+}
+
+}  // namespace
+
 void LinearRows::Row(int y, const uint32_t* above, const uint32_t* below, uint32_t* work, uint32_t* out) const
 {
     Span(y, above, below, work, out, 0, width());
@@ -185,13 +269,10 @@ void LinearRows::Span(int y, const uint32_t* above, const uint32_t* below, uint3
     const uint32_t* row = above;
     if (w) {
         const int first = across_[size_t(x0)].at, last = std::min(across_[size_t(x1 - 1)].at + 1, srcW_ - 1);
-        for (int x = first; x <= last; ++x) work[x] = Lerp(above[x], below[x], w);
+        LerpRow(above + first, below + first, w, work + first, last - first + 1);
         row = work;
     }
-    for (int x = x0; x < x1; ++x) {
-        const Tap h = across_[size_t(x)];
-        out[x - x0] = h.next ? Lerp(row[h.at], row[h.at + 1], h.next) : row[h.at];
-    }
+    AcrossRow(row, srcW_, across_.data() + x0, x1 - x0, out);
 }
 
 void ScaleLinear(const SDL_Surface* src, SDL_Surface* dst)

@@ -15,6 +15,13 @@ namespace engine::sdl {
 void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Rect* clip, Uint8 r, Uint8 g, Uint8 b,
                Uint8 a, bool opaque = false);
 
+// Fills `rect` of `dst` (ARGB8888) with the colour `argb`, tinted, faded and blended exactly as
+// BlendCopy draws a picture of that one colour there, inside `clip` (null: the whole
+// destination): a one-colour picture (the white square veils and bars are tinted from) drawn at
+// any size needs no resized copy.
+void BlendFill(uint32_t argb, SDL_Surface* dst, const SDL_Rect& rect, const SDL_Rect* clip, Uint8 r, Uint8 g, Uint8 b,
+               Uint8 a);
+
 // Resamples the whole of `src` onto the whole of `dst` (both 32-bit pixels), each channel weighed
 // between the four nearest source pixels, as SDL's linear stretch does, without blending; a
 // picture drawn larger or smaller than its file is made this way once per size.

@@ -56,6 +56,7 @@ const TextCache::Entry& TextCache::Get(const DrawItem& original, int boxW, int b
     std::string key = Key(item, boxW, boxH, tagScale);
     if (auto it = map_.find(key); it != map_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
+        it->second->usedIn = frame_;
         return it->second->entry;
     }
     Entry e;
@@ -74,7 +75,7 @@ const TextCache::Entry& TextCache::Get(const DrawItem& original, int boxW, int b
             if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         }
     }
-    lru_.push_front({key, e});
+    lru_.push_front({key, e, frame_});
     map_[key] = lru_.begin();
     bytes_ += size_t(e.width) * size_t(e.height) * 4;
     Trim();
@@ -90,11 +91,19 @@ SDL_Texture* TextCache::TextureOf(const Entry& entry)
     return e.texture;
 }
 
+void TextCache::KeepPixels(bool keep)
+{
+    keepPixels_ = keep;
+    maxBytes_ = givenBytes_ ? givenBytes_ : keep ? kSoftwareBytes : kDefaultBytes;
+}
+
 void TextCache::Trim()
 {
-    // Keep at least the entry just made, whatever its size.
+    // Keep at least the entry just made, whatever its size, and what the last two frames drew:
+    // the least recent entry is the first to go, so once it is one of those, all the rest are.
     while ((bytes_ > maxBytes_ || lru_.size() > kMaxEntries) && lru_.size() > 1) {
         Slot& old = lru_.back();
+        if (lru_.size() <= kMaxEntries && old.usedIn + 1 >= frame_) break;
         bytes_ -= size_t(old.entry.width) * size_t(old.entry.height) * 4;
         Release(old.entry);
         map_.erase(old.key);

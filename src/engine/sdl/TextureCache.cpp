@@ -161,6 +161,31 @@ const TextureCache::Entry& TextureCache::Source(const std::string& file, int w, 
     return e;
 }
 
+bool TextureCache::OneColour(const std::string& file, uint32_t& argb)
+{
+    const Entry& info = Info(file);
+    if (info.oneColour < 0) {
+        const bool small = info.loaded && keepPixels_ && info.width * info.height <= kOneColourPixels;
+        // Read whole at its own size (a few hundred bytes at most); Get may replace the entry.
+        Entry& e = const_cast<Entry&>(small ? Get(file) : info);
+        e.oneColour = 0;
+        if (const SDL_Surface* s = e.pixels; small && s && s->w > 0 && s->h > 0) {
+            const uint32_t first = *static_cast<const uint32_t*>(s->pixels);
+            bool same = true;
+            for (int y = 0; y < s->h && same; ++y) {
+                const auto* row =
+                    reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w && same; ++x) same = row[x] == first;
+            }
+            e.oneColour = same ? 1 : 0;
+            e.colour = first;
+        }
+    }
+    const Entry& e = entries_.at(file);
+    argb = e.colour;
+    return e.oneColour == 1;
+}
+
 const TextureCache::Entry& TextureCache::Scaled(const std::string& file, int w, int h)
 {
     std::string key = file + "#" + std::to_string(w) + "x" + std::to_string(h);

@@ -34,6 +34,8 @@ public:
         int sizesMade = 0;               // resized copies made of it
         std::vector<std::string> sizes;  // keys of its resized copies held, oldest first
         uint64_t usedIn = 0;             // the last frame a resized copy was drawn in
+        int oneColour = -1;              // see OneColour: -1 not looked at yet, 0 no, 1 yes
+        uint32_t colour = 0;             // ARGB8888, when oneColour
     };
     // The picture at `file`, ready to draw at its own size; not loaded when it cannot be read.
     const Entry& Get(const std::string& file);
@@ -49,6 +51,11 @@ public:
     // Whether drawing the picture at `w` x `h` (0 x 0: its own size) needs nothing read from its
     // file: it is held at that size, its source is held, or it is known to be unreadable.
     bool Holds(const std::string& file, int w, int h) const;
+    // Whether the picture at `file` is one colour throughout, with that colour in `argb`: drawn at
+    // any size it is that colour, so it needs no resized copy (a veil the size of the screen would
+    // hold 10 MB). Only pictures of at most kOneColourPixels are looked at; KeepPixels must be on.
+    bool OneColour(const std::string& file, uint32_t& argb);
+    static constexpr int kOneColourPixels = 64 * 64;
     // The SDL texture of an entry, made on first use when only its pixels were kept.
     SDL_Texture* TextureOf(const Entry& e);
     static constexpr size_t kSizesKept = 4;

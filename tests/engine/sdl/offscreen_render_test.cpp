@@ -12,6 +12,8 @@
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/TextCache.h"
+#include "engine/sdl/TextRasterizer.h"
+#include "engine/sdl/TextureCache.h"
 #include "support/EngineFrontendFixture.h"
 
 using namespace engine;
@@ -242,6 +244,34 @@ TEST_F(OffscreenDraw, LongTextWrapsAndBestFitShrinksIntoTheBox)
     EXPECT_EQ(Inked(r.surface(), {0, 145, 300, 155}), 0);
 }
 
+// A picture of one colour (the white square veils and bars are tinted from) is filled at any
+// size: no resized copy of it is held, as a veil the size of a phone's screen would be 10 MB.
+TEST_F(OffscreenDraw, OneColourPicturesAreFilledAtAnySizeWithoutResizedCopies)
+{
+    SDL_Surface* two = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(two, nullptr, SDL_MapRGBA(two->format, 0, 255, 0, 255));
+    SDL_Rect half{0, 0, 4, 8};
+    SDL_FillRect(two, &half, SDL_MapRGBA(two->format, 255, 255, 0, 255));
+    std::string twoFile = (dir_ / "two.png").string();
+    IMG_SavePNG(two, twoFile.c_str());
+    SDL_FreeSurface(two);
+    auto twoColours = std::make_shared<Sprite>(Sprite{"two", twoFile, 8, 8});
+
+    OffscreenRenderer r;
+    DrawList list = List();
+    list.items.push_back(Quad({20, 10, 40, 30}, red_, {1, 1, 1, 0.5f}));  // a veil of half red
+    list.items.push_back(Quad({150, 60, 300, 300}, red_));                // partly off the screen
+    list.items.push_back(Quad({100, 10, 16, 16}, twoColours));
+    r.Draw(list);
+    EXPECT_EQ(r.painter()->textures().resized(), 1u) << "only the two-colour picture is resized";
+    SDL_Color veil = Pixel(r.surface(), 30, 20), edge = Pixel(r.surface(), 199, 99), clear = Pixel(r.surface(), 19, 9);
+    EXPECT_NEAR(veil.r, 128, 1);
+    EXPECT_NEAR(veil.b, 127, 1);
+    EXPECT_EQ(edge.r, 255);
+    EXPECT_EQ(clear.b, 255);
+    EXPECT_EQ(Pixel(r.surface(), 60, 20).b, 255) << "nothing right of the veil";
+}
+
 TEST_F(OffscreenDraw, RichTextColoursItsSpans)
 {
     OffscreenRenderer r;
@@ -280,6 +310,34 @@ TEST_F(OffscreenDraw, TextTexturesAreCachedAndFadesReuseThem)
         r.Draw(list);
     }
     EXPECT_EQ(r.painter()->texts().renders(), made + 1);
+}
+
+// Past the bound the texts go least recent first, but never those the last two frames drew: a
+// screen with more text than the bound renders each text once, and a pop-up growing open (a
+// new size of its texts in every frame) keeps only its latest sizes.
+TEST_F(OffscreenDraw, TextsPastTheBoundGoUnlessTheLastTwoFramesDrewThem)
+{
+    sdl::FontLibrary fonts;
+    sdl::TextRasterizer rasterizer(fonts);
+    sdl::TextCache cache(nullptr, rasterizer, 1);  // every text is past the bound
+    cache.KeepPixels(true);
+    const DrawItem title = TextItem("Title", {0, 0, 200, 60}), score = TextItem("Score 120", {0, 0, 200, 60});
+    const DrawItem offer = TextItem("Cash Gift", {0, 0, 200, 60});
+    auto frame = [&](int growth) {
+        cache.NextFrame();
+        EXPECT_FALSE(cache.Get(title, 200, 60, 1).empty());
+        EXPECT_FALSE(cache.Get(score, 200, 60, 1).empty());
+        if (growth > 0) {
+            EXPECT_FALSE(cache.Get(offer, 20 + growth * 10, 6 + growth * 3, 1).empty());
+        }
+    };
+    for (int i = 0; i < 5; ++i) frame(0);
+    EXPECT_EQ(cache.renders(), 2u) << "the screen's texts are rendered once";
+    for (int growth = 1; growth <= 12; ++growth) frame(growth);
+    EXPECT_EQ(cache.renders(), 2u + 12u);
+    EXPECT_LE(cache.count(), 2u + 2u) << "the screen's texts and the offer's last two sizes";
+    frame(12);
+    EXPECT_EQ(cache.renders(), 2u + 12u) << "the offer's latest size is kept";
 }
 
 TEST_F(OffscreenDraw, DrawListHashSeesEveryVisibleChange)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/SurfaceBlend.h"
@@ -87,6 +88,89 @@ TEST(SurfaceBlend, TintFadeClipAndOpaqueCopy)
     BlendCopy(off.src, off.dst, -5, 0, nullptr, 255, 255, 255, 255);
     BlendCopy(off.src, off.dst, 0, 3, nullptr, 255, 255, 255, 255);
     EXPECT_EQ(off.Dst()[0], 0xFF000000u) << "copies outside the destination draw nothing";
+}
+
+// A picture of noise resized up and down, across and along: every channel of every pixel is the
+// four nearest source pixels weighed by distance (the resampler works on several pixels at
+// once; its lanes must not mix channels or neighbours, and its last pixels read only the row).
+TEST(SurfaceBlend, ScaleLinearWeighsTheFourNearestPixelsOfEveryChannel)
+{
+    auto surface = [](int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888); };
+    auto at = [](SDL_Surface* s, int x, int y) {
+        return static_cast<uint32_t*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)];
+    };
+    // Where target place i of n falls in a source of m: the place before it and the weight of the next.
+    auto tap = [](int i, int m, int n, int& whole) {
+        double place = std::max(0.0, (i + 0.5) * m / n - 0.5);
+        whole = std::min(int(place), m - 1);
+        return whole >= m - 1 ? 0.0 : place - whole;
+    };
+    SDL_Surface* src = surface(37, 23);
+    uint32_t seed = 12345;
+    for (int y = 0; y < src->h; ++y)
+        for (int x = 0; x < src->w; ++x)
+            static_cast<uint32_t*>(src->pixels)[y * (src->pitch / 4) + x] = (seed = seed * 1664525u + 1013904223u);
+    for (const auto& size :
+         {std::pair{61, 29}, std::pair{13, 40}, std::pair{37, 23}, std::pair{5, 3}, std::pair{2, 1}}) {
+        SDL_Surface* dst = surface(size.first, size.second);
+        ScaleLinear(src, dst);
+        for (int y = 0; y < dst->h; ++y) {
+            int y0 = 0;
+            const double fy = tap(y, src->h, dst->h, y0);
+            for (int x = 0; x < dst->w; ++x) {
+                int x0 = 0;
+                const double fx = tap(x, src->w, dst->w, x0);
+                const int x1 = std::min(x0 + 1, src->w - 1), y1 = std::min(y0 + 1, src->h - 1);
+                for (int shift = 0; shift < 32; shift += 8) {
+                    auto c = [&](int px, int py) { return double(Channel(at(src, px, py), shift)); };
+                    const double top = c(x0, y0) * (1 - fx) + c(x1, y0) * fx;
+                    const double bottom = c(x0, y1) * (1 - fx) + c(x1, y1) * fx;
+                    ASSERT_NEAR(Channel(at(dst, x, y), shift), top * (1 - fy) + bottom * fy, 1.5)
+                        << size.first << "x" << size.second << " pixel " << x << "," << y << " channel " << shift / 8;
+                }
+            }
+        }
+        SDL_FreeSurface(dst);
+    }
+    SDL_FreeSurface(src);
+}
+
+// A fill of one colour is what copying a picture of that colour gives, on every path: tinted,
+// faded, half transparent, opaque, clipped and partly outside.
+TEST(SurfaceBlend, FillMatchesACopyOfAOneColourPicture)
+{
+    struct Case {
+        const char* what;
+        uint32_t colour;
+        Uint8 r, g, b, a;
+        SDL_Rect rect;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"opaque", 0xFF336699u, 255, 255, 255, 255, {1, 1, 9, 3}, false},
+        {"tinted veil", 0xFFFFFFFFu, 0, 0, 0, 128, {0, 0, 11, 4}, false},
+        {"half transparent, tinted", 0x80FF8040u, 200, 100, 50, 255, {2, 1, 5, 2}, false},
+        {"faded to nothing", 0xFFFFFFFFu, 255, 255, 255, 0, {0, 0, 11, 4}, false},
+        {"transparent colour", 0x00FFFFFFu, 255, 255, 255, 255, {0, 0, 11, 4}, false},
+        {"clipped", 0xC0102030u, 255, 255, 255, 255, {0, 0, 11, 4}, true},
+        {"partly outside", 0xFF00FF00u, 255, 255, 255, 200, {-3, -1, 8, 9}, false},
+    };
+    const SDL_Rect clip{3, 1, 5, 2};
+    for (const Case& c : cases) {
+        SDL_Surface* filled = SDL_CreateRGBSurfaceWithFormat(0, 11, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* copied = SDL_CreateRGBSurfaceWithFormat(0, 11, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, c.rect.w, c.rect.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(picture, nullptr, c.colour);
+        for (SDL_Surface* s : {filled, copied})
+            for (int i = 0; i < 44; ++i) static_cast<uint32_t*>(s->pixels)[i] = 0xFF204060u + uint32_t(i * 5);
+        const SDL_Rect* within = c.clipped ? &clip : nullptr;
+        engine::sdl::BlendFill(c.colour, filled, c.rect, within, c.r, c.g, c.b, c.a);
+        BlendCopy(picture, copied, c.rect.x, c.rect.y, within, c.r, c.g, c.b, c.a, (c.colour >> 24) == 0xFF);
+        for (int i = 0; i < 44; ++i)
+            ASSERT_EQ(static_cast<uint32_t*>(filled->pixels)[i], static_cast<uint32_t*>(copied->pixels)[i])
+                << c.what << " pixel " << i;
+        for (SDL_Surface* s : {filled, copied, picture}) SDL_FreeSurface(s);
+    }
 }
 
 // Resampling: flat pictures stay flat at every size, the ends of a ramp stay its ends, a pixel

@@ -98,6 +98,23 @@ TEST(FrameDamage, RedrawsWhereItemsChangedAppearedOrWentAway)
         {"removed from the middle", {1, 2, 3}, {1, 3}, {Square(0), Square(2)}, {Square(1)}},
         {"appended last", {1, 2}, {1, 2, 3}, {Square(0), Square(1), Square(6)}, {Square(6)}},
         {"moved off screen: only the part on it", {1, 2}, {1, 8}, {Square(0), Square(12)}, {Square(1)}},
+        // An item that changes in every frame (a pulse) ahead of one that comes or goes: the
+        // unchanged items between them are not drawn again.
+        {"changed first, removed later",
+         {1, 2, 3, 4, 5},
+         {9, 2, 3, 5},
+         {Square(0), Square(1), Square(2), Square(4)},
+         {Square(0), Square(3)}},
+        {"changed first, inserted later",
+         {1, 2, 3},
+         {9, 2, 7, 3},
+         {Square(0), Square(1), Square(5), Square(2)},
+         {Square(0), Square(5)}},
+        {"changed first and last, two removed between",
+         {1, 2, 3, 4, 5, 6},
+         {9, 2, 5, 8},
+         {Square(0), Square(1), Square(4), Square(7)},
+         {Square(0), Square(2), Square(3), Square(5), Square(7)}},
     };
     for (const Case& c : cases) {
         FrameDamage damage;
@@ -137,6 +154,21 @@ TEST(FrameDamage, ScreenChangeResetAndManyChangesRedrawWhole)
     std::vector<PixelRect> got = damage.Next(changed, bounds, screen);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], (PixelRect{0, 0, 185, 95}));
+
+    // Frames too long to line up item by item when one went away: everything between the first
+    // change and the last equal item is drawn again, once.
+    const size_t many = 600;
+    auto stacked = [](size_t i) { return PixelRect{int(i % 100), int(i / 100), int(i % 100) + 5, int(i / 100) + 5}; };
+    std::vector<uint64_t> before(many), after(many - 1);
+    for (size_t i = 0; i < many; ++i) before[i] = i;
+    for (size_t i = 0; i + 1 < many; ++i) after[i] = i;
+    after[0] = 1000;
+    ASSERT_GT((many + 1) * many, FrameDamage::kMaxAlignCells);
+    FrameDamage tall;
+    tall.Next(before, stacked, screen);
+    got = tall.Next(after, stacked, screen);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], (PixelRect{0, 0, 104, 10}));
 }
 
 TEST(FramePacer, FullRateForInputAndLargeChangesLessForSmallOnesLeastWhenStill)
@@ -215,6 +247,13 @@ protected:
         drawer_->SetViewport(viewport_);
         opaque_ = Picture("opaque", 64, 64, false);
         glassy_ = Picture("glassy", 32, 40, true);
+        // The white square veils are tinted from.
+        SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
+        std::string file = (dir_ / "white.png").string();
+        IMG_SavePNG(white, file.c_str());
+        SDL_FreeSurface(white);
+        white_ = std::make_shared<Sprite>(Sprite{"white", file, 8, 8});
     }
     void TearDown() override
     {
@@ -332,7 +371,7 @@ protected:
     std::unique_ptr<sdl::WindowRenderer> drawer_;
     sdl::Viewport viewport_;
     sdl::FontLibrary fonts_;
-    std::shared_ptr<const Sprite> opaque_, glassy_;
+    std::shared_ptr<const Sprite> opaque_, glassy_, white_;
 };
 
 TEST_F(WindowDraw, SoftwareWindowShowsWhatAWholeFrameShowsFrameAfterFrame)
@@ -358,6 +397,13 @@ TEST_F(WindowDraw, SoftwareWindowShowsWhatAWholeFrameShowsFrameAfterFrame)
          }(),
          true, 0.1},
         {"toast gone", Frame(9, "Level 8", 1.08f), true, 0.1},
+        {"a veil over the board",
+         [&] {
+             DrawList l = Frame(9, "Level 8", 1.08f);
+             l.items.push_back(Quad({10, 40, float(viewport_.w) - 30, 300}, white_, {0, 0, 0, 0.6f}));
+             return l;
+         }(),
+         true, 1.0},
     };
     const double area = double(viewport_.w) * viewport_.h;
     sdl::OffscreenRenderer whole;
