@@ -16,6 +16,8 @@
 namespace engine::sdl {
 
 namespace {
+// The largest side of a one-colour picture filled in place (pixels; a screen is a few thousand).
+constexpr int kMaxFill = 1 << 16;
 
 constexpr float kEps = 0.01f;
 
@@ -456,7 +458,7 @@ void DrawListPainter::PaintTriangles(const DrawItem& item)
                 bool whole = u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1;
                 uint32_t colour = 0;
                 if (target_ && whole && tex->oneColour != 0 && (dw != tex->width || dh != tex->height) && dw > 0 &&
-                    dh > 0 && textures_->OneColour(item.sprite->file, colour)) {
+                    dh > 0 && dw <= kMaxFill && dh <= kMaxFill && textures_->OneColour(item.sprite->file, colour)) {
                     // One colour at any size: filled, with no resized copy made.
                     SDL_RenderFlush(renderer_);
                     BlendFill(colour, target_, {int(std::round(q.dst.x)), int(std::round(q.dst.y)), dw, dh},

@@ -134,9 +134,11 @@ void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL
 void BlendFill(uint32_t argb, SDL_Surface* dst, const SDL_Rect& rect, const SDL_Rect* clip, Uint8 r, Uint8 g, Uint8 b,
                Uint8 a)
 {
-    if (!dst || a == 0) return;
+    if (!dst || a == 0 || rect.w <= 0 || rect.h <= 0) return;
     int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
-    int x1 = std::min(rect.x + rect.w, dst->w), y1 = std::min(rect.y + rect.h, dst->h);
+    // A fill may reach far past the destination (an oversized veil): its end is taken in 64 bits.
+    int x1 = int(std::min<long long>((long long)rect.x + rect.w, dst->w));
+    int y1 = int(std::min<long long>((long long)rect.y + rect.h, dst->h));
     if (clip) {
         x0 = std::max(x0, clip->x);
         y0 = std::max(y0, clip->y);

@@ -171,6 +171,13 @@ TEST(SurfaceBlend, FillMatchesACopyOfAOneColourPicture)
                 << c.what << " pixel " << i;
         for (SDL_Surface* s : {filled, copied, picture}) SDL_FreeSurface(s);
     }
+    // A fill reaching far past the destination (an oversized veil) covers what it overlaps.
+    SDL_Surface* huge = SDL_CreateRGBSurfaceWithFormat(0, 11, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(huge, nullptr, 0xFF000000u);
+    engine::sdl::BlendFill(0xFF336699u, huge, {2, 1, 2000000000, 2000000000}, nullptr, 255, 255, 255, 255);
+    for (int i = 0; i < 44; ++i)
+        EXPECT_EQ(static_cast<uint32_t*>(huge->pixels)[i], i % 11 >= 2 && i >= 11 ? 0xFF336699u : 0xFF000000u) << i;
+    SDL_FreeSurface(huge);
 }
 
 // Resampling: flat pictures stay flat at every size, the ends of a ramp stay its ends, a pixel
