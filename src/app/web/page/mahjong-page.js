@@ -92,7 +92,30 @@
     },
   };
 
+  // The packed files (a few thousand layouts, pictures and sounds) are made straight in the file
+  // system's memory, each keeping its bytes where the package holds them as the loader's own way
+  // does; that way resolves each file's folder from the root again and checks, opens, writes and
+  // closes the file, which took a sixth of a second visit's start.
+  function packedFileMaker() {
+    const folders = new Map();
+    const REGULAR = 0o100000;
+    return (path, name, data, canRead, canWrite, canOwn) => {
+      const slash = typeof path === "string" ? path.lastIndexOf("/") : -1;
+      if (name !== null || !canOwn || !(data instanceof Uint8Array) || slash < 0 || data.buffer === HEAP8.buffer)
+        return FS.createDataFile(path, name, data, canRead, canWrite, canOwn);
+      const dir = slash > 0 ? path.slice(0, slash) : "/";
+      let folder = folders.get(dir);
+      if (!folder) folders.set(dir, (folder = FS.lookupPath(dir).node));
+      const node = folder.node_ops.mknod(folder, path.slice(slash + 1), FS.getMode(canRead, canWrite) | REGULAR, 0);
+      node.contents = data;
+      node.usedBytes = data.length;
+      node.timestamp = Date.now();
+      return node;
+    };
+  }
+
   function openStore() {
+    Module.FS_createDataFile = packedFileMaker();
     FS.mkdir(STORE);
     Module.addRunDependency("mahjong-store");
     const done = (state) => { storage.state = state; Module.removeRunDependency("mahjong-store"); };
