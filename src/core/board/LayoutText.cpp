@@ -55,6 +55,9 @@ std::vector<int> ParseIntList(const std::string& text)
     std::vector<int> values;
     if (body.size() < 2) return values;
     const std::string_view inner = body.substr(1, body.size() - 2);
+    // Every layout stays loaded for the whole run: room for exactly the values a list can hold,
+    // not the slack of growing it one value at a time.
+    values.reserve(std::size_t(std::count(inner.begin(), inner.end(), ',')) + 1);
     std::size_t start = 0;
     while (start <= inner.size()) {
         auto comma = inner.find(',', start);

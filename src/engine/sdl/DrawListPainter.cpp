@@ -467,6 +467,25 @@ void DrawListPainter::PaintTriangles(const DrawItem& item)
                     i += 6;
                     continue;
                 }
+                if (software_ && target_ && whole && q.flip == SDL_FLIP_NONE && dw <= 4096 && dh <= 4096 &&
+                    DrawnResampled(tex->width, tex->height, dw, dh)) {
+                    // Much larger than its file (a glow over half the screen): resampled only
+                    // where this frame draws it, so that no stretched copy is held.
+                    const TextureCache::Entry& source = textures_->Source(item.sprite->file, dw, dh);
+                    if (!source.loaded) {
+                        i += 6;
+                        continue;
+                    }
+                    if (source.pixels) {
+                        SDL_RenderFlush(renderer_);
+                        BlendScaled(source.pixels, target_,
+                                    {int(std::lround(q.dst.x)), int(std::lround(q.dst.y)), dw, dh},
+                                    clipOn_ ? &clip_ : nullptr, Channel(q.color.r), Channel(q.color.g),
+                                    Channel(q.color.b), a, source.opaque);
+                        i += 6;
+                        continue;
+                    }
+                }
                 if (software_ && whole && (dw != tex->width || dh != tex->height) && dw > 0 && dh > 0 && dw <= 4096 &&
                     dh <= 4096) {
                     const TextureCache::Entry& scaled = textures_->Scaled(item.sprite->file, dw, dh);

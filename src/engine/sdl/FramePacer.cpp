@@ -14,7 +14,8 @@ double FramePacer::Next(double dt, bool presented, double drawnShare)
     if (presented && drawnShare > kSmallShare) return full_;
     // Small changes, and the moment after any change in case more follow.
     const double quiet = sinceInput_ < kRestAfter ? 2 * full_ : kRestInterval;
-    return presented || sinceChange_ < kStillAfter ? quiet : kStillInterval;
+    // A still picture is looked at no more often than small changes come.
+    return presented || sinceChange_ < kStillAfter ? quiet : std::max(quiet, kStillInterval);
 }
 
 double FramePacer::Wait(double interval, const FrameDemand& demand)

@@ -9,18 +9,19 @@ namespace engine::sdl {
 // How long the window waits before its next frame. A frame that changed much of the picture, or
 // any while the player is touching the game, comes at the full frame rate; small changes alone
 // (a pulsing button, a bobbing tile) come at half of it once the player has left the game alone
-// for a moment, and five times a second after a longer while (every frame wakes the processor
-// twice, once for the wait and once for the window system's reply); a picture that stays unchanged is
+// for a moment, and three times a second after a longer while (every frame wakes the processor
+// twice, once for the wait and once for the window system's reply, so a screen left alone with
+// a breathing button wakes it about as often as the board's clock does); a picture that stays unchanged is
 // checked only a few times a second, and an input event ends any wait at once. When nothing
 // moves at all the pacer's interval gives way to the engine's own demand (Wait).
 class FramePacer {
 public:
-    static constexpr double kQuietAfter = 1.0;     // seconds without input
-    static constexpr double kRestAfter = 3.0;      // seconds without input
-    static constexpr double kSmallShare = 0.15;    // of the game area
-    static constexpr double kStillAfter = 0.5;     // seconds without a change
-    static constexpr double kStillInterval = 0.1;  // seconds between checks of a still picture
-    static constexpr double kRestInterval = 0.2;   // seconds between small changes once at rest
+    static constexpr double kQuietAfter = 1.0;        // seconds without input
+    static constexpr double kRestAfter = 3.0;         // seconds without input
+    static constexpr double kSmallShare = 0.15;       // of the game area
+    static constexpr double kStillAfter = 0.5;        // seconds without a change
+    static constexpr double kStillInterval = 0.1;     // seconds between checks of a still picture
+    static constexpr double kRestInterval = 1.0 / 3;  // seconds between small changes once at rest
     // While nothing moves the loop still wakes this often, so that what reads the clock for itself
     // (a countdown's text, a switch a reply set) is seen.
     static constexpr double kHeartbeat = 1.0;

@@ -33,7 +33,7 @@ Store& PendingDecodes()
 PngFile::Picture Decode(const std::string& file, int width, int height)
 {
     std::string error;  // reported when the picture is loaded for real
-    return PngFile::Load(file, width, height, error);
+    return PngFile::LoadForDrawing(file, width, height, error);
 }
 }  // namespace
 

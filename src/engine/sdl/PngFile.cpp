@@ -266,6 +266,16 @@ bool PngFile::ReadInfo(const std::string& file, Info& info, std::string& error)
 
 PngFile::Picture PngFile::Load(const std::string& file, int width, int height, std::string& error)
 {
+    return Read(file, width, height, false, error);
+}
+
+PngFile::Picture PngFile::LoadForDrawing(const std::string& file, int width, int height, std::string& error)
+{
+    return Read(file, width, height, true, error);
+}
+
+PngFile::Picture PngFile::Read(const std::string& file, int width, int height, bool asDrawn, std::string& error)
+{
     Picture out;
     Reader r;
     if (!Open(r, file, error)) return out;
@@ -273,7 +283,8 @@ PngFile::Picture PngFile::Load(const std::string& file, int width, int height, s
         error = file + ": " + r.message;
         return out;
     }
-    if (width <= 0 || height <= 0) width = r.width, height = r.height;
+    if (width <= 0 || height <= 0 || (asDrawn && DrawnResampled(r.width, r.height, width, height)))
+        width = r.width, height = r.height;
     if (width > kMaxSide || height > kMaxSide) {
         error = file + ": the size asked for is too large";
         return out;

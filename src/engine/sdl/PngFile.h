@@ -27,8 +27,15 @@ public:
     // The picture at `width` x `height` (0 x 0: its own size). Smaller than stored: each pixel is
     // the alpha-weighted area average of the pixels it covers. Larger: stretched from the whole.
     static Picture Load(const std::string& file, int width, int height, std::string& error);
+    // The picture as a frame drawing it at `width` x `height` holds it: at that size, or at its
+    // own size when it is drawn so much larger that it is resampled as it is drawn
+    // (DrawnResampled).
+    static Picture LoadForDrawing(const std::string& file, int width, int height, std::string& error);
     // Writes `surface` (any format SDL can convert) as an 8-bit RGBA PNG.
     static bool Save(SDL_Surface* surface, const std::string& file, std::string& error);
+
+private:
+    static Picture Read(const std::string& file, int width, int height, bool asDrawn, std::string& error);
 };
 
 }  // namespace engine::sdl

@@ -227,11 +227,10 @@ void LerpRow(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, in
     for (; x < n; ++x) out[x] = Lerp(a[x], b[x], w);
 }
 
-// Target pixels [0, n) of a row from the source row `row` through their taps, two at a time
+// Target pixels [0, n) of a row from the source row `row` through their `n` taps, two at a time
 // while both pixels a tap reads are inside the row (the last taps read only the last pixel).
-void AcrossRow(const uint32_t* row, int srcW, const std::vector<Tap>& taps, uint32_t* out)
+void AcrossRow(const uint32_t* row, int srcW, const Tap* taps, int n, uint32_t* out)
 {
-    const int n = int(taps.size());
     int x = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
@@ -259,14 +258,23 @@ void AcrossRow(const uint32_t* row, int srcW, const std::vector<Tap>& taps, uint
 
 void LinearRows::Row(int y, const uint32_t* above, const uint32_t* below, uint32_t* work, uint32_t* out) const
 {
-    // The source row at this height first, then each pixel of it across.
+    Span(y, above, below, work, out, 0, width());
+}
+
+void LinearRows::Span(int y, const uint32_t* above, const uint32_t* below, uint32_t* work, uint32_t* out, int x0,
+                      int x1) const
+{
+    if (x0 >= x1) return;
+    // The source row at this height first, over the source pixels the span reads, then each
+    // target pixel across.
     const uint32_t w = Weight(y);
     const uint32_t* row = above;
     if (w) {
-        LerpRow(above, below, w, work, srcW_);
+        const int first = across_[size_t(x0)].at, last = std::min(across_[size_t(x1 - 1)].at + 1, srcW_ - 1);
+        LerpRow(above + first, below + first, w, work + first, last - first + 1);
         row = work;
     }
-    AcrossRow(row, srcW_, across_, out);
+    AcrossRow(row, srcW_, across_.data() + x0, x1 - x0, out);
 }
 
 void ScaleLinear(const SDL_Surface* src, SDL_Surface* dst)
@@ -278,6 +286,38 @@ void ScaleLinear(const SDL_Surface* src, SDL_Surface* dst)
         const int above = rows.Above(y);
         rows.Row(y, RowOf(src, above), RowOf(src, rows.Weight(y) ? above + 1 : above), work.data(),
                  const_cast<uint32_t*>(RowOf(dst, y)));
+    }
+}
+
+bool DrawnResampled(int srcW, int srcH, int dstW, int dstH)
+{
+    return srcW > 0 && srcH > 0 && dstW >= 2 * srcW && dstH >= 2 * srcH;
+}
+
+void BlendScaled(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& to, const SDL_Rect* clip, Uint8 r, Uint8 g,
+                 Uint8 b, Uint8 a, bool opaque)
+{
+    if (!src || !dst || a == 0 || src->w <= 0 || src->h <= 0 || to.w <= 0 || to.h <= 0) return;
+    int x0 = std::max(to.x, 0), y0 = std::max(to.y, 0);
+    int x1 = std::min(to.x + to.w, dst->w), y1 = std::min(to.y + to.h, dst->h);
+    if (clip) {
+        x0 = std::max(x0, clip->x);
+        y0 = std::max(y0, clip->y);
+        x1 = std::min(x1, clip->x + clip->w);
+        y1 = std::min(y1, clip->y + clip->h);
+    }
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t mod = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    const bool tinted = mod != 0xFFFFFFFFu;
+    const LinearRows rows(src->w, src->h, to.w, to.h);
+    std::vector<uint32_t> work(size_t(src->w)), line(size_t(x1 - x0));
+    for (int y = y0; y < y1; ++y) {
+        const int ty = y - to.y, above = rows.Above(ty);
+        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch) + x0;
+        uint32_t* out = opaque && !tinted ? d : line.data();
+        rows.Span(ty, RowOf(src, above), RowOf(src, rows.Weight(ty) ? above + 1 : above), work.data(), out, x0 - to.x,
+                  x1 - to.x);
+        if (out != d) BlendRow(line.data(), d, x1 - x0, mod, tinted);
     }
 }
 

@@ -27,6 +27,18 @@ void BlendFill(uint32_t argb, SDL_Surface* dst, const SDL_Rect& rect, const SDL_
 // picture drawn larger or smaller than its file is made this way once per size.
 void ScaleLinear(const SDL_Surface* src, SDL_Surface* dst);
 
+// Whether a picture of `srcW` x `srcH` drawn at `dstW` x `dstH` is held at its own size and
+// resampled only where a frame draws it (BlendScaled), rather than kept resized: drawn at least
+// twice as wide and twice as tall (a soft glow spread over a screen), the resized copy would hold
+// four times the file's pixels or more.
+bool DrawnResampled(int srcW, int srcH, int dstW, int dstH);
+
+// Draws `src` resampled to `to.w` x `to.h` at (`to.x`, `to.y`) of `dst`, tinted, faded and
+// clipped as BlendCopy does; only the pixels inside `clip` and `dst` are resampled. The pixels
+// are those ScaleLinear into a surface of that size followed by BlendCopy gives.
+void BlendScaled(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& to, const SDL_Rect* clip, Uint8 r, Uint8 g,
+                 Uint8 b, Uint8 a, bool opaque = false);
+
 // The same resampling a target row at a time, for pictures read a row at a time: target row `y`
 // lies between source rows Above(y) and Above(y) + 1, the second weighing Weight(y) of 256
 // (0: the row below is not needed).
@@ -38,6 +50,10 @@ public:
     // Target row `y` from its source rows (`below` unread when Weight(y) is 0); `work` holds a
     // source row.
     void Row(int y, const uint32_t* above, const uint32_t* below, uint32_t* work, uint32_t* out) const;
+    // Target pixels [x0, x1) of row `y` into out[0, x1 - x0), reading only the source pixels they
+    // lie between; the same values Row gives there.
+    void Span(int y, const uint32_t* above, const uint32_t* below, uint32_t* work, uint32_t* out, int x0, int x1) const;
+    int width() const { return int(across_.size()); }
 
     struct Tap {
         int at;

@@ -20,11 +20,20 @@ size_t BytesOf(int w, int h)
 }
 
 // The picture of `file` at `w` x `h` (0 x 0: its own size, `ownW` x `ownH` when known), the
-// prefetched one when there is one; no surface when unreadable, with `error` set.
-PngFile::Picture Decode(const std::string& file, int w, int h, std::string& error, int ownW = 0, int ownH = 0)
+// prefetched one when there is one; no surface when unreadable, with `error` set. For its own
+// size a copy read ahead for drawing it at `drawnW` x `drawnH` serves too (held at its own size,
+// see DrawnResampled).
+PngFile::Picture Decode(const std::string& file, int w, int h, std::string& error, int ownW = 0, int ownH = 0,
+                        int drawnW = 0, int drawnH = 0)
 {
-    if (w == 0 && ownW > 0)
+    if (w == 0 && ownW > 0) {
         if (PngFile::Picture p = PicturePrefetch::Take(file, ownW, ownH); p.surface) return p;
+        if (drawnW > 0)
+            if (PngFile::Picture p = PicturePrefetch::Take(file, drawnW, drawnH); p.surface) {
+                if (p.surface->w == ownW && p.surface->h == ownH) return p;
+                SDL_FreeSurface(p.surface);
+            }
+    }
     if (PngFile::Picture p = PicturePrefetch::Take(file, w, h); p.surface) return p;
     return PngFile::Load(file, w, h, error);
 }
@@ -59,11 +68,12 @@ SDL_Texture* TextureCache::TextureOf(const Entry& entry)
     return e.texture;
 }
 
-TextureCache::Entry TextureCache::Load(const std::string& file, bool drawnAsIs, int ownW, int ownH)
+TextureCache::Entry TextureCache::Load(const std::string& file, bool drawnAsIs, int ownW, int ownH, int drawnW,
+                                       int drawnH)
 {
     Entry e;
     std::string error;
-    PngFile::Picture picture = Decode(file, 0, 0, error, ownW, ownH);
+    PngFile::Picture picture = Decode(file, 0, 0, error, ownW, ownH, drawnW, drawnH);
     SDL_Surface* s = picture.surface;
     if (!s) {
         Log::Warning("Cannot load the picture " + error);
@@ -127,14 +137,22 @@ const TextureCache::Entry& TextureCache::Info(const std::string& file)
 
 const TextureCache::Entry& TextureCache::Get(const std::string& file)
 {
+    return Source(file, 0, 0);
+}
+
+const TextureCache::Entry& TextureCache::Source(const std::string& file, int w, int h)
+{
     auto it = entries_.find(file);
-    if (it == entries_.end()) return entries_.emplace(file, Load(file, true)).first->second;
+    if (it == entries_.end()) {
+        if (w <= 0) return entries_.emplace(file, Load(file, true)).first->second;
+        it = entries_.emplace(file, Header(file)).first;  // its size finds the copy read ahead
+    }
     Entry& e = it->second;
     e.drawnAsIs = true;
     if (e.loaded && !e.pixels && !e.texture) {
         // Only its size was read, or its pixels were let go while only resized copies were
         // drawn: read it now.
-        Entry again = Load(file, true, e.width, e.height);
+        Entry again = Load(file, true, e.width, e.height, w, h);
         if (again.loaded)
             e = again;
         else

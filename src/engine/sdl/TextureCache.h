@@ -15,7 +15,8 @@ namespace engine::sdl {
 // With KeepPixels on (software frames) a picture is held once, as pixels our own blend copies,
 // and made a texture only when something needs SDL to draw it; a picture only ever drawn at one
 // other size keeps only that resized copy, and so do the sizes of one picture read ahead for a
-// new screen.
+// new screen. A picture drawn much larger than its file is held at its own size (Source) and
+// resampled by the painter where it draws.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -38,6 +39,9 @@ public:
     };
     // The picture at `file`, ready to draw at its own size; not loaded when it cannot be read.
     const Entry& Get(const std::string& file);
+    // The picture at its own size, for drawing it resampled at `w` x `h` (DrawnResampled): as Get,
+    // taking a copy read ahead for that size. Its pixels stay while the cache lives.
+    const Entry& Source(const std::string& file, int w, int h);
     // The picture's size, read from its header: its pixels are read only when it is drawn.
     const Entry& Info(const std::string& file);
     // The picture at `file` resampled to `w` x `h` (software drawing copies it without scaling);
@@ -68,7 +72,8 @@ public:
 
 private:
     // The whole picture; its own size, when already known, finds a prefetched copy.
-    Entry Load(const std::string& file, bool drawnAsIs, int ownW = 0, int ownH = 0);
+    // A copy read ahead for drawing it at `drawnW` x `drawnH` serves when held at its own size.
+    Entry Load(const std::string& file, bool drawnAsIs, int ownW = 0, int ownH = 0, int drawnW = 0, int drawnH = 0);
     // Only the picture's size and whether it may have transparency.
     static Entry Header(const std::string& file);
     void Release(Entry& e);

@@ -261,7 +261,7 @@ TEST_F(OffscreenDraw, OneColourPicturesAreFilledAtAnySizeWithoutResizedCopies)
     DrawList list = List();
     list.items.push_back(Quad({20, 10, 40, 30}, red_, {1, 1, 1, 0.5f}));  // a veil of half red
     list.items.push_back(Quad({150, 60, 300, 300}, red_));                // partly off the screen
-    list.items.push_back(Quad({100, 10, 16, 16}, twoColours));
+    list.items.push_back(Quad({100, 10, 12, 12}, twoColours));            // under twice its size: resized
     r.Draw(list);
     EXPECT_EQ(r.painter()->textures().resized(), 1u) << "only the two-colour picture is resized";
     SDL_Color veil = Pixel(r.surface(), 30, 20), edge = Pixel(r.surface(), 199, 99), clear = Pixel(r.surface(), 19, 9);

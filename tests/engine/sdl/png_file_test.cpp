@@ -410,6 +410,46 @@ TEST_F(PngFileTest, SizesOfOnePictureReadAheadForANewScreenHoldNoSource)
     }
 }
 
+TEST_F(PngFileTest, APictureDrawnMuchLargerIsReadAheadAndHeldAtItsOwnSize)
+{
+    std::vector<uint32_t> soft;
+    for (int i = 0; i < 40 * 30; ++i) soft.push_back((uint32_t(i % 251) << 24) | 0xFFE0A0u);
+    std::string file = Write("glow.png", {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false}, 40, 30, soft);
+    std::string error;
+    struct Case {
+        int w, h;
+        int wantW, wantH;
+    };
+    // Twice as wide and tall or more: its own size; anything less: the size asked for.
+    for (const Case c : {Case{120, 90, 40, 30}, Case{80, 60, 40, 30}, Case{79, 60, 79, 60}, Case{20, 15, 20, 15}}) {
+        PngFile::Picture p = PngFile::LoadForDrawing(file, c.w, c.h, error);
+        ASSERT_NE(p.surface, nullptr) << error;
+        EXPECT_EQ(p.surface->w, c.wantW) << c.w << "x" << c.h;
+        EXPECT_EQ(p.surface->h, c.wantH) << c.w << "x" << c.h;
+        SDL_FreeSurface(p.surface);
+    }
+    PngFile::Picture stretched = PngFile::Load(file, 120, 90, error);
+    ASSERT_NE(stretched.surface, nullptr);
+    EXPECT_EQ(stretched.surface->w, 120) << "a plain load still stretches";
+    SDL_FreeSurface(stretched.surface);
+
+    SoftwareRenderer software;
+    {
+        engine::sdl::TextureCache cache(software.renderer);
+        cache.KeepPixels(true);
+        engine::sdl::PicturePrefetch::Start({{file, 120, 90}});
+        const auto& source = cache.Source(file, 120, 90);
+        ASSERT_NE(source.pixels, nullptr);
+        EXPECT_EQ(source.pixels->w, 40);
+        EXPECT_FALSE(engine::sdl::PicturePrefetch::Pending()) << "the copy read ahead was taken";
+        EXPECT_EQ(Pixels(source.pixels), soft);
+        // Drawn small elsewhere too (a glow behind a button) its source stays for the large one.
+        ASSERT_NE(cache.Scaled(file, 20, 15).pixels, nullptr);
+        EXPECT_NE(cache.Info(file).pixels, nullptr);
+        EXPECT_EQ(cache.bytes(), size_t((40 * 30 + 20 * 15) * 4)) << "no stretched copy held";
+    }
+}
+
 TEST_F(PngFileTest, AnAnimationDrawingAPictureAtEverySizeKeepsOnlyAFewOfThem)
 {
     std::string file = Flat("tile.png", 64, 80, 0xFF336699u);

@@ -8,6 +8,8 @@
 #include "engine/sdl/SurfaceBlend.h"
 
 using engine::sdl::BlendCopy;
+using engine::sdl::BlendScaled;
+using engine::sdl::DrawnResampled;
 using engine::sdl::ScaleLinear;
 
 namespace {
@@ -218,6 +220,57 @@ TEST(SurfaceBlend, ScaleLinearKeepsFlatsAndEndsAndWeighsBetween)
     for (int shift = 0; shift < 32; shift += 8) EXPECT_NEAR(Channel(at(pair, 0, 0), shift), 128, 1);
     SDL_FreeSurface(pair);
     SDL_FreeSurface(ramp);
+}
+
+TEST(SurfaceBlend, BlendScaledDrawsWhatAResizedCopyDrawsOnlyWhereAsked)
+{
+    auto surface = [](int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888); };
+    // A soft blob with a colour ramp, as a glow picture is.
+    SDL_Surface* src = surface(9, 7);
+    for (int y = 0; y < src->h; ++y)
+        for (int x = 0; x < src->w; ++x)
+            static_cast<uint32_t*>(src->pixels)[y * (src->pitch / 4) + x] =
+                (uint32_t(std::min(255, (x + y) * 24)) << 24) | (uint32_t(x * 28) << 16) | (uint32_t(y * 36) << 8) | 90;
+    struct Case {
+        const char* what;
+        SDL_Rect to;
+        bool clipped;
+        SDL_Rect clip;
+        Uint8 r, g, b, a;
+    };
+    const Case cases[] = {
+        {"whole, inside", {3, 2, 27, 21}, false, {}, 255, 255, 255, 255},
+        {"off the top-left corner", {-11, -5, 30, 22}, false, {}, 255, 255, 255, 255},
+        {"off the bottom-right corner", {20, 25, 40, 30}, false, {}, 255, 255, 255, 255},
+        {"clipped to a strip", {2, 1, 36, 28}, true, {9, 7, 5, 11}, 255, 255, 255, 255},
+        {"clip beside it", {2, 1, 20, 20}, true, {30, 30, 4, 4}, 255, 255, 255, 255},
+        {"tinted and faded", {0, 3, 19, 30}, true, {4, 0, 30, 20}, 200, 120, 40, 150},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* want = surface(40, 36);
+        SDL_Surface* got = surface(40, 36);
+        SDL_FillRect(want, nullptr, 0xFF203040u);
+        SDL_FillRect(got, nullptr, 0xFF203040u);
+        SDL_Surface* sized = surface(c.to.w, c.to.h);
+        ScaleLinear(src, sized);
+        BlendCopy(sized, want, c.to.x, c.to.y, c.clipped ? &c.clip : nullptr, c.r, c.g, c.b, c.a);
+        BlendScaled(src, got, c.to, c.clipped ? &c.clip : nullptr, c.r, c.g, c.b, c.a);
+        for (int y = 0; y < want->h; ++y)
+            for (int x = 0; x < want->w; ++x)
+                ASSERT_EQ(static_cast<uint32_t*>(got->pixels)[y * (got->pitch / 4) + x],
+                          static_cast<uint32_t*>(want->pixels)[y * (want->pitch / 4) + x])
+                    << c.what << " at " << x << "," << y;
+        SDL_FreeSurface(sized);
+        SDL_FreeSurface(want);
+        SDL_FreeSurface(got);
+    }
+    SDL_FreeSurface(src);
+    // Only pictures drawn at least twice as wide and as tall are drawn this way.
+    EXPECT_TRUE(DrawnResampled(256, 256, 750, 650));
+    EXPECT_TRUE(DrawnResampled(10, 10, 20, 20));
+    EXPECT_FALSE(DrawnResampled(10, 10, 19, 40)) << "not twice as wide";
+    EXPECT_FALSE(DrawnResampled(128, 160, 62, 77)) << "a tile drawn smaller";
+    EXPECT_FALSE(DrawnResampled(0, 0, 50, 50)) << "a picture of no size";
 }
 
 }  // namespace

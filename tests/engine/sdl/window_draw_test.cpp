@@ -22,6 +22,7 @@
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/TextureCache.h"
 #include "engine/sdl/WindowRenderer.h"
 #include "support/EngineFrontendFixture.h"
 
@@ -190,10 +191,12 @@ TEST(FramePacer, FullRateForInputAndLargeChangesLessForSmallOnesLeastWhenStill)
         {"unchanged for a moment: still half rate", false, 0.3, false, 0, 2 * full},
         {"unchanged for longer: a few checks a second", false, 0.3, false, 0, FramePacer::kStillInterval},
         {"a new change wakes it up", false, 0.1, true, 0.05, 2 * full},
-        {"left alone for longer: small changes five times a second", false, 3.5, true, 0.05, FramePacer::kRestInterval},
+        {"left alone for longer: small changes three times a second", false, 3.5, true, 0.05,
+         FramePacer::kRestInterval},
         {"but large ones still at the full rate", false, full, true, 0.9, full},
         {"and the moment after a change as often", false, 0.1, false, 0, FramePacer::kRestInterval},
-        {"then a still picture is looked at seldom", false, 0.5, false, 0, FramePacer::kStillInterval},
+        {"then a still picture is looked at no more often than small changes come", false, 0.5, false, 0,
+         FramePacer::kRestInterval},
         {"input brings the full rate back at once", true, 0.1, false, 0, full},
     };
     FramePacer pacer(60);
@@ -428,6 +431,40 @@ TEST_F(WindowDraw, SoftwareWindowShowsWhatAWholeFrameShowsFrameAfterFrame)
     Uint8 r, g, b;
     SDL_GetRGB(static_cast<Uint32*>(w->pixels)[10 * (w->pitch / 4) + 2], w->format, &r, &g, &b);
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{14, 22, 20}));
+}
+
+TEST_F(WindowDraw, APictureDrawnMuchLargerIsResampledWhereDrawnAndHeldAtItsOwnSize)
+{
+    // A soft glow three times its file's size, half off the game area's left edge, with a tile
+    // moving over it and a clipped strip across it.
+    std::shared_ptr<const Sprite> glow = Picture("glow", 30, 36, true);
+    auto frame = [&](float tileShift) {
+        DrawList l = Frame(tileShift);
+        l.items.insert(l.items.begin() + 1, Quad({-50, 120, 90, 108}, glow, {1, 0.9f, 0.6f, 0.8f}));
+        return l;
+    };
+    sdl::OffscreenRenderer plain, glowing;
+    plain.Draw(Frame());
+    glowing.Draw(frame(0));
+    EXPECT_EQ(glowing.painter()->textures().bytes(), plain.painter()->textures().bytes() + size_t(30 * 36 * 4))
+        << "only the glow's own pixels are held for it";
+    const double area = double(viewport_.w) * viewport_.h;
+    for (float shift : {0.0f, 0.0f, 6.0f, 13.0f}) {
+        DrawList list = frame(shift);
+        drawer_->Draw(list);
+        if (drawer_->presented() && shift > 0) {
+            EXPECT_LE(drawer_->lastDrawnArea() / area, 0.1) << "tile moved by " << shift;
+        }
+        SDL_Surface* shown = WindowView();
+        glowing.Draw(list);
+        EXPECT_LE(Compare(shown, glowing.surface()).worst, 2) << "tile moved by " << shift;
+        SDL_Surface* gpu = AsGpuDraws(list);
+        Difference near = Compare(shown, gpu);
+        EXPECT_LT(near.mean, 3.0) << "tile moved by " << shift;
+        EXPECT_LT(near.large, 0.01) << "tile moved by " << shift;
+        SDL_FreeSurface(gpu);
+        SDL_FreeSurface(shown);
+    }
 }
 
 TEST_F(WindowDraw, KeptShapesDrawLikeTheShapesThemselves)
