@@ -213,7 +213,14 @@
     mahjongFirstFrame: () => { status.remove(); resolveReady(); },
     print: (text) => console.log(text),
     printErr: (text) => console.log(text),
-    setStatus: (text) => { if (status.isConnected) status.textContent = text || "正在加载…"; },
+    // The loader's own status lines are English ("Downloading data... (n/m)", "Running..."): the
+    // page says that it loads, and how much of the data has come when the loader tells.
+    setStatus: (text) => {
+      if (!status.isConnected) return;
+      const bytes = /\((\d+)\/(\d+)\)/.exec(text || "");
+      const share = bytes && Number(bytes[2]) > 0 ? Math.min(99, Math.floor((100 * Number(bytes[1])) / Number(bytes[2]))) : -1;
+      status.textContent = share >= 0 ? `正在加载… ${share}%` : "正在加载…";
+    },
   };
 
   if ("serviceWorker" in navigator && window.isSecureContext && query.get("sw") !== "0") {
