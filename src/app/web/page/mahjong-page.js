@@ -92,7 +92,30 @@
     },
   };
 
+  // The packed files (a few thousand layouts, pictures and sounds) are made straight in the file
+  // system's memory, each keeping its bytes where the package holds them as the loader's own way
+  // does; that way resolves each file's folder from the root again and checks, opens, writes and
+  // closes the file, which took a sixth of a second visit's start.
+  function packedFileMaker() {
+    const folders = new Map();
+    const REGULAR = 0o100000;
+    return (path, name, data, canRead, canWrite, canOwn) => {
+      const slash = typeof path === "string" ? path.lastIndexOf("/") : -1;
+      if (name !== null || !canOwn || !(data instanceof Uint8Array) || slash < 0 || data.buffer === HEAP8.buffer)
+        return FS.createDataFile(path, name, data, canRead, canWrite, canOwn);
+      const dir = slash > 0 ? path.slice(0, slash) : "/";
+      let folder = folders.get(dir);
+      if (!folder) folders.set(dir, (folder = FS.lookupPath(dir).node));
+      const node = folder.node_ops.mknod(folder, path.slice(slash + 1), FS.getMode(canRead, canWrite) | REGULAR, 0);
+      node.contents = data;
+      node.usedBytes = data.length;
+      node.timestamp = Date.now();
+      return node;
+    };
+  }
+
   function openStore() {
+    Module.FS_createDataFile = packedFileMaker();
     FS.mkdir(STORE);
     Module.addRunDependency("mahjong-store");
     const done = (state) => { storage.state = state; Module.removeRunDependency("mahjong-store"); };
@@ -190,7 +213,14 @@
     mahjongFirstFrame: () => { status.remove(); resolveReady(); },
     print: (text) => console.log(text),
     printErr: (text) => console.log(text),
-    setStatus: (text) => { if (status.isConnected) status.textContent = text || "正在加载…"; },
+    // The loader's own status lines are English ("Downloading data... (n/m)", "Running..."): the
+    // page says that it loads, and how much of the data has come when the loader tells.
+    setStatus: (text) => {
+      if (!status.isConnected) return;
+      const bytes = /\((\d+)\/(\d+)\)/.exec(text || "");
+      const share = bytes && Number(bytes[2]) > 0 ? Math.min(99, Math.floor((100 * Number(bytes[1])) / Number(bytes[2]))) : -1;
+      status.textContent = share >= 0 ? `正在加载… ${share}%` : "正在加载…";
+    },
   };
 
   if ("serviceWorker" in navigator && window.isSecureContext && query.get("sw") !== "0") {
