@@ -65,11 +65,12 @@ void Canvas::Refresh()
 }
 
 namespace {
-// Every canvas group alive (components live on the main thread).
+// Every canvas group alive (components live on the main thread). Never freed: scenes held by
+// static objects let go of their groups after the function statics are gone.
 std::vector<const CanvasGroup*>& Groups()
 {
-    static std::vector<const CanvasGroup*> groups;
-    return groups;
+    static auto* groups = new std::vector<const CanvasGroup*>;
+    return *groups;
 }
 }  // namespace
 
