@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -129,6 +130,24 @@ std::map<std::string, Compressed>& Cache()
     return cache;
 }
 
+// The gzip copy the build made beside `file` (FILE.gz), when there is one at least as new as the
+// file that says it holds the file's size; nullopt otherwise, and the file is compressed here.
+std::optional<std::string> PackedBeside(const fs::path& file, uintmax_t size, fs::file_time_type time)
+{
+    fs::path packed = file;
+    packed += ".gz";
+    std::error_code ec;
+    if (!fs::is_regular_file(packed, ec) || fs::last_write_time(packed, ec) < time || ec) return std::nullopt;
+    std::ifstream in(packed, std::ios::binary);
+    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A gzip stream starts with 1f 8b and ends with the size of what it holds, modulo 2^32.
+    if (body.size() < 18 || uint8_t(body[0]) != 0x1F || uint8_t(body[1]) != 0x8B) return std::nullopt;
+    uint32_t held = 0;
+    for (int i = 0; i < 4; ++i) held |= uint32_t(uint8_t(body[body.size() - 4 + size_t(i)])) << (8 * i);
+    if (held != uint32_t(size)) return std::nullopt;
+    return body;
+}
+
 }  // namespace
 
 std::string StaticFiles::ContentType(const std::string& fileName)
@@ -175,6 +194,16 @@ StaticFiles::Reply StaticFiles::Serve(const fs::path& root, const std::string& p
         if (it != Cache().end() && it->second.size == size && it->second.time == time) {
             reply.status = 200;
             reply.body = it->second.body;
+            reply.headers.emplace_back("Content-Encoding", "gzip");
+            return reply;
+        }
+    }
+    if (compress) {
+        if (std::optional<std::string> packed = PackedBeside(*file, size, time)) {
+            std::lock_guard lock(CacheMutex());
+            Cache()[file->string()] = Compressed{size, time, *packed};
+            reply.status = 200;
+            reply.body = std::move(*packed);
             reply.headers.emplace_back("Content-Encoding", "gzip");
             return reply;
         }

@@ -1,6 +1,7 @@
 #include "engine/Canvas.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -61,6 +62,38 @@ void Canvas::Refresh()
     float s = size.y > 0 ? 10.0f / size.y : 1.0f;
     obj->SetLocalScale({s, s, 1});
     obj->SetLocalPosition({0, 0, 0});
+}
+
+namespace {
+// Every canvas group alive (components live on the main thread). Never freed: scenes held by
+// static objects let go of their groups after the function statics are gone.
+std::vector<const CanvasGroup*>& Groups()
+{
+    static auto* groups = new std::vector<const CanvasGroup*>;
+    return *groups;
+}
+}  // namespace
+
+CanvasGroup::CanvasGroup()
+{
+    Groups().push_back(this);
+}
+
+CanvasGroup::CanvasGroup(const CanvasGroup& other) : Cloneable<CanvasGroup>(other), CanvasGroupSwitches(other)
+{
+    Groups().push_back(this);
+}
+
+CanvasGroup::~CanvasGroup()
+{
+    std::erase(Groups(), this);
+}
+
+bool CanvasGroup::AnyIgnoringParents()
+{
+    for (const CanvasGroup* g : Groups())
+        if (g->ignoreParentGroups && g->enabled()) return true;
+    return false;
 }
 
 std::string CanvasGroup::DescribeJson() const

@@ -30,16 +30,27 @@ public:
 // Scene component name of the scaler, kept separate so that code can adjust the match value.
 using CanvasScaler = Canvas;
 
-// Alpha and input switches applied to a whole subtree.
-class CanvasGroup : public Cloneable<CanvasGroup> {
-public:
+// The switches of a canvas group, apart so that a copy of a group copies them whole.
+struct CanvasGroupSwitches {
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+};
+
+// Alpha and input switches applied to a whole subtree.
+class CanvasGroup : public Cloneable<CanvasGroup>, public CanvasGroupSwitches {
+public:
+    CanvasGroup();
+    CanvasGroup(const CanvasGroup& other);
+    CanvasGroup& operator=(const CanvasGroup&) = delete;
+    ~CanvasGroup() override;
 
     // The state the driver's `inspect` shows: alpha and input switches.
     std::string DescribeJson() const override;
+    // Whether any enabled group alive ignores the groups above it: only then can something
+    // below a group that lets raycasts through be hit.
+    static bool AnyIgnoringParents();
 };
 
 // Clips drawing and input of its subtree to its own rectangle (scroll-view viewports).

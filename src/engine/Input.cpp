@@ -40,6 +40,25 @@ bool IsTarget(GameObject* obj)
     return false;
 }
 
+bool IgnoringGroupAmong(const GameObject* obj)
+{
+    for (size_t i = 0; i < obj->childCount(); ++i) {
+        GameObject* child = obj->GetChild(i);
+        if (!child->activeSelf() || child->IsDestroyed()) continue;
+        if (auto* g = child->GetComponentRemembered<CanvasGroup>(); g && g->enabled() && g->ignoreParentGroups)
+            return true;
+        if (IgnoringGroupAmong(child)) return true;
+    }
+    return false;
+}
+
+// Whether an active object below `obj` has an enabled canvas group that ignores the groups
+// above it (none is looked for when no group of the run does).
+bool GroupIgnoringParentsBelow(const GameObject* obj)
+{
+    return CanvasGroup::AnyIgnoringParents() && IgnoringGroupAmong(obj);
+}
+
 // The handler of type H that a component implements, or null.
 template <class H>
 H* HandlerOf(const Component& c)
@@ -99,9 +118,12 @@ std::vector<GameObject*> InputSystem::RaycastAll(Vec2 world)
     std::vector<GameObject*> hits;
     Vec2 screen = Canvas::WorldToScreen(world);
     WalkUi([&](const UiNode& n) {
-        if (n.clipped && !n.clip.Contains(screen)) {
-            // Clipped away here; children may still be clipped the same way, so keep walking.
-        } else if (n.blocksRaycasts && n.obj->hasRect() && IsTarget(n.obj)) {
+        // Clipped away here: a clip only narrows further down, so nothing below is hit either.
+        if (n.clipped && !n.clip.Contains(screen)) return false;
+        // A group lets raycasts through (a hidden screen): only a group below that ignores it
+        // can catch them again.
+        if (!n.blocksRaycasts) return GroupIgnoringParentsBelow(n.obj);
+        if (n.obj->hasRect() && IsTarget(n.obj)) {
             // An object shrunk to nothing covers no point (its inverse would map every point
             // onto its pivot).
             const Affine& m = n.localToWorld;

@@ -97,6 +97,47 @@ TEST_F(InputTest, CanvasGroupsGateRaycastAndClicks)
     }
 }
 
+TEST_F(InputTest, AGroupIgnoringTheGroupsAboveCatchesWhatTheyLetThrough)
+{
+    // The button under a group of its own, inside the panel whose group may let raycasts through.
+    GameObject* inner = GameObject::CreateUI("Inner", panel, {400, 400});
+    auto* own = inner->AddComponent<CanvasGroup>();
+    button->SetParent(inner);
+    struct Case {
+        const char* name;
+        bool panelBlocks;
+        bool ignores;
+        bool ownEnabled;
+        bool ownBlocks;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"both block", true, false, true, true, true},
+        {"the panel lets through", false, false, true, true, false},
+        {"the inner group ignores the panel's", false, true, true, true, true},
+        {"ignoring, but letting through itself", false, true, true, false, false},
+        {"the ignoring group switched off", false, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        group->blocksRaycasts = c.panelBlocks;
+        own->ignoreParentGroups = c.ignores;
+        own->SetEnabled(c.ownEnabled);
+        own->blocksRaycasts = c.ownBlocks;
+        EXPECT_EQ(InputSystem::Raycast(Centre()) == button, c.hit);
+    }
+    // A copy of the ignoring group catches them too, once the first is gone.
+    group->blocksRaycasts = false;
+    own->ignoreParentGroups = true;
+    own->SetEnabled(true);
+    own->blocksRaycasts = true;
+    GameObject* copy = GameObject::Instantiate(inner, panel);
+    GameObject::Destroy(inner);
+    Engine::Step(1.0f / 60.0f);
+    ASSERT_NE(copy->FindChild("Play"), nullptr);
+    EXPECT_EQ(InputSystem::Raycast(Centre()), copy->FindChild("Play"));
+}
+
 TEST_F(InputTest, FrontMostTargetWins)
 {
     GameObject* cover = GameObject::CreateUI("Cover", canvas, {400, 400});

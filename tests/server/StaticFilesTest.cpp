@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -35,6 +36,22 @@ std::string Gunzip(const std::string& data)
     }
     inflateEnd(&stream);
     return rc == Z_STREAM_END ? out : "<bad>";
+}
+
+// `data` as a gzip stream compressed at `level`.
+std::string GzipAt(const std::string& data, int level)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return "";
+    std::string out(deflateBound(&stream, uLong(data.size())) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
 }
 
 void Write(const fs::path& file, const std::string& text)
@@ -147,6 +164,45 @@ TEST_F(StaticFilesTest, AChangedFileIsCompressedAgain)
     Write(root_ / "mahjong.js", std::string(5000, 'k'));
     StaticFiles::Reply second = StaticFiles::Serve(root_, "/mahjong.js", "gzip");
     EXPECT_EQ(Gunzip(second.body), std::string(5000, 'k'));
+}
+
+// The build leaves a gzip copy beside each large file: it goes out as it is, so the first visitor
+// after a start does not wait for the file to be compressed; one older than its file, holding
+// another size, or not gzip at all is passed over and the file is compressed as before.
+TEST_F(StaticFilesTest, AGzipCopyBesideAFileIsServedWhenItIsCurrent)
+{
+    const std::string original(6000, 'w');
+    const std::string fast = GzipAt(original, 1);  // not what the server itself would make
+    struct Case {
+        const char* what;
+        std::string packed;
+        bool older;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"current", fast, false, true},
+        {"older than the file", fast, true, false},
+        {"of another size", GzipAt(std::string(5999, 'w'), 1), false, false},
+        {"not gzip", std::string(40, 'x'), false, false},
+        {"cut short", fast.substr(0, 10), false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "big" + std::to_string(n++) + ".data";
+        Write(root_ / name, original);
+        Write(root_ / (name + ".gz"), c.packed);
+        if (c.older)
+            fs::last_write_time(root_ / (name + ".gz"), fs::last_write_time(root_ / name) - std::chrono::seconds(10));
+        for (int round = 0; round < 2; ++round) {
+            StaticFiles::Reply reply = StaticFiles::Serve(root_, "/" + name, "gzip");
+            ASSERT_EQ(reply.status, 200) << c.what;
+            EXPECT_EQ(Header(reply, "Content-Encoding"), "gzip") << c.what;
+            EXPECT_EQ(reply.body == c.packed, c.taken) << c.what;
+            EXPECT_EQ(Gunzip(reply.body), original) << c.what;
+        }
+        // Not asked compressed: the file itself.
+        EXPECT_EQ(StaticFiles::Serve(root_, "/" + name, "").body, original) << c.what;
+    }
 }
 
 TEST_F(StaticFilesTest, TheServerServesTheFolderAtPlay)

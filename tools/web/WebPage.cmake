@@ -114,5 +114,14 @@ add_custom_command(
   DEPENDS ${MAHJONG_WEB_PAGE_FILES} $<TARGET_FILE:mahjong> ${MAHJONG_WEB_PAGE}/sw.js
           ${CMAKE_CURRENT_LIST_DIR}/StampServiceWorker.cmake
   VERBATIM)
-add_custom_target(mahjong_web_page ALL DEPENDS ${MAHJONG_WEB_OUT}/sw.js)
+# Gzip copies of the large files beside them, which the reference server hands out as they are.
+set(MAHJONG_WEB_PACKED ${MAHJONG_WEB_OUT}/mahjong.js.gz ${MAHJONG_WEB_OUT}/mahjong.wasm.gz ${MAHJONG_WEB_OUT}/mahjong.data.gz)
+add_custom_command(
+  OUTPUT ${MAHJONG_WEB_PACKED}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/gzip_beside.py ${MAHJONG_WEB_OUT}/mahjong.js
+          ${MAHJONG_WEB_OUT}/mahjong.wasm ${MAHJONG_WEB_OUT}/mahjong.data
+  DEPENDS $<TARGET_FILE:mahjong> ${CMAKE_CURRENT_LIST_DIR}/gzip_beside.py
+  COMMENT "Compressing the large files for the server"
+  VERBATIM)
+add_custom_target(mahjong_web_page ALL DEPENDS ${MAHJONG_WEB_OUT}/sw.js ${MAHJONG_WEB_PACKED})
 add_dependencies(mahjong_web_page mahjong)
