@@ -65,6 +65,14 @@ export async function openBrowser() {
   return { server, browser, close: async () => { await browser.close(); await server.stop(); } };
 }
 
+// Has the page's browser put `language` (such as "zh-CN") first, as a phone set to it does.
+export function speak(page, language) {
+  return page.send("Emulation.setUserAgentOverride", {
+    userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36",
+    acceptLanguage: language,
+  });
+}
+
 // A tab of a profile of its own (as another phone), at the page with `query`.
 export async function freshPage(env, query = START) {
   const context = await env.browser.newContext();

@@ -48,6 +48,7 @@ test("storage the browser refuses is said at once, play goes on, and nothing is 
     await t.test(c.name, async () => {
       const context = await env.browser.newContext();
       const page = await env.browser.newPage({ context });
+      await G.speak(page, "en-US");
       await c.prepare(page);
       await page.goto(env.server.url());
       await G.launch(page);
@@ -56,6 +57,11 @@ test("storage the browser refuses is said at once, play goes on, and nothing is 
       assert.equal(await page.evaluate("window.mahjong.storage.state"), "refused");
       check(page, await G.until(page, async () =>
         (await page.drive("log 400")).lines.some((l) => l.includes("Progress is not kept"))), "the player is told");
+      // In the browser's language, as every other text.
+      const toast = async () =>
+        (await page.drive("inspect BubbleCanvas/Bubble/Text")).components?.find((x) => x.type === "Text")?.text;
+      check(page, await G.until(page, async () =>
+        (await toast()) === "The browser does not allow saving: progress this time is not saved"), `the toast reads ${await toast()}`);
       // Play goes on from memory.
       assert.equal((await page.drive("pref get web_probe")).value, 5);
       assert.equal((await G.startFromMap(page, 1)).status, "Normal");

@@ -38,22 +38,31 @@ test("a first visit plays level 1 by touch, and after a reload level 2 is open w
   await page.close();
 });
 
-test("while it loads, the page says so in Chinese, with how much of the data has come", async () => {
-  const page = await env.browser.newPage({ context: await env.browser.newContext() });
-  await page.send("Page.addScriptToEvaluateOnNewDocument", { source: `window.statusTexts = [];
-    addEventListener("DOMContentLoaded", () => {
-      const label = document.getElementById("status");
-      window.statusTexts.push(label.textContent);
-      new MutationObserver(() => window.statusTexts.push(label.textContent))
-        .observe(label, { childList: true, characterData: true, subtree: true });
-    });` });
-  await page.goto(env.server.url());
-  await page.ready();
-  const texts = await page.evaluate("window.statusTexts");
-  assert.ok(texts.length > 0);
-  for (const text of texts) assert.match(text, /^正在加载…( \d{1,2}%)?$/, JSON.stringify(texts));
-  assert.equal(await page.evaluate("document.getElementById('status')"), null, "the label goes with the first frame");
-  await page.close();
+test("while it loads, the page says so in the browser's language, with how much of the data has come", async (t) => {
+  const cases = [
+    { language: "en-US", label: /^Loading…( \d{1,2}%)?$/ },
+    { language: "zh-CN", label: /^正在加载…( \d{1,2}%)?$/ },
+  ];
+  for (const c of cases) {
+    await t.test(c.language, async () => {
+      const page = await env.browser.newPage({ context: await env.browser.newContext() });
+      await G.speak(page, c.language);
+      await page.send("Page.addScriptToEvaluateOnNewDocument", { source: `window.statusTexts = [];
+        addEventListener("DOMContentLoaded", () => {
+          const label = document.getElementById("status");
+          window.statusTexts.push(label.textContent);
+          new MutationObserver(() => window.statusTexts.push(label.textContent))
+            .observe(label, { childList: true, characterData: true, subtree: true });
+        });` });
+      await page.goto(env.server.url());
+      await page.ready();
+      const texts = await page.evaluate("window.statusTexts");
+      assert.ok(texts.length > 0);
+      for (const text of texts) assert.match(text, c.label, JSON.stringify(texts));
+      assert.equal(await page.evaluate("document.getElementById('status')"), null, "the label goes with the first frame");
+      await page.close();
+    });
+  }
 });
 
 test("a round left by closing the tab is offered back on the next visit", async () => {

@@ -6,6 +6,12 @@
 (function () {
   const canvas = document.getElementById("canvas");
   const status = document.getElementById("status");
+  // The page speaks the game's language: the game follows the browser's first language (as the
+  // desktop game follows the system's), Chinese for Chinese and English for the rest.
+  const chinese = /^zh/i.test((navigator.languages && navigator.languages[0]) || navigator.language || "");
+  const LOADING = chinese ? "正在加载…" : "Loading…";
+  document.documentElement.lang = chinese ? "zh-CN" : "en";
+  status.textContent = LOADING;
   const query = new URLSearchParams(location.search);
   // The game's shape: between 9:16 and 3:4, as the desktop window keeps it.
   const TALLEST = 9 / 16, SQUATTEST = 3 / 4;
@@ -219,7 +225,7 @@
       if (!status.isConnected) return;
       const bytes = /\((\d+)\/(\d+)\)/.exec(text || "");
       const share = bytes && Number(bytes[2]) > 0 ? Math.min(99, Math.floor((100 * Number(bytes[1])) / Number(bytes[2]))) : -1;
-      status.textContent = share >= 0 ? `正在加载… ${share}%` : "正在加载…";
+      status.textContent = share >= 0 ? `${LOADING} ${share}%` : LOADING;
     },
   };
 
