@@ -201,9 +201,12 @@ BENCHMARK(BM_RedServerMixedTraffic)
     ->Args({32, 320, 3000, kPostgres, 3, 0})
     ->Args({96, 960, 3000, kPostgres, 1, 0})
     ->Args({96, 960, 3000, kPostgres, 3, 0})
-    // A node to a core, as on machines of their own: one node, then three.
+    // A node to a core, as on machines of their own: one node, then three (64 connections is where
+    // three nodes stay near 10 ms at p99).
     ->Args({32, 320, 3000, kPostgres, 1, 1})
     ->Args({32, 320, 3000, kPostgres, 3, 1})
+    ->Args({64, 640, 3000, kPostgres, 1, 1})
+    ->Args({64, 640, 3000, kPostgres, 3, 1})
     ->Args({96, 960, 3000, kPostgres, 1, 1})
     ->Args({96, 960, 3000, kPostgres, 3, 1})
     ->Iterations(1)
