@@ -102,22 +102,44 @@ inline void BlendRow(const uint32_t* s, uint32_t* d, int n, uint32_t mod, bool t
     BlendRowScalar(s, d, n, mod, tinted);
 }
 #endif
+
+// The part of `dst` a drawing of the rectangle [left, right) x [top, bottom) touches, inside `clip`
+// when there is one. The ends are taken in 64 bits: a fill may reach far past the destination (an
+// oversized veil). False when nothing is left.
+struct Area {
+    int x0, y0, x1, y1;
+};
+bool VisibleArea(long long left, long long top, long long right, long long bottom, const SDL_Surface* dst,
+                 const SDL_Rect* clip, Area& area)
+{
+    long long x0 = std::max(left, 0LL), y0 = std::max(top, 0LL);
+    long long x1 = std::min(right, (long long)dst->w), y1 = std::min(bottom, (long long)dst->h);
+    if (clip) {
+        x0 = std::max(x0, (long long)clip->x);
+        y0 = std::max(y0, (long long)clip->y);
+        x1 = std::min(x1, (long long)clip->x + clip->w);
+        y1 = std::min(y1, (long long)clip->y + clip->h);
+    }
+    if (x0 >= x1 || y0 >= y1) return false;
+    area = {int(x0), int(y0), int(x1), int(y1)};
+    return true;
+}
+
+// The colour and alpha a drawing is modulated by, as one ARGB word (0xFFFFFFFF: untouched).
+uint32_t Modulation(Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+    return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+}
 }  // namespace
 
 void BlendCopy(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Rect* clip, Uint8 r, Uint8 g, Uint8 b,
                Uint8 a, bool opaque)
 {
     if (!src || !dst || a == 0) return;
-    int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    int x1 = std::min(x + src->w, dst->w), y1 = std::min(y + src->h, dst->h);
-    if (clip) {
-        x0 = std::max(x0, clip->x);
-        y0 = std::max(y0, clip->y);
-        x1 = std::min(x1, clip->x + clip->w);
-        y1 = std::min(y1, clip->y + clip->h);
-    }
-    if (x0 >= x1 || y0 >= y1) return;
-    const uint32_t mod = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    Area area;
+    if (!VisibleArea(x, y, (long long)x + src->w, (long long)y + src->h, dst, clip, area)) return;
+    const auto [x0, y0, x1, y1] = area;
+    const uint32_t mod = Modulation(r, g, b, a);
     const bool tinted = mod != 0xFFFFFFFFu;
     for (int row = y0; row < y1; ++row) {
         const uint32_t* s =
@@ -135,18 +157,10 @@ void BlendFill(uint32_t argb, SDL_Surface* dst, const SDL_Rect& rect, const SDL_
                Uint8 a)
 {
     if (!dst || a == 0 || rect.w <= 0 || rect.h <= 0) return;
-    int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
-    // A fill may reach far past the destination (an oversized veil): its end is taken in 64 bits.
-    int x1 = int(std::min<long long>((long long)rect.x + rect.w, dst->w));
-    int y1 = int(std::min<long long>((long long)rect.y + rect.h, dst->h));
-    if (clip) {
-        x0 = std::max(x0, clip->x);
-        y0 = std::max(y0, clip->y);
-        x1 = std::min(x1, clip->x + clip->w);
-        y1 = std::min(y1, clip->y + clip->h);
-    }
-    if (x0 >= x1 || y0 >= y1) return;
-    const uint32_t mod = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    Area area;
+    if (!VisibleArea(rect.x, rect.y, (long long)rect.x + rect.w, (long long)rect.y + rect.h, dst, clip, area)) return;
+    const auto [x0, y0, x1, y1] = area;
+    const uint32_t mod = Modulation(r, g, b, a);
     const uint32_t p = mod != 0xFFFFFFFFu ? Tint(argb, mod) : argb;
     if ((p >> 24) == 0) return;
     // One row of the tinted colour, blended into each row as a picture's row would be.
@@ -298,16 +312,10 @@ void BlendScaled(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& to, c
                  Uint8 b, Uint8 a, bool opaque)
 {
     if (!src || !dst || a == 0 || src->w <= 0 || src->h <= 0 || to.w <= 0 || to.h <= 0) return;
-    int x0 = std::max(to.x, 0), y0 = std::max(to.y, 0);
-    int x1 = std::min(to.x + to.w, dst->w), y1 = std::min(to.y + to.h, dst->h);
-    if (clip) {
-        x0 = std::max(x0, clip->x);
-        y0 = std::max(y0, clip->y);
-        x1 = std::min(x1, clip->x + clip->w);
-        y1 = std::min(y1, clip->y + clip->h);
-    }
-    if (x0 >= x1 || y0 >= y1) return;
-    const uint32_t mod = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    Area area;
+    if (!VisibleArea(to.x, to.y, (long long)to.x + to.w, (long long)to.y + to.h, dst, clip, area)) return;
+    const auto [x0, y0, x1, y1] = area;
+    const uint32_t mod = Modulation(r, g, b, a);
     const bool tinted = mod != 0xFFFFFFFFu;
     const LinearRows rows(src->w, src->h, to.w, to.h);
     std::vector<uint32_t> work(size_t(src->w)), line(size_t(x1 - x0));
