@@ -170,7 +170,8 @@ GameObject* BuildPlayScreen(GameObject* canvas)
     auto* group = screen->AddComponent<engine::CanvasGroup>();
     auto* play = screen->AddComponent<PlayGameController>();
     // What the controller is handed once the screen is built.
-    PlayGameController::SceneParts parts{.PlayGame = group};
+    PlayGameController::SceneParts parts;
+    parts.PlayGame = group;
     auto* controls = screen->AddComponent<PlayScreenControls>();
     play->UseControls(controls);
 
